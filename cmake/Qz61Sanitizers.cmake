@@ -1,0 +1,11 @@
+# Applies QZ61_SANITIZE to every target of the build, the JUCE library included.
+if(QZ61_SANITIZE)
+    set(_qz61_flags "")
+    foreach(_sanitizer IN LISTS QZ61_SANITIZE)
+        list(APPEND _qz61_flags "-fsanitize=${_sanitizer}")
+    endforeach()
+    list(APPEND _qz61_flags -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_compile_options(${_qz61_flags})
+    add_link_options(${_qz61_flags})
+    message(STATUS "Sanitizers: ${QZ61_SANITIZE}")
+endif()
