@@ -1,0 +1,198 @@
+#include "app/UpdaterComponent.h"
+
+#include "core/UpdaterTexts.h"
+
+namespace keyflash
+{
+namespace
+{
+juce::String fromUtf8 (const std::string& text)
+{
+    return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
+}
+
+void styleField (juce::Label& field, const juce::String& id)
+{
+    field.setComponentID (id);
+    field.setColour (juce::Label::outlineColourId, juce::Colours::grey);
+    field.setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha (0.25f));
+}
+} // namespace
+
+UpdaterComponent::UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing, std::string tempParent)
+{
+    pathCaption.setText ("Update file:", juce::dontSendNotification);
+    modelCaption.setText ("Product model:", juce::dontSendNotification);
+    versionCaption.setText ("Firmware version:", juce::dontSendNotification);
+
+    styleField (pathField, "path");
+    styleField (modelField, "model");
+    styleField (versionField, "version");
+    statusField.setComponentID ("status");
+    statusField.setJustificationType (juce::Justification::centredLeft);
+    pathField.setMinimumHorizontalScale (0.5f);
+
+    openButton.setButtonText ("Open...");
+    refreshButton.setButtonText ("Refresh");
+    updateButton.setButtonText ("Update");
+    openButton.setComponentID ("open");
+    refreshButton.setComponentID ("refresh");
+    updateButton.setComponentID ("update");
+
+    progressBar.setComponentID ("progress");
+    progressBar.setPercentageDisplay (false);
+    progressBar.setColour (juce::ProgressBar::backgroundColourId, juce::Colours::grey);
+
+    for (auto* child : std::initializer_list<juce::Component*> { &pathCaption, &pathField, &openButton, &modelCaption,
+                                                                &modelField, &versionCaption, &versionField,
+                                                                &statusField, &progressBar, &refreshButton, &updateButton })
+        addAndMakeVisible (child);
+
+    controller = std::make_unique<UpdateController> (*this, link, sleeper, timing, std::move (tempParent));
+
+    openButton.onClick = [this] { controller->openDat(); };
+    refreshButton.onClick = [this] { controller->refreshDevice(); };
+    updateButton.onClick = [this] { controller->updateDevice(); };
+
+    setSize (560, 250);
+}
+
+UpdaterComponent::~UpdaterComponent()
+{
+    chooser.reset();
+    controller.reset();
+}
+
+void UpdaterComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+}
+
+void UpdaterComponent::resized()
+{
+    auto area = getLocalBounds().reduced (16);
+    constexpr int rowHeight = 26, gap = 10, captionWidth = 130, buttonWidth = 96;
+
+    auto row = area.removeFromTop (rowHeight);
+    pathCaption.setBounds (row.removeFromLeft (captionWidth));
+    openButton.setBounds (row.removeFromRight (buttonWidth));
+    pathField.setBounds (row.withTrimmedRight (gap));
+    area.removeFromTop (gap);
+
+    row = area.removeFromTop (rowHeight);
+    modelCaption.setBounds (row.removeFromLeft (captionWidth));
+    modelField.setBounds (row);
+    area.removeFromTop (gap);
+
+    row = area.removeFromTop (rowHeight);
+    versionCaption.setBounds (row.removeFromLeft (captionWidth));
+    versionField.setBounds (row);
+    area.removeFromTop (gap);
+
+    auto buttons = area.removeFromBottom (rowHeight);
+    updateButton.setBounds (buttons.removeFromRight (buttonWidth));
+    buttons.removeFromRight (gap);
+    refreshButton.setBounds (buttons.removeFromRight (buttonWidth));
+    area.removeFromBottom (gap);
+
+    progressBar.setBounds (area.removeFromBottom (18));
+    area.removeFromBottom (4);
+    statusField.setBounds (area);
+}
+
+//==============================================================================
+void UpdaterComponent::setTitle (const std::string& title)
+{
+    if (onTitleChanged)
+        onTitleChanged (fromUtf8 (title));
+}
+
+void UpdaterComponent::setPath (const std::string& path)
+{
+    pathField.setText (fromUtf8 (path), juce::dontSendNotification);
+}
+
+void UpdaterComponent::setDeviceStatus (const std::string& status)
+{
+    statusField.setText (fromUtf8 (status), juce::dontSendNotification);
+}
+
+void UpdaterComponent::setProductModel (const std::string& model)
+{
+    modelField.setText (fromUtf8 (model), juce::dontSendNotification);
+}
+
+void UpdaterComponent::setFirmwareVersion (const std::string& version)
+{
+    versionField.setText (fromUtf8 (version), juce::dontSendNotification);
+}
+
+void UpdaterComponent::setProgressRange (double minimum, double maximum)
+{
+    progressMinimum = minimum;
+    progressMaximum = maximum;
+    updateProgress();
+}
+
+void UpdaterComponent::setProgressValue (double value)
+{
+    progressValue = value;
+    updateProgress();
+}
+
+void UpdaterComponent::updateProgress()
+{
+    const auto span = progressMaximum - progressMinimum;
+    progressFraction = span > 0 ? juce::jlimit (0.0, 1.0, (progressValue - progressMinimum) / span) : 0.0;
+    progressBar.repaint();
+}
+
+void UpdaterComponent::setButtonEnabled (UpdaterButton button, bool enabled)
+{
+    switch (button)
+    {
+        case UpdaterButton::open:    openButton.setEnabled (enabled); break;
+        case UpdaterButton::refresh: refreshButton.setEnabled (enabled); break;
+        case UpdaterButton::update:  updateButton.setEnabled (enabled); break;
+    }
+}
+
+void UpdaterComponent::chooseUpdateFile (std::function<void (std::optional<std::string>)> chosen)
+{
+    chooser = std::make_unique<juce::FileChooser> (texts::openPanelTitle, juce::File(), texts::updateFilePatterns);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [chosen = std::move (chosen)] (const juce::FileChooser& fileChooser)
+                          {
+                              const auto file = fileChooser.getResult();
+
+                              if (file == juce::File())
+                                  chosen (std::nullopt);
+                              else
+                                  chosen (file.getFullPathName().toStdString());
+                          });
+}
+
+void UpdaterComponent::showAlert (AlertStyle style, const std::string& title, const std::string& text,
+                                  std::function<void()> dismissed)
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (style == AlertStyle::warning ? juce::MessageBoxIconType::WarningIcon
+                                                                         : juce::MessageBoxIconType::InfoIcon)
+                             .withTitle (fromUtf8 (title))
+                             .withMessage (fromUtf8 (text))
+                             .withButton ("OK")
+                             .withAssociatedComponent (this);
+
+    juce::AlertWindow::showAsync (options, [dismissed = std::move (dismissed)] (int)
+                                  {
+                                      if (dismissed)
+                                          dismissed();
+                                  });
+}
+
+void UpdaterComponent::postToUi (std::function<void()> work)
+{
+    juce::MessageManager::callAsync (std::move (work));
+}
+
+} // namespace keyflash

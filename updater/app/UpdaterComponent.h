@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/HidDevice.h"
+#include "core/IniConfig.h"
+#include "core/Sleeper.h"
+#include "core/UpdateController.h"
+#include "core/UpdaterView.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace keyflash
+{
+
+// The content of the updater's window: the file, model and version fields,
+// the device status line, the progress bar and the three buttons. It only
+// shows what its controller tells it and hands the clicks over.
+class UpdaterComponent final : public juce::Component,
+                               public UpdaterView
+{
+public:
+    UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing,
+                      std::string tempParent = PrivateTempFolder::systemTempFolder());
+    ~UpdaterComponent() override;
+
+    UpdateController& getController() noexcept { return *controller; }
+
+    // Called with the window title the settings file gives.
+    std::function<void (const juce::String&)> onTitleChanged;
+
+    void resized() override;
+    void paint (juce::Graphics&) override;
+
+    // UpdaterView
+    void setTitle (const std::string& title) override;
+    void setPath (const std::string& path) override;
+    void setDeviceStatus (const std::string& status) override;
+    void setProductModel (const std::string& model) override;
+    void setFirmwareVersion (const std::string& version) override;
+    void setProgressRange (double minimum, double maximum) override;
+    void setProgressValue (double value) override;
+    void setButtonEnabled (UpdaterButton button, bool enabled) override;
+    void chooseUpdateFile (std::function<void (std::optional<std::string>)> chosen) override;
+    void showAlert (AlertStyle style, const std::string& title, const std::string& text,
+                    std::function<void()> dismissed) override;
+    void postToUi (std::function<void()> work) override;
+
+private:
+    void updateProgress();
+
+    juce::Label pathCaption, pathField, modelCaption, modelField, versionCaption, versionField, statusField;
+    juce::TextButton openButton, refreshButton, updateButton;
+    double progressFraction = 0, progressMinimum = 0, progressMaximum = 0, progressValue = 0;
+    juce::ProgressBar progressBar { progressFraction };
+    std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<UpdateController> controller;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdaterComponent)
+};
+
+} // namespace keyflash

@@ -1,0 +1,106 @@
+#include "core/FileBytes.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace keyflash
+{
+namespace
+{
+class FileHandle
+{
+public:
+    explicit FileHandle (int descriptor) noexcept : fd (descriptor) {}
+    ~FileHandle() { if (fd >= 0) ::close (fd); }
+
+    FileHandle (const FileHandle&) = delete;
+    FileHandle& operator= (const FileHandle&) = delete;
+
+    int get() const noexcept { return fd; }
+
+    bool close() noexcept
+    {
+        const auto result = ::close (fd);
+        fd = -1;
+        return result == 0;
+    }
+
+private:
+    int fd;
+};
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> readFileBytes (const std::string& path, FollowLinks follow)
+{
+    const int flags = O_RDONLY | O_CLOEXEC | (follow == FollowLinks::no ? O_NOFOLLOW : 0);
+    FileHandle file (::open (path.c_str(), flags));
+
+    if (file.get() < 0)
+        return std::nullopt;
+
+    struct stat info {};
+
+    if (::fstat (file.get(), &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size < 0)
+        return std::nullopt;
+
+    std::vector<std::uint8_t> bytes;
+
+    try
+    {
+        bytes.resize (static_cast<std::size_t> (info.st_size));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return std::nullopt;
+    }
+
+    std::size_t done = 0;
+
+    while (done < bytes.size())
+    {
+        const auto n = ::read (file.get(), bytes.data() + done, bytes.size() - done);
+
+        if (n < 0 && errno == EINTR)
+            continue;
+
+        if (n <= 0)
+            return std::nullopt;
+
+        done += static_cast<std::size_t> (n);
+    }
+
+    return bytes;
+}
+
+bool writeNewFile (const std::string& path, const std::uint8_t* bytes, std::size_t size)
+{
+    if (::unlink (path.c_str()) != 0 && errno != ENOENT)
+        return false;
+
+    FileHandle file (::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+
+    if (file.get() < 0)
+        return false;
+
+    std::size_t done = 0;
+
+    while (done < size)
+    {
+        const auto n = ::write (file.get(), bytes + done, size - done);
+
+        if (n < 0 && errno == EINTR)
+            continue;
+
+        if (n <= 0)
+            return false;
+
+        done += static_cast<std::size_t> (n);
+    }
+
+    return file.close();
+}
+
+} // namespace keyflash
