@@ -1,0 +1,161 @@
+#include "core/DatFileExamine.h"
+#include "support/ScratchFolder.h"
+#include "support/updater/SimulatedUpdateKeyboard.h"
+#include "support/updater/UpdateFileBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace keyflash;
+using namespace std::chrono_literals;
+
+namespace
+{
+UpdatePack a1Pack (std::size_t imageSize, std::uint32_t blockLength = 64, std::uint32_t seed = 1)
+{
+    return { "A1", a1Settings (0x100000, 0, blockLength), patternImage (imageSize, seed) };
+}
+
+struct UpdateFile : testing::Test
+{
+    ScratchFolder folder;
+    ScratchFolder tempParent { "qz61-keyflash-tmp" };
+    SimulatedUpdateKeyboard keyboard;
+    HidDevice link { keyboard, 20ms };
+    DatFileExamine file { link, tempParent.path().toStdString() };
+
+    bool open (const std::vector<std::uint8_t>& bytes)
+    {
+        const auto path = folder.file ("update.dat").getFullPathName().toStdString();
+        writeFileBytes (path, bytes);
+        return file.LoadFile (path) && file.Examine();
+    }
+
+    std::uint8_t firstByteAfter (std::size_t packetsBefore) const
+    {
+        const auto packets = keyboard.packets();
+        return packets.size() > packetsBefore ? packets[packetsBefore][0] : 0;
+    }
+};
+} // namespace
+
+TEST_F (UpdateFile, NothingIsShownOrRunBeforeAFilePassesItsChecks)
+{
+    EXPECT_EQ (file.GetProductModel(), "");
+    EXPECT_EQ (file.GetFirmwareVersion(), "");
+    EXPECT_EQ (file.GetNotConnectedMessage(), "The QZ61 is not connected.");
+    EXPECT_EQ (file.GetStepCount(), 0);
+    EXPECT_FALSE (file.RunStep (0));
+    EXPECT_FALSE (file.Finish (true));
+    EXPECT_TRUE (keyboard.packets().empty());
+}
+
+TEST_F (UpdateFile, AGoodFileShowsItsTextsAndWritesItsSectionsToPrivateFiles)
+{
+    const auto pack = a1Pack (300);
+    ASSERT_TRUE (open (UpdateFileBuilder().model ("QZ61").version ("V2.1.7").pack (pack).build()));
+
+    EXPECT_EQ (file.GetProductModel(), "QZ61");
+    EXPECT_EQ (file.GetFirmwareVersion(), "V2.1.7");
+    EXPECT_EQ (file.GetStepCount(), 5 + 2);
+
+    const auto settingsPath = file.GetSettingsPath (1);
+    const auto imagePath = file.GetImagePath (1);
+    const auto folderPath = settingsPath.substr (0, settingsPath.rfind ('/'));
+    EXPECT_EQ (settingsPath.substr (settingsPath.rfind ('/') + 1), "TEMP1.INI");
+    EXPECT_EQ (imagePath.substr (imagePath.rfind ('/') + 1), "TEMP1.BIN");
+    EXPECT_NE (folderPath, tempParent.path().toStdString());
+    EXPECT_EQ (folderPath.rfind (tempParent.path().toStdString(), 0), 0u);
+    juce::MemoryBlock written;
+    ASSERT_TRUE (juce::File (imagePath).loadFileAsData (written));
+    EXPECT_EQ (written, juce::MemoryBlock (pack.image.data(), pack.image.size()));
+    EXPECT_FALSE (juce::File (folderPath).getChildFile ("TEMP2.INI").exists());
+
+    struct stat info {};
+    ASSERT_EQ (::stat (folderPath.c_str(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0700u);
+
+    file.RemoveTempFiles();
+    EXPECT_FALSE (juce::File (folderPath).exists());
+}
+
+TEST_F (UpdateFile, ALinkPlantedInThePrivateFolderIsReplacedNotFollowed)
+{
+    const auto bytes = UpdateFileBuilder().pack (a1Pack (100)).build();
+    ASSERT_TRUE (open (bytes));
+
+    const auto victim = folder.file ("victim");
+    victim.replaceWithText ("keep me");
+    const auto imagePath = file.GetImagePath (1);
+    ASSERT_EQ (::unlink (imagePath.c_str()), 0);
+    ASSERT_EQ (::symlink (victim.getFullPathName().toRawUTF8(), imagePath.c_str()), 0);
+
+    ASSERT_TRUE (file.Examine());
+    EXPECT_EQ (victim.loadFileAsString(), "keep me");
+    EXPECT_FALSE (juce::File (imagePath).isSymbolicLink());
+}
+
+TEST_F (UpdateFile, TheNotConnectedTextNamesTheButtonsToHold)
+{
+    struct Case { const char* k1; const char* k2; const char* k3; std::string text; };
+    const std::string shortText = "The QZ61 is not connected.";
+    const Case cases[] = {
+        { "", "", "", shortText },
+        { "Mode", "", "", "The QZ61 is not connected. Please hold down the \"Mode\" \r\n buttons while powering on the QZ61." },
+        { "", "Shift", "", "The QZ61 is not connected. Please hold down the \"\" and \"Shift\" \r\n buttons while powering on the QZ61." },
+        { "", "", "Edit", "The QZ61 is not connected. Please hold down the \"\" + \"\" + \"Edit\" \r\n buttons while powering on the QZ61." },
+        { "%@%d", "B", "", "The QZ61 is not connected. Please hold down the \"%@%d\" and \"B\" \r\n buttons while powering on the QZ61." },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (open (UpdateFileBuilder().keys (c.k1, c.k2, c.k3).pack (a1Pack (64)).build()));
+        EXPECT_EQ (file.GetNotConnectedMessage(), c.text);
+    }
+}
+
+TEST_F (UpdateFile, TextFieldsEndAtTheirSizeAndAtAZeroByte)
+{
+    auto bytes = UpdateFileBuilder().model ("ABCDEFGHIJKLMNOPQRST").version ("V1").pack (a1Pack (64)).build();
+    bytes[50] = 0xFF;   // not UTF-8
+    resealUpdateFile (bytes);
+    ASSERT_TRUE (open (bytes));
+    EXPECT_EQ (file.GetProductModel(), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ (file.GetFirmwareVersion(), "V1\xEF\xBF\xBD");
+}
+
+TEST_F (UpdateFile, TwoPacksRunAsOneSequence)
+{
+    // 3 and 5 blocks of 64 bytes: 5 + 7 steps.
+    ASSERT_TRUE (open (UpdateFileBuilder().pack (a1Pack (192, 64, 1)).pack (a1Pack (300, 64, 2)).build()));
+    ASSERT_EQ (file.GetStepCount(), 12);
+
+    std::vector<std::uint8_t> commands;
+
+    for (std::int32_t step = 0; step < 12; ++step)
+    {
+        const auto before = keyboard.packets().size();
+        ASSERT_TRUE (file.RunStep (step)) << step;
+        commands.push_back (firstByteAfter (before));
+    }
+
+    EXPECT_EQ (commands, (std::vector<std::uint8_t> { 0x01, 0x07, 0x07, 0x07, 0x08, 0x01, 0x07, 0x07, 0x07, 0x07, 0x07, 0x08 }));
+    EXPECT_FALSE (file.RunStep (12));
+    EXPECT_FALSE (file.RunStep (-1));
+
+    EXPECT_TRUE (file.Finish (true));
+    EXPECT_EQ (keyboard.finishStatuses(), std::vector<int> { 0 });
+}
+
+TEST_F (UpdateFile, AFailedCheckLeavesTheFileNotReady)
+{
+    ASSERT_TRUE (open (UpdateFileBuilder().pack (a1Pack (100)).build()));
+    auto bad = UpdateFileBuilder().pack (a1Pack (100)).build();
+    bad[10] ^= 1;
+    EXPECT_FALSE (open (bad));
+    EXPECT_EQ (file.GetStepCount(), 0);
+    EXPECT_EQ (file.GetProductModel(), "");
+    EXPECT_FALSE (file.RunStep (0));
+}
