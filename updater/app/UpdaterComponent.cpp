@@ -159,16 +159,24 @@ void UpdaterComponent::setButtonEnabled (UpdaterButton button, bool enabled)
 
 void UpdaterComponent::chooseUpdateFile (std::function<void (std::optional<std::string>)> chosen)
 {
-    chooser = std::make_unique<juce::FileChooser> (texts::openPanelTitle, juce::File(), texts::updateFilePatterns);
+    // Starts where the last file came from, like the platform's own panels.
+    const auto startFolder = lastFolder.isDirectory() ? lastFolder
+                                                      : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    chooser = std::make_unique<juce::FileChooser> (texts::openPanelTitle, startFolder, texts::updateFilePatterns);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [chosen = std::move (chosen)] (const juce::FileChooser& fileChooser)
+                          [this, chosen = std::move (chosen)] (const juce::FileChooser& fileChooser)
                           {
                               const auto file = fileChooser.getResult();
 
                               if (file == juce::File())
+                              {
                                   chosen (std::nullopt);
-                              else
-                                  chosen (file.getFullPathName().toStdString());
+                                  return;
+                              }
+
+                              lastFolder = file.getParentDirectory();
+                              chosen (file.getFullPathName().toStdString());
                           });
 }
 

@@ -54,6 +54,7 @@ private:
     double progressFraction = 0, progressMinimum = 0, progressMaximum = 0, progressValue = 0;
     juce::ProgressBar progressBar { progressFraction };
     std::unique_ptr<juce::FileChooser> chooser;
+    juce::File lastFolder;
     std::unique_ptr<UpdateController> controller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdaterComponent)
