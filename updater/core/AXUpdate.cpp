@@ -216,9 +216,20 @@ bool AXUpdate::SendPacket (const std::uint8_t* packet, std::uint32_t length, std
     return hidDevice.Write (packet, length);
 }
 
+std::optional<std::uint32_t> AXUpdate::ReceivePacket (std::uint8_t* buffer, std::uint32_t capacity)
+{
+    return hidDevice.Read (buffer, capacity);
+}
+
+std::optional<std::uint32_t> AXUpdate::ReceivePacket (std::uint8_t* buffer, std::uint32_t capacity, std::chrono::milliseconds timeout)
+{
+    return hidDevice.Read (buffer, capacity, timeout);
+}
+
 bool AXUpdate::ReceiveReply (std::uint8_t* buffer, std::uint32_t size, std::optional<std::chrono::milliseconds> timeout)
 {
-    return hidDevice.Read (buffer, size, timeout) == size;
+    const auto length = timeout ? ReceivePacket (buffer, size, *timeout) : ReceivePacket (buffer, size);
+    return length == size;
 }
 
 bool AXUpdate::ReceiveByte (std::uint8_t expected, std::optional<std::chrono::milliseconds> timeout)

@@ -63,6 +63,10 @@ protected:
     bool SendPacket (const std::uint8_t* packet, std::uint32_t length);
     bool SendPacket (const std::uint8_t* packet, std::uint32_t length, std::chrono::milliseconds timeout);
 
+    // One complete reply of at most `capacity` bytes: its length, or nothing.
+    std::optional<std::uint32_t> ReceivePacket (std::uint8_t* buffer, std::uint32_t capacity);
+    std::optional<std::uint32_t> ReceivePacket (std::uint8_t* buffer, std::uint32_t capacity, std::chrono::milliseconds timeout);
+
     // True only for a reply of exactly `size` bytes.
     bool ReceiveReply (std::uint8_t* buffer, std::uint32_t size,
                        std::optional<std::chrono::milliseconds> timeout = std::nullopt);
