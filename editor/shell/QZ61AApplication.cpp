@@ -1,7 +1,10 @@
 #include "shell/QZ61AApplication.h"
 
 #include "resources/EmbeddedResources.h"
+#include "shell/FixedWindowSize.h"
 #include "shell/MainComponent.h"
+
+#include <utility>
 
 void QZ61AApplication::initialise (const juce::String&)
 {
@@ -20,7 +23,7 @@ void QZ61AApplication::systemRequestedQuit()
 }
 
 QZ61AApplication::MainWindow::MainWindow (const juce::String& name)
-    : DocumentWindow (name, juce::Colours::white, DocumentWindow::minimiseButton | DocumentWindow::closeButton, true)
+    : DocumentWindow (name, juce::Colours::white, DocumentWindow::minimiseButton | DocumentWindow::closeButton, false)
 {
     setUsingNativeTitleBar (false);
     setTitleBarHeight (0);
@@ -36,8 +39,25 @@ QZ61AApplication::MainWindow::MainWindow (const juce::String& name)
 
     setContentOwned (content, true);
     setResizable (false, false);
+
+    // The window system takes the style (no frame, fixed size) when the
+    // window is created, so it goes on the desktop once the style is final.
+    addToDesktop();
     centreWithSize (getWidth(), getHeight());
+    holdWindowAtItsSize (*this);
     setVisible (true);
+}
+
+void QZ61AApplication::MainWindow::moved()
+{
+    DocumentWindow::moved();
+    holdWindowAtItsSize (*this);
+}
+
+void QZ61AApplication::MainWindow::paintOverChildren (juce::Graphics&)
+{
+    if (! std::exchange (painted, true))
+        holdWindowAtItsSize (*this);
 }
 
 QZ61AApplication::MainWindow::~MainWindow()

@@ -31,12 +31,15 @@ public:
 
         juce::BorderSize<int> getBorderThickness() override { return {}; }
         void closeButtonPressed() override;
+        void moved() override;
+        void paintOverChildren (juce::Graphics&) override;
 
         MainComponent& getMainComponent() const noexcept { return *content; }
 
     private:
         MainComponent* content = nullptr;
         bool closeAllowed = true;
+        bool painted = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

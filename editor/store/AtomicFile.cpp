@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@ namespace
 
 bool replaceFileContent (const juce::File& target, const void* data, size_t size)
 {
+    if (target.isDirectory())
+        return false;
+
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
 
     {
@@ -42,7 +46,8 @@ bool replaceFileContent (const juce::File& target, const void* data, size_t size
     if (temporary.getFile().getSize() != static_cast<juce::int64> (size) || ! syncToDisk (temporary.getFile()))
         return false;
 
-    return temporary.overwriteTargetFileWithTemporary();
+    // A plain rename: atomic, and never a delete-then-copy fallback.
+    return std::rename (temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
 }
 
 juce::MemoryBlock readFileStart (const juce::File& file, size_t maxBytes)

@@ -1,0 +1,28 @@
+# Runs every resource generator twice and compares the outputs byte for byte.
+# Expects ART_TOOL, PYTHON, MANUAL_TOOL, MANUAL_TEXT, FACTORY_TOOL and WORK.
+file(REMOVE_RECURSE "${WORK}")
+
+foreach(run IN ITEMS first second)
+    set(out "${WORK}/${run}")
+    file(MAKE_DIRECTORY "${out}")
+    execute_process(COMMAND "${ART_TOOL}" "${out}/art" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND "${PYTHON}" "${MANUAL_TOOL}" "${MANUAL_TEXT}" "${out}/manual.pdf" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND "${PYTHON}" "${FACTORY_TOOL}" "${out}/factory.bin" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
+file(GLOB_RECURSE outputs RELATIVE "${WORK}/first" "${WORK}/first/*")
+list(LENGTH outputs count)
+if(count LESS 58)
+    message(FATAL_ERROR "only ${count} generated files")
+endif()
+
+foreach(name IN LISTS outputs)
+    file(SHA256 "${WORK}/first/${name}" a)
+    file(SHA256 "${WORK}/second/${name}" b)
+    if(NOT a STREQUAL b)
+        message(FATAL_ERROR "${name} differs between two runs")
+    endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK}")
+message(STATUS "${count} generated files are reproducible")
