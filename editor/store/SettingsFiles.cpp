@@ -2,14 +2,14 @@
 
 #include "AtomicFile.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace
 {
-    constexpr size_t multisSize = MultiBank::capacity * MultiBlock::size;
-
     juce::File fileAt (const juce::String& path)
     {
         return juce::File::isAbsolutePath (path) ? juce::File (path)
@@ -22,28 +22,39 @@ namespace
         out.insert (out.end(), bytes, bytes + size);
     }
 
-    // Runs the multi checksums and returns the bytes writeMultis puts in the file.
-    std::vector<uint8_t> multiSection (MultiBank& bank, bool factoryOnly)
+    void checksumAllMultis (MultiBank& bank) noexcept
     {
         for (auto& multi : bank.multis)
             multiChecksum (multi);
-
-        const auto count = factoryOnly ? MultiBank::factoryMultis : MultiBank::capacity;
-        std::vector<uint8_t> section;
-        appendBytes (section, bank.multis, static_cast<size_t> (count) * MultiBlock::size);
-        return section;
     }
 
-    bool writeAll (const juce::String& path, const std::vector<uint8_t>& bytes)
+    size_t multiSectionSize (bool factoryOnly)
     {
-        return replaceFileContent (fileAt (path), bytes.data(), bytes.size());
+        return static_cast<size_t> (factoryOnly ? MultiBank::factoryMultis : MultiBank::capacity) * MultiBlock::size;
     }
 
-    // Reads exactly the layout's size; a shorter file gives nothing.
-    bool readExactly (const juce::String& path, size_t size, juce::MemoryBlock& bytes)
+    bool writeAll (const juce::String& path, const void* data, size_t size)
     {
-        bytes = readFileStart (fileAt (path), size);
-        return bytes.getSize() == size;
+        return replaceFileContent (fileAt (path), data, size);
+    }
+
+    // False when the stream ends first.
+    bool readExactly (juce::InputStream& in, void* destination, size_t size)
+    {
+        auto* bytes = static_cast<char*> (destination);
+        size_t got = 0;
+
+        while (got < size)
+        {
+            const auto chunk = in.read (bytes + got, static_cast<int> (std::min<size_t> (size - got, 1 << 20)));
+
+            if (chunk <= 0)
+                return false;
+
+            got += static_cast<size_t> (chunk);
+        }
+
+        return true;
     }
 }
 
@@ -56,35 +67,55 @@ bool takeGlobal (SettingsImage& image, const uint8_t* bytes)
     return true;
 }
 
+namespace
+{
+    // Steps of takeMultis after the copy, for multis already in the bank.
+    bool adoptMultis (SettingsImage& image, int n)
+    {
+        auto& bank = image.bank;
+
+        for (int i = 0; i < bank.count && i < MultiBank::capacity; ++i)
+        {
+            auto& multi = bank.multis[i];
+
+            if (multi.head[0] == 0)
+                return false;
+
+            for (auto& zone : multi.zones)
+                zone.bytes[BlockHeader::slot] = multi.head[BlockHeader::slot];
+        }
+
+        normaliseBank (bank);
+
+        if (n == MultiBank::capacity)
+            setMultiCount (bank, MultiBank::capacity);
+
+        return validateBank (bank);
+    }
+
+    void clearBankForFullLoad (SettingsImage& image, int n)
+    {
+        if (n == MultiBank::capacity)
+        {
+            std::memset (image.bank.multis, 0, sizeof (image.bank.multis));
+            image.bank.count = 0;
+        }
+    }
+
+    // Reads n multis from the file straight into the scratch image's bank, as
+    // takeMultis would copy them; false when the file holds fewer bytes.
+    bool readMultisInto (juce::InputStream& in, SettingsImage& scratch, int n)
+    {
+        clearBankForFullLoad (scratch, n);
+        return readExactly (in, scratch.bank.multis, static_cast<size_t> (n) * MultiBlock::size);
+    }
+}
+
 bool takeMultis (SettingsImage& image, const uint8_t* bytes, int n)
 {
-    auto& bank = image.bank;
-
-    if (n == MultiBank::capacity)
-    {
-        std::memset (bank.multis, 0, sizeof (bank.multis));
-        bank.count = 0;
-    }
-
-    std::memcpy (bank.multis, bytes, static_cast<size_t> (n) * MultiBlock::size);
-
-    for (int i = 0; i < bank.count && i < MultiBank::capacity; ++i)
-    {
-        auto& multi = bank.multis[i];
-
-        if (multi.head[0] == 0)
-            return false;
-
-        for (auto& zone : multi.zones)
-            zone.bytes[BlockHeader::slot] = multi.head[BlockHeader::slot];
-    }
-
-    normaliseBank (bank);
-
-    if (n == MultiBank::capacity)
-        setMultiCount (bank, MultiBank::capacity);
-
-    return validateBank (bank);
+    clearBankForFullLoad (image, n);
+    std::memcpy (image.bank.multis, bytes, static_cast<size_t> (n) * MultiBlock::size);
+    return adoptMultis (image, n);
 }
 
 bool writeGlobalBlock (SettingsImage& image, const juce::String& path)
@@ -100,39 +131,35 @@ bool writeGlobalBlock (SettingsImage& image, const juce::String& path)
         appendBytes (file, static_cast<const uint8_t*> (existing.getData()) + GlobalBlock::size,
                      existing.getSize() - GlobalBlock::size);
 
-    return writeAll (path, file);
+    return writeAll (path, file.data(), file.size());
 }
 
 bool writeMultis (MultiBank& bank, const juce::String& path, bool atOffset4096, bool factoryOnly)
 {
+    checksumAllMultis (bank);
+
+    if (! atOffset4096)
+        return writeAll (path, bank.multis, multiSectionSize (factoryOnly));
+
+    const auto existing = readFileStart (fileAt (path), GlobalBlock::size);
     std::vector<uint8_t> file;
-
-    if (atOffset4096)
-    {
-        const auto existing = readFileStart (fileAt (path), GlobalBlock::size);
-        appendBytes (file, existing.getData(), existing.getSize());
-        file.resize (GlobalBlock::size, 0);
-    }
-
-    const auto section = multiSection (bank, factoryOnly);
-    file.insert (file.end(), section.begin(), section.end());
-    return writeAll (path, file);
+    appendBytes (file, existing.getData(), existing.getSize());
+    file.resize (GlobalBlock::size, 0);
+    appendBytes (file, bank.multis, multiSectionSize (factoryOnly));
+    return writeAll (path, file.data(), file.size());
 }
 
 bool saveSettingsFile (SettingsImage& image, const juce::String& path)
 {
-    // Both halves go into the file in one write, so the old file stays whole
-    // until the new one is complete.
+    // The global block and the multis lie one after the other in the image,
+    // as in the file: one write, so the old file stays whole until the new
+    // one is complete.
+    static_assert (offsetof (SettingsImage, bank) + offsetof (MultiBank, multis) == GlobalBlock::size);
+
     globalChecksum (image);
+    checksumAllMultis (image.bank);
 
-    std::vector<uint8_t> file;
-    file.reserve (SettingsFileLayout::settingsFileSize);
-    appendBytes (file, image.global.bytes, GlobalBlock::size);
-
-    const auto section = multiSection (image.bank, false);
-    file.insert (file.end(), section.begin(), section.end());
-
-    if (! writeAll (path, file))
+    if (! writeAll (path, &image, SettingsFileLayout::settingsFileSize))
         return false;
 
     markClean (image);
@@ -141,15 +168,18 @@ bool saveSettingsFile (SettingsImage& image, const juce::String& path)
 
 bool loadSettingsFile (SettingsImage& image, const juce::String& path)
 {
-    juce::MemoryBlock bytes;
+    juce::FileInputStream in (fileAt (path));
 
-    if (! readExactly (path, SettingsFileLayout::settingsFileSize, bytes))
+    if (! in.openedOk())
         return false;
 
-    const auto* data = static_cast<const uint8_t*> (bytes.getData());
+    uint8_t global[GlobalBlock::size];
     auto scratch = std::make_unique<SettingsImage> (image);
 
-    if (! takeGlobal (*scratch, data) || ! takeMultis (*scratch, data + GlobalBlock::size, MultiBank::capacity))
+    if (! readExactly (in, global, sizeof global) || ! takeGlobal (*scratch, global))
+        return false;
+
+    if (! readMultisInto (in, *scratch, MultiBank::capacity) || ! adoptMultis (*scratch, MultiBank::capacity))
         return false;
 
     image = *scratch;
@@ -178,14 +208,14 @@ bool saveFactoryFile (SettingsImage& image, const juce::String& path)
 
 bool loadFactoryFile (SettingsImage& image, const juce::String& path)
 {
-    juce::MemoryBlock bytes;
+    juce::FileInputStream in (fileAt (path));
 
-    if (! readExactly (path, SettingsFileLayout::factoryFileSize, bytes))
+    if (! in.openedOk())
         return false;
 
     auto scratch = std::make_unique<SettingsImage> (image);
 
-    if (! takeMultis (*scratch, static_cast<const uint8_t*> (bytes.getData()), MultiBank::factoryMultis))
+    if (! readMultisInto (in, *scratch, MultiBank::factoryMultis) || ! adoptMultis (*scratch, MultiBank::factoryMultis))
         return false;
 
     image = *scratch;

@@ -7,9 +7,15 @@
 
 namespace
 {
+    // The 8-bit sum; the byte-wide accumulator lets the compiler add 16 or 32 bytes at a time.
     uint8_t sumFrom10 (const uint8_t* block, size_t size) noexcept
     {
-        return static_cast<uint8_t> (std::accumulate (block + BlockHeader::firstSummed, block + size, 0u));
+        uint8_t sum = 0;
+
+        for (size_t i = BlockHeader::firstSummed; i < size; ++i)
+            sum = static_cast<uint8_t> (sum + block[i]);
+
+        return sum;
     }
 
     bool checksumMatches (const uint8_t* block, size_t size) noexcept
