@@ -50,7 +50,12 @@ private:
 
     juce::Typeface::Ptr uiTypeface;
     juce::String manualPath;
-    juce::Image background;
+
+    // The controlId of the surface control drawn highlighted; -1 for none.
+    int selectedControl = -1;
+
+    void paintSelectedControl (juce::Graphics& g) const;
+    static void paintSurfaceLabels (juce::Graphics& g);
 
     MoveComponent dragStrip;
 
