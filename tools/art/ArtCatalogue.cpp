@@ -1,98 +1,107 @@
 #include "ArtCatalogue.h"
 
-#include "Palette.h"
+#include "ControlArt.h"
+#include "SurfaceArt.h"
+#include "WindowArt.h"
 
 namespace
 {
     using Draw = std::function<void (juce::Graphics&, juce::Rectangle<float>)>;
+    using Area = juce::Rectangle<float>;
 
-    Draw tileWithOutline (juce::Colour fill, juce::Colour edge, float radius)
+    Draw word (const char* text)
     {
-        return [=] (juce::Graphics& g, juce::Rectangle<float> r)
-        {
-            g.setColour (fill);
-            g.fillRoundedRectangle (r.reduced (0.5f), radius);
-            g.setColour (edge);
-            g.drawRoundedRectangle (r.reduced (0.5f), radius, 1.0f);
-        };
+        return [text] (juce::Graphics& g, Area area) { ControlArt::stateWord (g, area, text); };
     }
 
-    Draw flat (juce::Colour fill)
+    Draw button (bool on)    { return [on] (juce::Graphics& g, Area area) { ControlArt::button (g, area, on); }; }
+    Draw zoneTab (bool on)   { return [on] (juce::Graphics& g, Area area) { ControlArt::zoneTab (g, area, on); }; }
+    Draw mode (bool on)      { return [on] (juce::Graphics& g, Area area) { ControlArt::modeButton (g, area, on); }; }
+    Draw pad (bool down)     { return [down] (juce::Graphics& g, Area area) { ControlArt::pad (g, area, down); }; }
+    Draw lamp (bool on)      { return [on] (juce::Graphics& g, Area area) { ControlArt::stateLamp (g, area, on); }; }
+    Draw black (bool down)   { return [down] (juce::Graphics& g, Area area) { SurfaceArt::blackKey (g, area, down); }; }
+    Draw square (bool close) { return [close] (juce::Graphics& g, Area area) { ControlArt::windowSquare (g, area, close); }; }
+
+    Draw selectedPad (bool down)
     {
-        return [=] (juce::Graphics& g, juce::Rectangle<float>) { g.fillAll (fill); };
+        return [down] (juce::Graphics& g, Area area) { ControlArt::selectedPad (g, area, down); };
     }
 
-    Draw disc (juce::Colour fill)
+    Draw windowDot (bool close, bool symbol)
     {
-        return [=] (juce::Graphics& g, juce::Rectangle<float> r)
-        {
-            g.setColour (fill);
-            g.fillEllipse (r.reduced (1.0f));
-        };
+        return [close, symbol] (juce::Graphics& g, Area area) { ControlArt::windowDot (g, area, close, symbol); };
+    }
+
+    // The four white key shapes: where the black keys cut in.
+    enum class Cut { right, both, left, none };
+
+    Draw white (Cut cut, bool down)
+    {
+        const auto left = cut == Cut::left || cut == Cut::both;
+        const auto right = cut == Cut::right || cut == Cut::both;
+        return [left, right, down] (juce::Graphics& g, Area area) { SurfaceArt::whiteKey (g, area, left, right, down); };
     }
 }
 
 const std::vector<ArtPiece>& artCatalogue()
 {
-    using namespace Palette;
-
     static const std::vector<ArtPiece> pieces {
-        { "Active.png",                40,   10, tileWithOutline (amber, amber, 2.0f) },
-        { "BG.png",                  1280,  680, flat (darkTile) },
-        { "black 1.png",               16,  104, tileWithOutline (darkTile, juce::Colours::black, 1.5f) },
-        { "black_push 1.png",          16,  104, tileWithOutline (amber, juce::Colours::black, 1.5f) },
-        { "button-off.png",            44,   24, tileWithOutline (tile, outline, 3.0f) },
-        { "button-on.png",             44,   24, tileWithOutline (amber, outline, 3.0f) },
-        { "comboBox_arror.png",         8,   26, flat (juce::Colours::transparentBlack) },
-        { "CustomButton Bottom.png",   56,   58, disc (tile) },
-        { "CustomButton Slider.png",   56,   58, disc (outline) },
-        { "customButton top.png",      56,   58, disc (darkTile) },
-        { "DropDown.png",             180,   26, tileWithOutline (tile, outline, 3.0f) },
-        { "icon.png",                 512,  512, tileWithOutline (darkTile, amber, 64.0f) },
-        { "joystick-1.png",            18,   18, disc (amber) },
-        { "joystick-2.png",            54,   54, disc (tile) },
-        { "joystick-bg.png",           88,   88, disc (darkTile) },
-        { "keyButton 2.png",           32,   20, tileWithOutline (amber, outline, 3.0f) },
-        { "keyButton.png",             32,   20, tileWithOutline (tile, outline, 3.0f) },
-        { "keyField.png",             724,  160, flat (darkTile) },
-        { "leftLongButton-Arror.png",   8,    6, flat (lightText) },
-        { "leftLongButton-off.png",   110,   24, tileWithOutline (tile, outline, 3.0f) },
-        { "leftLongButton-on.png",    110,   24, tileWithOutline (amber, outline, 3.0f) },
-        { "leftShortButton-off.png",   96,   24, tileWithOutline (tile, outline, 3.0f) },
-        { "leftShortButton-on.png",    96,   24, tileWithOutline (amber, outline, 3.0f) },
-        { "light-off.png",             18,   18, disc (tile) },
-        { "light-on.png",              18,   18, disc (amber) },
-        { "light_knob.png",            56,  114, tileWithOutline (amber.withAlpha (0.25f), amber, 6.0f) },
-        { "light_slider.png",          34,  114, tileWithOutline (amber.withAlpha (0.25f), amber, 6.0f) },
-        { "lightbutton.png",           36,   24, tileWithOutline (tile, outline, 3.0f) },
-        { "lightbutton_push.png",      36,   24, tileWithOutline (amber, outline, 3.0f) },
-        { "MAC ICON-close.png",        14,   14, disc (valueRed) },
-        { "MAC ICON-mini.png",         14,   14, disc (amber) },
-        { "MAC Text-close.png",        14,   14, disc (valueRed) },
-        { "MAC Text-mini.png",         14,   14, disc (amber) },
-        { "Mute.png",                  32,   10, tileWithOutline (valueRed, valueRed, 2.0f) },
-        { "Off.png",                   20,   10, tileWithOutline (tile, outline, 2.0f) },
-        { "play&edit mode-off.png",   102,   30, tileWithOutline (tile, outline, 4.0f) },
-        { "play&edit mode-on.png",    102,   30, tileWithOutline (amber.darker (0.4f), amber, 4.0f) },
-        { "sign-off.png",              82,   24, tileWithOutline (tile, outline, 3.0f) },
-        { "sign-on.png",               82,   24, tileWithOutline (amber, outline, 3.0f) },
-        { "slider-1.png",              18,   68, tileWithOutline (darkTile, outline, 3.0f) },
-        { "slider_Thumb.png",          18,   14, tileWithOutline (lightText, outline, 2.0f) },
-        { "Switch Controller.png",     80,   26, tileWithOutline (tile, outline, 3.0f) },
-        { "TextEditor-long.png",      156,   22, tileWithOutline (darkTile, outline, 3.0f) },
-        { "TextEditor-Short.png",      50,   22, tileWithOutline (darkTile, outline, 3.0f) },
-        { "TextEditor.png",            24,   14, tileWithOutline (darkTile, outline, 2.0f) },
-        { "white 1.png",               20,  160, tileWithOutline (lightText, outline, 2.0f) },
-        { "white 2.png",               20,  160, tileWithOutline (lightText, outline, 2.0f) },
-        { "white 3.png",               20,  160, tileWithOutline (lightText, outline, 2.0f) },
-        { "white 4.png",               20,  160, tileWithOutline (lightText, outline, 2.0f) },
-        { "white_push 1.png",          20,  160, tileWithOutline (amber, outline, 2.0f) },
-        { "white_push 2.png",          20,  160, tileWithOutline (amber, outline, 2.0f) },
-        { "white_push 3.png",          20,  160, tileWithOutline (amber, outline, 2.0f) },
-        { "white_push 4.png",          20,  160, tileWithOutline (amber, outline, 2.0f) },
-        { "WIN-close.png",             14,   14, flat (valueRed) },
-        { "WIN-mini.png",              14,   14, flat (tile) },
-        { "WindowBackground.png",     482,  216, tileWithOutline (darkTile, outline, 8.0f) },
+        { "Active.png",                40,   10, word ("Active") },
+        { "BG.png",                  1280,  680, WindowArt::windowBackground },
+        { "black 1.png",               16,  104, black (false) },
+        { "black_push 1.png",          16,  104, black (true) },
+        { "button-off.png",            44,   24, button (false) },
+        { "button-on.png",             44,   24, button (true) },
+        { "comboBox_arror.png",         8,   26, ControlArt::selectorArrow },
+        { "CustomButton Bottom.png",   56,   58, SurfaceArt::knobBase },
+        { "CustomButton Slider.png",   56,   58, SurfaceArt::knobScale },
+        { "customButton top.png",      56,   58, SurfaceArt::knobCap },
+        { "DropDown.png",             180,   26, ControlArt::selector },
+        { "icon.png",                 512,  512, WindowArt::icon },
+        { "joystick-1.png",            18,   18, SurfaceArt::padKnob },
+        { "joystick-2.png",            54,   54, SurfaceArt::padGate },
+        { "joystick-bg.png",           88,   88, SurfaceArt::padWell },
+        { "keyButton 2.png",           32,   20, pad (true) },
+        { "keyButton.png",             32,   20, pad (false) },
+        { "keyField.png",             724,  160, SurfaceArt::keyBed },
+        { "leftLongButton-Arror.png",   8,    6, ControlArt::pointer },
+        { "leftLongButton-off.png",   110,   24, button (false) },
+        { "leftLongButton-on.png",    110,   24, button (true) },
+        { "leftShortButton-off.png",   96,   24, button (false) },
+        { "leftShortButton-on.png",    96,   24, button (true) },
+        { "light-off.png",             18,   18, lamp (false) },
+        { "light-on.png",              18,   18, lamp (true) },
+        { "light_knob.png",            56,  114, SurfaceArt::highlight },
+        { "light_slider.png",          34,  114, SurfaceArt::highlight },
+        { "lightbutton.png",           36,   24, selectedPad (false) },
+        { "lightbutton_push.png",      36,   24, selectedPad (true) },
+        { "MAC ICON-close.png",        14,   14, windowDot (true, false) },
+        { "MAC ICON-mini.png",         14,   14, windowDot (false, false) },
+        { "MAC Text-close.png",        14,   14, windowDot (true, true) },
+        { "MAC Text-mini.png",         14,   14, windowDot (false, true) },
+        { "Mute.png",                  32,   10, word ("Mute") },
+        { "Off.png",                   20,   10, word ("Off") },
+        { "play&edit mode-off.png",   102,   30, mode (false) },
+        { "play&edit mode-on.png",    102,   30, mode (true) },
+        { "sign-off.png",              82,   24, zoneTab (false) },
+        { "sign-on.png",               82,   24, zoneTab (true) },
+        { "slider-1.png",              18,   68, SurfaceArt::faderTrack },
+        { "slider_Thumb.png",          18,   14, SurfaceArt::faderThumb },
+        { "Switch Controller.png",     80,   26, ControlArt::selector },
+        { "TextEditor-long.png",      156,   22, ControlArt::field },
+        { "TextEditor-Short.png",      50,   22, ControlArt::field },
+        { "TextEditor.png",            24,   14, ControlArt::field },
+        { "white 1.png",               20,  160, white (Cut::right, false) },
+        { "white 2.png",               20,  160, white (Cut::both, false) },
+        { "white 3.png",               20,  160, white (Cut::left, false) },
+        { "white 4.png",               20,  160, white (Cut::none, false) },
+        { "white_push 1.png",          20,  160, white (Cut::right, true) },
+        { "white_push 2.png",          20,  160, white (Cut::both, true) },
+        { "white_push 3.png",          20,  160, white (Cut::left, true) },
+        { "white_push 4.png",          20,  160, white (Cut::none, true) },
+        { "WIN-close.png",             14,   14, square (true) },
+        { "WIN-mini.png",              14,   14, square (false) },
+        { "WindowBackground.png",     482,  216, WindowArt::dialogBackground },
     };
 
     return pieces;
