@@ -1,0 +1,60 @@
+#include "BusyClaim.h"
+
+bool BusyClaim::tryClaim()
+{
+    if (held.exchange (true))
+        return false;
+
+    const std::lock_guard<std::mutex> guard (lock);
+    claimedAt = Clock::now();
+    return true;
+}
+
+bool BusyClaim::claimWithin (Clock::duration timeout, const std::function<bool()>& abandon)
+{
+    const auto deadline = Clock::now() + timeout;
+
+    while (! tryClaim())
+    {
+        std::unique_lock<std::mutex> guard (lock);
+
+        if (! changed.wait_until (guard, deadline, [&] { return ! held.load() || abandon(); }) || abandon())
+            return false;
+    }
+
+    return true;
+}
+
+void BusyClaim::release()
+{
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        const auto now = Clock::now();
+        heldTotal += now - claimedAt;
+        lastRelease = now;
+        held.store (false);
+    }
+
+    changed.notify_all();
+}
+
+BusyClaim::Usage BusyClaim::usage() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return { held.load(), heldTotal, lastRelease };
+}
+
+void BusyClaim::waitUntil (Clock::time_point deadline, const std::function<bool()>& stopWaiting)
+{
+    std::unique_lock<std::mutex> guard (lock);
+    changed.wait_until (guard, deadline, stopWaiting);
+}
+
+void BusyClaim::wakeAll()
+{
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+    }
+
+    changed.notify_all();
+}

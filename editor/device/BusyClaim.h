@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+// The link's single claim on the keyboard, held while a transfer, a mode
+// command, a Play Mode event or a keep-alive is under way. Claimed with one
+// atomic test-and-set; only the claimer releases it. It also keeps how long
+// it was held, which delays the keep-alive.
+class BusyClaim
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Usage
+    {
+        bool held = false;
+        Clock::duration heldTotal {};     // summed over every claim so far
+        Clock::time_point lastRelease {};
+    };
+
+    bool tryClaim();
+
+    // Waits up to timeout for the claim; gives up early when abandon() holds.
+    bool claimWithin (Clock::duration timeout, const std::function<bool()>& abandon);
+
+    void release();
+
+    bool isHeld() const noexcept    { return held.load(); }
+    Usage usage() const;
+
+    // Sleeps until the deadline or until stopWaiting() holds; woken by every
+    // release and every wakeAll().
+    void waitUntil (Clock::time_point deadline, const std::function<bool()>& stopWaiting);
+    void wakeAll();
+
+private:
+    std::atomic<bool> held { false };
+    mutable std::mutex lock;
+    std::condition_variable changed;
+    Clock::time_point claimedAt {};
+    Clock::duration heldTotal {};
+    Clock::time_point lastRelease {};
+};

@@ -1,0 +1,46 @@
+#include "JuceMidiPortLayer.h"
+
+namespace
+{
+    class JuceInputPort final : public MidiInputPort
+    {
+    public:
+        explicit JuceInputPort (std::unique_ptr<juce::MidiInput> input) : port (std::move (input)) {}
+
+        void start() override   { port->start(); }
+        void stop() override    { port->stop(); }
+
+    private:
+        std::unique_ptr<juce::MidiInput> port;    // its deletion waits for a callback in progress
+    };
+
+    class JuceOutputPort final : public MidiOutputPort
+    {
+    public:
+        explicit JuceOutputPort (std::unique_ptr<juce::MidiOutput> output) : port (std::move (output)) {}
+
+        void sendMessageNow (const juce::MidiMessage& message) override    { port->sendMessageNow (message); }
+
+    private:
+        std::unique_ptr<juce::MidiOutput> port;
+    };
+}
+
+juce::Array<juce::MidiDeviceInfo> JuceMidiPortLayer::availableInputs()     { return juce::MidiInput::getAvailableDevices(); }
+juce::Array<juce::MidiDeviceInfo> JuceMidiPortLayer::availableOutputs()    { return juce::MidiOutput::getAvailableDevices(); }
+
+std::unique_ptr<MidiInputPort> JuceMidiPortLayer::openInput (const juce::String& identifier, juce::MidiInputCallback& callback)
+{
+    if (auto input = juce::MidiInput::openDevice (identifier, &callback))
+        return std::make_unique<JuceInputPort> (std::move (input));
+
+    return nullptr;
+}
+
+std::unique_ptr<MidiOutputPort> JuceMidiPortLayer::openOutput (const juce::String& identifier)
+{
+    if (auto output = juce::MidiOutput::openDevice (identifier))
+        return std::make_unique<JuceOutputPort> (std::move (output));
+
+    return nullptr;
+}

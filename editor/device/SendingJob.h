@@ -1,0 +1,44 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "SaveDMessageForSend.h"
+
+// Hands queued messages to the output, in queue order, on a thread of its own.
+// It takes the whole queue out under the lock and sends outside it, so
+// queueing never waits for the output. Messages wait while canSend() is false.
+class SendingJob
+{
+public:
+    using SendFunction = std::function<void (const MidiBytes&)>;
+
+    SendingJob (SendFunction sendNow, std::function<bool()> canSend);
+    ~SendingJob();
+
+    void start();       // (re)starts the thread
+    void stop();        // ends and joins it; what is still queued stays queued
+
+    void enqueue (const MidiBytes& message);
+    bool isDraining() const noexcept    { return draining.load(); }
+
+    // canSend() may have changed.
+    void wake();
+
+private:
+    void run();
+
+    const SendFunction sendNow;
+    const std::function<bool()> canSend;
+
+    std::mutex lock;
+    std::condition_variable queued;
+    std::vector<SaveDMessageForSend> sendQueue;
+    bool exitRequested = false;
+    std::atomic<bool> draining { false };
+    std::thread thread;
+};

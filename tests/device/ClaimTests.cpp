@@ -1,0 +1,81 @@
+#include "TransferTesting.h"
+
+#include "device/LinkTexts.h"
+
+// Who holds the link's claim, and what happens to those who find it taken.
+
+class ShortEditLink : public LinkTest
+{
+protected:
+    LinkTimings timings() override
+    {
+        auto t = KeyboardRig::quickTimings();
+        t.modeAttempts = 3;
+        return t;
+    }
+};
+
+TEST_F (ShortEditLink, ATransferFindingTheLinkBusyWaitsBrieflyThenReportsAFailure)
+{
+    addFaults ({ { Heard::edit, 0, 100, FaultKind::noAnswer } });
+    std::thread mode ([this] { rig.device->setDeviceMode (true); });
+    ASSERT_TRUE (rig.keyboard.waitFor (Heard::edit, 1, 2s));
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto global = patternedGlobal (0);
+    rig.device->sendGlobal (global.data(), 0);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    mode.join();
+
+    ASSERT_EQ (rig.reports.results().size(), 1u);
+    EXPECT_EQ (rig.reports.results()[0].status, LinkText::busyCancelled);
+    EXPECT_GE (waited, 90ms);
+    EXPECT_LT (waited, 1s);
+    EXPECT_EQ (rig.keyboard.logWithout ("edit"), std::vector<std::string> {}) << "the refused transfer sent nothing";
+}
+
+TEST_F (LinkTest, ModeCommandsAndPlayEventsLeaveATransfersClaimToIt)
+{
+    addFaults ({ { Heard::request, 0, 100, FaultKind::noAnswer } });
+    bool stillBusy = false;
+
+    auto meddler = whenHeard (Heard::request, 1, [&]
+    {
+        rig.device->sendPlayEvent (0, 39, 100);
+        rig.device->setDeviceMode (false);
+        stillBusy = rig.device->isBusy();
+        rig.device->requestCancel();
+    });
+
+    const auto global = patternedGlobal (0);
+    rig.device->sendGlobal (global.data(), 0);
+    meddler.join();
+
+    EXPECT_TRUE (stillBusy);
+    EXPECT_FALSE (rig.device->isBusy());
+    ASSERT_EQ (rig.reports.results().size(), 1u);
+    EXPECT_EQ (rig.reports.results()[0].kind, ReportKind::cancel);
+}
+
+TEST_F (LinkTest, ATransferWhoseLinkGoesDownReportsTheLostDeviceAtOnce)
+{
+    addFaults ({ { Heard::request, 0, 100, FaultKind::noAnswer } });
+    std::atomic<int64_t> downAt { 0 };
+
+    auto unplug = whenHeard (Heard::request, 2, [&]
+    {
+        downAt = std::chrono::steady_clock::now().time_since_epoch().count();
+        rig.device->connectOutput (-1);
+    });
+
+    const auto global = patternedGlobal (0);
+    rig.device->sendGlobal (global.data(), 0);
+    const auto reportedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+    unplug.join();
+
+    ASSERT_EQ (rig.reports.results().size(), 1u);
+    EXPECT_EQ (rig.reports.results()[0].kind, ReportKind::globalPush);
+    EXPECT_EQ (rig.reports.results()[0].status, "Device is lost.");
+    EXPECT_LT (std::chrono::nanoseconds (reportedAt - downAt.load()), 150ms);
+    EXPECT_FALSE (rig.device->isBusy());
+}

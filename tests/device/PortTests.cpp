@@ -1,0 +1,244 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/MessageLoop.h"
+#include "support/device/FakeMidiPorts.h"
+#include "support/device/Hex.h"
+#include "support/device/RecordingCallback.h"
+#include "support/device/RecordingNotifier.h"
+#include "device/QZ61ADevice.h"
+
+using namespace std::chrono_literals;
+
+namespace
+{
+    LinkTimings noSettle()
+    {
+        LinkTimings timings;
+        timings.connectSettle = 0ms;
+        return timings;
+    }
+
+    struct ConnectCase
+    {
+        const char* what;
+        std::vector<const char*> outputs, inputs;
+        int connectTo;
+        std::vector<const char*> refused;
+        bool connected;
+        int inIndex;
+        int portKind;
+    };
+
+    void PrintTo (const ConnectCase& c, std::ostream* os)    { *os << c.what; }
+}
+
+class Ports : public testing::Test
+{
+protected:
+    QZ61ADevice& makeDevice()
+    {
+        device = std::make_unique<QZ61ADevice> (reports, ports, notifier, noSettle());
+        return *device;
+    }
+
+    void TearDown() override    { device.reset(); }
+
+    FakeMidiPorts ports;
+    RecordingCallback reports;
+    RecordingNotifier notifier;
+    std::unique_ptr<QZ61ADevice> device;
+};
+
+class Connecting : public Ports, public testing::WithParamInterface<ConnectCase> {};
+
+TEST_P (Connecting, PairsTheOutputWithTheInputNamedLikeIt)
+{
+    const auto& c = GetParam();
+
+    for (auto* name : c.outputs)  ports.addOutput (name);
+    for (auto* name : c.inputs)   ports.addInput (name);
+    for (auto* name : c.refused)  ports.refuseToOpen (name);
+
+    auto& link = makeDevice();
+    link.connectOutput (c.connectTo);
+
+    EXPECT_EQ (link.isConnected(), c.connected);
+    EXPECT_EQ (link.getInIndex(), c.connected ? c.inIndex : -1);
+    EXPECT_EQ (link.getOutIndex(), c.connected ? c.connectTo : -1);
+    EXPECT_EQ (ports.openPortCount(), c.connected ? 2 : 0) << "a failed connect leaves nothing open";
+
+    if (c.connected)
+    {
+        EXPECT_EQ (link.getPortKind(), c.portKind);
+        EXPECT_EQ (link.getConnectedOutputId(), c.outputs[static_cast<size_t> (c.connectTo)]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, Connecting, testing::Values (
+    ConnectCase { "OUT becomes IN", { "QZ61 MIDI OUT" }, { "QZ61 MIDI IN" }, 0, {}, true, 0, 5 },
+    ConnectCase { "a QZ61_ port is of kind 6", { "Synth OUT", "QZ61_BLE OUT" }, { "Other", "QZ61_BLE IN" }, 1, {}, true, 1, 6 },
+    ConnectCase { "every OUT is replaced", { "OUTPUT OUT" }, { "OUTPUT IN", "INPUT IN" }, 0, {}, true, 1, 5 },
+    ConnectCase { "a name without OUT pairs with the same name", { "Keys" }, { "Keys" }, 0, {}, true, 0, 5 },
+    ConnectCase { "the match is case-sensitive", { "Keyboard OUT" }, { "Keyboard in" }, 0, {}, false, -1, 5 },
+    ConnectCase { "no such output", { "QZ61 OUT" }, { "QZ61 IN" }, 3, {}, false, -1, 5 },
+    ConnectCase { "a negative index", { "QZ61 OUT" }, { "QZ61 IN" }, -1, {}, false, -1, 5 },
+    ConnectCase { "the input refuses to open", { "QZ61 OUT" }, { "QZ61 IN" }, 0, { "QZ61 IN" }, false, -1, 5 },
+    ConnectCase { "the output refuses: the input is closed again", { "QZ61 OUT" }, { "QZ61 IN" }, 0, { "QZ61 OUT" }, false, -1, 5 }));
+
+TEST_F (Ports, ConnectingElsewhereClosesTheFirstPorts)
+{
+    ports.addOutput ("QZ61_A OUT");
+    ports.addOutput ("QZ61_B OUT");
+    ports.addInput ("QZ61_A IN");
+    ports.addInput ("QZ61_B IN");
+    auto& link = makeDevice();
+
+    link.connectOutput (0);
+    link.connectOutput (1);
+
+    EXPECT_TRUE (link.isConnected());
+    EXPECT_FALSE (ports.isOutputOpen ("QZ61_A OUT"));
+    EXPECT_FALSE (ports.isInputOpen ("QZ61_A IN"));
+    EXPECT_TRUE (ports.isOutputOpen ("QZ61_B OUT"));
+    EXPECT_TRUE (ports.isInputOpen ("QZ61_B IN"));
+}
+
+namespace
+{
+    struct RefreshCase
+    {
+        const char* what;
+        std::function<void (FakeMidiPorts&)> change;
+        bool connected;
+        int inIndex, outIndex;
+    };
+
+    void PrintTo (const RefreshCase& c, std::ostream* os)    { *os << c.what; }
+}
+
+class Refreshing : public Ports, public testing::WithParamInterface<RefreshCase> {};
+
+TEST_P (Refreshing, FollowsTheOpenPortsByIdentifier)
+{
+    const auto& c = GetParam();
+    ports.addInput ("Other IN", "i1");
+    ports.addInput ("QZ61_K IN", "i2");
+    ports.addOutput ("Other OUT", "o1");
+    ports.addOutput ("QZ61_K OUT", "o2");
+    auto& link = makeDevice();
+    link.connectOutput (1);
+    ASSERT_TRUE (link.isConnected());
+
+    c.change (ports);
+    link.timerCallback();
+
+    EXPECT_EQ (link.isConnected(), c.connected);
+    EXPECT_EQ (link.getInIndex(), c.inIndex);
+    EXPECT_EQ (link.getOutIndex(), c.outIndex);
+    EXPECT_EQ (link.inputCount(), static_cast<int> (ports.availableInputs().size()));
+    EXPECT_EQ (link.outputCount(), static_cast<int> (ports.availableOutputs().size()));
+
+    if (! c.connected)
+    {
+        EXPECT_FALSE (ports.isOutputOpen ("o2") && ports.isInputOpen ("i2")) << "a vanished port is closed";
+        EXPECT_EQ (notifier.warnings().size(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Changes, Refreshing, testing::Values (
+    RefreshCase { "nothing changed", [] (FakeMidiPorts&) {}, true, 1, 1 },
+    RefreshCase { "the output unplugged", [] (FakeMidiPorts& p) { p.removeOutput ("o2"); }, false, 1, -1 },
+    RefreshCase { "the input unplugged", [] (FakeMidiPorts& p) { p.removeInput ("i2"); }, false, -1, 1 },
+    RefreshCase { "both unplugged", [] (FakeMidiPorts& p) { p.removeInput ("i2"); p.removeOutput ("o2"); }, false, -1, -1 },
+    RefreshCase { "a port below the open ones removed", [] (FakeMidiPorts& p) { p.removeInput ("i1"); p.removeOutput ("o1"); }, true, 0, 0 },
+    RefreshCase { "a port added before them", [] (FakeMidiPorts& p)
+                  {
+                      p.addInput ("New IN", "i0");
+                      p.reorderInputs ({ "i0", "i1", "i2" });
+                      p.addOutput ("New OUT", "o0");
+                      p.reorderOutputs ({ "o0", "o1", "o2" });
+                  }, true, 2, 2 },
+    RefreshCase { "the lists reordered", [] (FakeMidiPorts& p) { p.reorderInputs ({ "i2", "i1" }); p.reorderOutputs ({ "o2", "o1" }); }, true, 0, 0 }));
+
+TEST_F (Ports, OpenPortsStayOpenAcrossRefreshes)
+{
+    ports.addInput ("QZ61_K IN");
+    ports.addOutput ("QZ61_K OUT");
+    auto& link = makeDevice();
+    link.connectOutput (0);
+
+    for (int i = 0; i < 3; ++i)
+        link.timerCallback();
+
+    EXPECT_TRUE (link.isConnected());
+    EXPECT_TRUE (ports.isInputOpen ("QZ61_K IN"));
+    EXPECT_TRUE (ports.isOutputOpen ("QZ61_K OUT"));
+    EXPECT_EQ (link.portEntry (0, false)->portInfo.name, "QZ61_K OUT");
+    EXPECT_EQ (link.portEntry (1, false), nullptr);
+}
+
+TEST_F (Ports, TheTimerRereadsThePortLists)
+{
+    auto& link = makeDevice();
+    EXPECT_EQ (link.outputCount(), 0);
+
+    ports.addOutput ("Late OUT");
+    ports.addInput ("Late IN");
+
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return link.outputCount() == 1 && link.inputCount() == 1; }, 3000));
+}
+
+TEST_F (Ports, SendingWhileNotConnectedShowsTheWarningAndSendsNothing)
+{
+    ports.addOutput ("QZ61_K OUT");
+    ports.addInput ("QZ61_K IN");
+    auto& link = makeDevice();
+
+    link.Send ({ 0xF0, 0x7E, 0x10, 0x7B, 0x00, 0xF7 }, true);
+    link.sendPlayEvent (0, 10, 100);
+    link.setDeviceMode (false);
+
+    EXPECT_EQ (notifier.warnings(), juce::StringArray ({ "Device is lost.", "Device is lost." }))
+        << "Send and the PLAY command warn; a Play Mode event stays silent";
+    EXPECT_TRUE (ports.sentMessages().empty());
+}
+
+TEST_F (Ports, ATransferWhileNotConnectedReportsTheLostDevice)
+{
+    auto& link = makeDevice();
+    MidiBytes block (8192, 0);
+
+    link.sendMulti (block.data(), 9, true);
+    link.receiveGlobal();
+
+    const auto results = reports.results();
+    ASSERT_EQ (results.size(), 2u);
+    EXPECT_EQ (results[0].kind, RecordingCallback::Kind::push);
+    EXPECT_EQ (results[0].status, "Device is lost.");
+    EXPECT_EQ (results[1].kind, RecordingCallback::Kind::globalPop);
+    EXPECT_EQ (results[1].status, "Device is lost.");
+    EXPECT_FALSE (results[1].hasData);
+    EXPECT_FALSE (link.isBusy());
+}
+
+TEST_F (Ports, IncomingSysExReachesTheOwnerOnTheInputThreadUpToItsF7)
+{
+    ports.addOutput ("QZ61_K OUT");
+    ports.addInput ("QZ61_K IN");
+    auto& link = makeDevice();
+    link.connectOutput (0);
+    std::thread::id inputThread;
+    reports.onIncoming = [&] (const MessageRecord&) { inputThread = std::this_thread::get_id(); };
+
+    ports.deliver ("QZ61_K IN", { 0x90, 0x3C, 0x64 });
+    ports.deliver ("QZ61_K IN", { 0xF0, 0x07, 0x07, 0x43, 0x00, 0x10, 0x06, 0x00, 0x27, 0x64, 0xF7, 0x01, 0x02 });
+    ports.deliver ("QZ61_K IN", { 0xF0, 0xF7 });
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return reports.incoming().size() >= 2; }, 2000));
+    const auto incoming = reports.incoming();
+    ASSERT_EQ (incoming.size(), 2u) << "the note never reaches the owner";
+    EXPECT_EQ (hex (incoming[0]), "F0 07 07 43 00 10 06 00 27 64 F7");
+    EXPECT_EQ (hex (incoming[1]), "F0 F7");
+    EXPECT_NE (inputThread, std::this_thread::get_id());
+}

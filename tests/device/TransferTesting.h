@@ -1,0 +1,137 @@
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+
+#include "support/device/Hex.h"
+#include "support/device/KeyboardRig.h"
+
+using Fault = SimulatedKeyboard::Fault;
+using Heard = SimulatedKeyboard::Heard;
+using FaultKind = SimulatedKeyboard::Fault::Kind;
+using Report = RecordingCallback::Report;
+using ReportKind = RecordingCallback::Kind;
+using namespace std::chrono_literals;
+
+// "req hdr p0*3 eof" -> { "req", "hdr", "p0", "p0", "p0", "eof" }
+inline std::vector<std::string> tokens (const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in (text);
+    std::string word;
+
+    while (in >> word)
+    {
+        const auto star = word.find ('*');
+        const auto times = star == std::string::npos ? 1 : std::stoi (word.substr (star + 1));
+
+        for (int i = 0; i < times; ++i)
+            out.push_back (word.substr (0, star));
+    }
+
+    return out;
+}
+
+inline std::string packets (int from, int to)
+{
+    std::string out;
+
+    for (int k = from; k < to; ++k)
+        out += " p" + std::to_string (k);
+
+    return out;
+}
+
+inline std::vector<int> range (int from, int to)
+{
+    std::vector<int> out;
+
+    for (int v = from; v < to; ++v)
+        out.push_back (v);
+
+    return out;
+}
+
+inline MidiBytes patternedMulti (int seed, const std::string& name)
+{
+    MidiBytes multi (8192);
+
+    for (size_t i = 0; i < multi.size(); ++i)
+        multi[i] = static_cast<uint8_t> (i * 13 + static_cast<size_t> (seed) * 101 + i / 97);
+
+    std::fill (multi.begin() + 16, multi.begin() + 32, 0);
+    std::copy (name.begin(), name.end(), multi.begin() + 16);
+    return multi;
+}
+
+inline MidiBytes patternedGlobal (int seed)
+{
+    MidiBytes global (4096);
+
+    for (size_t i = 0; i < global.size(); ++i)
+        global[i] = static_cast<uint8_t> (i * 29 + static_cast<size_t> (seed));
+
+    std::copy_n ("GLB ", 4, global.begin());
+    return global;
+}
+
+// A connected link to a simulated keyboard; the test fails on anything the
+// keyboard did not expect.
+class LinkTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (rig.connect (timings()));
+    }
+
+    void TearDown() override
+    {
+        rig.device.reset();
+        EXPECT_THAT (rig.keyboard.surprises(), testing::IsEmpty());
+    }
+
+    virtual LinkTimings timings()    { return KeyboardRig::quickTimings(); }
+
+    void addFaults (const std::vector<Fault>& faults)
+    {
+        for (const auto& f : faults)
+            rig.keyboard.addFault (f);
+    }
+
+    // Calls the function from another thread once the keyboard heard so many of these messages.
+    std::thread whenHeard (Heard heard, int count, std::function<void()> action)
+    {
+        return std::thread ([this, heard, count, action = std::move (action)]
+        {
+            if (rig.keyboard.waitFor (heard, count, 5s))
+                action();
+        });
+    }
+
+    // What the keyboard heard, once it heard as many messages as expected (the
+    // last message of a transfer may still be on its way when the transfer returns).
+    std::vector<std::string> heardLog (const std::vector<std::string>& expected)
+    {
+        rig.keyboard.waitForMessages (expected.size(), 2s);
+        return rig.keyboard.log();
+    }
+
+    std::vector<MidiBytes> sentMatching (const std::string& token)
+    {
+        std::vector<MidiBytes> out;
+        const auto log = rig.keyboard.log();
+        const auto sent = rig.ports.sentMessages();
+
+        for (size_t i = 0; i < log.size() && i < sent.size(); ++i)
+            if (log[i] == token)
+                out.push_back (sent[i].bytes);
+
+        return out;
+    }
+
+    KeyboardRig rig;
+};

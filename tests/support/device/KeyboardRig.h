@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "FakeMidiPorts.h"
+#include "RecordingCallback.h"
+#include "RecordingNotifier.h"
+#include "SimulatedKeyboard.h"
+#include "device/QZ61ADevice.h"
+
+// A link wired to a simulated keyboard through fake ports, with recorders for
+// its reports and warnings. The keyboard's ports exist from the start; the
+// link is made by connect().
+class KeyboardRig
+{
+public:
+    // Port names: "QZ61_..." makes a port of kind 6 (no keep-alive), others kind 5.
+    explicit KeyboardRig (const juce::String& outputName = "QZ61_Editor OUT", const juce::String& inputName = "QZ61_Editor IN");
+    ~KeyboardRig();
+
+    // Short answers-in-time for tests: a reply is late after 200 ms.
+    static LinkTimings quickTimings();
+
+    // Makes the link with these timings and connects it to the keyboard's output; true when connected.
+    bool connect (LinkTimings timings = quickTimings());
+
+    FakeMidiPorts ports;
+    RecordingCallback reports;
+    RecordingNotifier notifier;
+    SimulatedKeyboard keyboard;
+    std::unique_ptr<QZ61ADevice> device;
+
+private:
+    const juce::String outputName;
+};
