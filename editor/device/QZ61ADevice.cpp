@@ -153,6 +153,11 @@ void QZ61ADevice::setConnected (bool isUp)
 
 void QZ61ADevice::connectOutput (int outputIndex)
 {
+    const ActiveCall active (*this);
+
+    if (lost.load())
+        return;
+
     setConnected (false);
     std::unique_ptr<MidiInputPort> closedInput;
 
@@ -214,7 +219,9 @@ void QZ61ADevice::stopInput()
 
 void QZ61ADevice::timerCallback()
 {
-    if (! sendingJob.isDraining())
+    const ActiveCall active (*this);
+
+    if (! lost.load() && ! sendingJob.isDraining())
     {
         refreshPortList (true);
         refreshPortList (false);
@@ -330,6 +337,8 @@ std::unique_ptr<MidiInputPort> QZ61ADevice::closePort (bool isInput, int index)
 //==============================================================================
 void QZ61ADevice::Send (const MidiBytes& message, bool remember)
 {
+    const ActiveCall active (*this);
+
     if (lost.load())
         return;
 
@@ -598,6 +607,8 @@ void QZ61ADevice::pauseQuietly (std::chrono::milliseconds duration)
 
 void QZ61ADevice::sendPlayEvent (int kind, int param, int value)
 {
+    const ActiveCall active (*this);
+
     if (! connected.load())
         return;
 

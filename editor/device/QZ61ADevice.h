@@ -30,8 +30,8 @@ class QZ61ADevice final : public juce::MidiInputCallback,
 public:
     QZ61ADevice (TransCallback& callback, MidiPortLayer& ports, LinkNotifier& notifier, LinkTimings timings = {});
 
-    // Ends every job and waits for a transfer or mode command still running
-    // on another thread to return, then closes the ports.
+    // Ends every job and waits for a call still running on another thread
+    // (a transfer, a mode command, a connect, a send) to return, then closes the ports.
     ~QZ61ADevice() override;
 
     //==============================================================================

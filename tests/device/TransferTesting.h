@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/MessageLoop.h"
 #include "support/device/Hex.h"
 #include "support/device/KeyboardRig.h"
 
@@ -78,20 +79,43 @@ inline MidiBytes patternedGlobal (int seed)
     return global;
 }
 
-// A connected link to a simulated keyboard; the test fails on anything the
-// keyboard did not expect.
-class LinkTest : public testing::Test
+inline double millisecondsBetween (std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli> (to - from).count();
+}
+
+// A simulated keyboard on fake ports; the test fails on anything the keyboard
+// did not expect.
+class RigTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (rig.connect (timings()));
-    }
+    RigTest (const juce::String& outputName, const juce::String& inputName) : rig (outputName, inputName) {}
 
     void TearDown() override
     {
         rig.device.reset();
         EXPECT_THAT (rig.keyboard.surprises(), testing::IsEmpty());
+    }
+
+    KeyboardRig rig;
+};
+
+// A keyboard on a port without "QZ61_" in its name: the keep-alive runs.
+class OrdinaryPortTest : public RigTest
+{
+protected:
+    OrdinaryPortTest() : RigTest ("QZ61 MIDI OUT", "QZ61 MIDI IN") {}
+};
+
+// A link connected to a keyboard on a "QZ61_" port (no keep-alive).
+class LinkTest : public RigTest
+{
+protected:
+    LinkTest() : RigTest ("QZ61_Editor OUT", "QZ61_Editor IN") {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (rig.connect (timings()));
     }
 
     virtual LinkTimings timings()    { return KeyboardRig::quickTimings(); }
@@ -132,6 +156,4 @@ protected:
 
         return out;
     }
-
-    KeyboardRig rig;
 };

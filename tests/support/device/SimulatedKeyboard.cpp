@@ -187,8 +187,15 @@ const SimulatedKeyboard::Fault* SimulatedKeyboard::faultFor (Heard heard, int oc
 }
 
 //==============================================================================
+SimulatedKeyboard::Clock::duration SimulatedKeyboard::timeSpentAnswering() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return answering;
+}
+
 void SimulatedKeyboard::hear (const MidiBytes& bytes)
 {
+    const auto start = Clock::now();
     std::vector<MidiBytes> answers;
     ms delay {};
 
@@ -219,6 +226,9 @@ void SimulatedKeyboard::hear (const MidiBytes& bytes)
 
     for (auto& a : answers)
         ports.deliver (inputId, std::move (a), delay);
+
+    const std::lock_guard<std::mutex> guard (lock);
+    answering += Clock::now() - start;
 }
 
 SimulatedKeyboard::Heard SimulatedKeyboard::classify (const MidiBytes& m, std::string& token)

@@ -79,6 +79,7 @@ public:
     bool waitForMessages (size_t count, ms timeout) const;     // of any kind
 
     std::vector<PlayEvent> playEvents() const;
+    Clock::duration timeSpentAnswering() const;    // inside the keyboard, for the benchmark
     std::vector<std::string> surprises() const;
 
     // The keyboard's own Play Mode messages and anything else it may send.
@@ -134,4 +135,5 @@ private:
     std::vector<std::pair<Heard, Clock::time_point>> times;
     std::vector<PlayEvent> events;
     std::vector<std::string> surprising;
+    Clock::duration answering {};
 };

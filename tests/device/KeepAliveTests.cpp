@@ -1,0 +1,155 @@
+#include "TransferTesting.h"
+
+namespace
+{
+    // Collects the debug lines the link writes.
+    class LineCatcher final : public juce::Logger
+    {
+    public:
+        LineCatcher()     { juce::Logger::setCurrentLogger (this); }
+        ~LineCatcher() override   { juce::Logger::setCurrentLogger (nullptr); }
+
+        int count (const juce::String& line) const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return static_cast<int> (std::count (lines.begin(), lines.end(), line));
+        }
+
+    protected:
+        void logMessage (const juce::String& message) override
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            lines.add (message);
+        }
+
+    private:
+        mutable std::mutex lock;
+        juce::StringArray lines;
+    };
+
+    LinkTimings realTimings()
+    {
+        auto timings = KeyboardRig::quickTimings();
+        timings.replyTimeout = 500ms;
+        return timings;
+    }
+}
+
+
+using KeepAlive = OrdinaryPortTest;
+
+TEST_F (KeepAlive, GoesOutAtConnectionAndThenAbout800MsApart)
+{
+    LineCatcher debugOutput;
+    ASSERT_TRUE (rig.connect (realTimings()));
+    ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, 4, 4s));
+
+    const auto times = rig.keyboard.timesOf (Heard::hand);
+    for (size_t i = 1; i < 4; ++i)
+    {
+        const auto gap = millisecondsBetween (times[i - 1], times[i]);
+        EXPECT_GE (gap, 780.0) << i;
+        EXPECT_LE (gap, 950.0) << i;
+    }
+
+    EXPECT_EQ (hex (rig.ports.sentMessages().front().bytes), "F0 7E 00 07 03 10 48 41 4E 44 00 00 05 F7");
+    EXPECT_GE (debugOutput.count ("sended"), 3);
+    EXPECT_TRUE (rig.device->isConnected());
+}
+
+TEST_F (KeepAlive, NeverOnAQZ61Port)
+{
+    KeyboardRig qz61Rig;    // "QZ61_Editor OUT"
+    auto timings = KeyboardRig::quickTimings();
+    timings.keepAlivePeriod = 20ms;
+    timings.watchdog = 100ms;
+    ASSERT_TRUE (qz61Rig.connect (timings));
+
+    std::this_thread::sleep_for (400ms);
+
+    EXPECT_EQ (qz61Rig.keyboard.countOf (Heard::hand), 0);
+    EXPECT_TRUE (qz61Rig.device->isConnected()) << "no watchdog either";
+    ASSERT_TRUE (rig.connect (timings));
+    EXPECT_TRUE (rig.keyboard.waitFor (Heard::hand, 5, 2s)) << "the same timings on an ordinary port";
+}
+
+TEST_F (KeepAlive, WaitsWhileTheLinkIsBusyAndResumesAfterIt)
+{
+    auto timings = KeyboardRig::quickTimings();
+    timings.keepAlivePeriod = 40ms;
+    timings.keepAliveAfterBusy = 60ms;
+    ASSERT_TRUE (rig.connect (timings));
+    rig.keyboard.addFault ({ Heard::request, 0, 2, FaultKind::noAnswer });    // keeps the send busy for 400 ms
+    ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, 2, 2s));
+
+    const auto global = patternedGlobal (0);
+    rig.device->sendGlobal (global.data(), 0);
+    const auto released = std::chrono::steady_clock::now();
+    ASSERT_TRUE (rig.keyboard.waitFor (Heard::endOfFile, 1, 1s));
+    const auto handsBefore = rig.keyboard.countOf (Heard::hand);
+    ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, handsBefore + 1, 2s));
+
+    const auto log = rig.keyboard.log();
+    const auto first = std::find (log.begin(), log.end(), "req");
+    const auto last = std::find (log.begin(), log.end(), "eof");
+    EXPECT_EQ (std::count (first, last, "hand"), 0) << "no keep-alive while the transfer holds the link";
+    EXPECT_GE (millisecondsBetween (released, rig.keyboard.timesOf (Heard::hand).back()), 55.0);
+}
+
+TEST_F (KeepAlive, TheWatchdogDisconnectsWhenNothingGoesOut)
+{
+    auto timings = KeyboardRig::quickTimings();
+    timings.keepAlivePeriod = 10s;
+    timings.watchdog = 300ms;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE (rig.connect (timings));
+
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! rig.device->isConnected(); }, 3000));
+    EXPECT_GE (std::chrono::steady_clock::now() - start, 290ms);
+
+    rig.device->setDeviceMode (false);
+    EXPECT_EQ (rig.notifier.warnings(), juce::StringArray ("Device is lost."));
+}
+
+TEST_F (KeepAlive, KeepAlivesHoldTheWatchdogOff)
+{
+    auto timings = KeyboardRig::quickTimings();
+    timings.keepAlivePeriod = 50ms;
+    timings.watchdog = 300ms;
+    ASSERT_TRUE (rig.connect (timings));
+
+    std::this_thread::sleep_for (900ms);
+
+    EXPECT_TRUE (rig.device->isConnected());
+    EXPECT_GE (rig.keyboard.countOf (Heard::hand), 10);
+}
+
+TEST_F (KeepAlive, TheReplyWaitEndsAtItsTimeOutAndNoLater)
+{
+    ASSERT_TRUE (rig.connect (realTimings()));
+    rig.keyboard.addFault ({ Heard::request, 0, 3, FaultKind::noAnswer });
+
+    const auto global = patternedGlobal (0);
+    rig.device->sendGlobal (global.data(), 0);
+
+    const auto requests = rig.keyboard.timesOf (Heard::request);
+    ASSERT_EQ (requests.size(), 4u);
+    for (size_t i = 1; i < requests.size(); ++i)
+    {
+        EXPECT_GE (millisecondsBetween (requests[i - 1], requests[i]), 490.0);
+        EXPECT_LE (millisecondsBetween (requests[i - 1], requests[i]), 600.0);
+    }
+}
+
+TEST_F (KeepAlive, AnAnsweredTransferWaitsForNoTimer)
+{
+    ASSERT_TRUE (rig.connect (realTimings()));
+    const auto multi = patternedMulti (4, "Fast");
+
+    const auto start = std::chrono::steady_clock::now();
+    rig.device->sendMulti (multi.data(), 12, false);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ (rig.reports.results().at (0).status, "ok");
+    EXPECT_LT (took, 400ms) << "101 answered messages; each wait ends when its answer arrives";
+}
