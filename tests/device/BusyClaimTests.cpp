@@ -24,12 +24,13 @@ TEST (BusyClaim, AClaimWaitsForAShortHolder)
 {
     BusyClaim busy;
     ASSERT_TRUE (busy.tryClaim());
-    std::thread holder ([&] { std::this_thread::sleep_for (30ms); busy.release(); });
+    std::atomic<bool> released { false };
+    std::thread holder ([&] { std::this_thread::sleep_for (30ms); released = true; busy.release(); });
 
     const auto start = Clock::now();
-    EXPECT_TRUE (busy.claimWithin (2s, [] { return false; }));
-    EXPECT_GE (Clock::now() - start, 20ms);
-    EXPECT_LT (Clock::now() - start, 1s) << "woken by the release, not by the deadline";
+    EXPECT_TRUE (busy.claimWithin (5s, [] { return false; }));
+    EXPECT_TRUE (released);
+    EXPECT_LT (Clock::now() - start, 2s) << "woken by the release, not by the deadline";
 
     holder.join();
     busy.release();

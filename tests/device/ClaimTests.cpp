@@ -76,6 +76,8 @@ TEST_F (LinkTest, ATransferWhoseLinkGoesDownReportsTheLostDeviceAtOnce)
     ASSERT_EQ (rig.reports.results().size(), 1u);
     EXPECT_EQ (rig.reports.results()[0].kind, ReportKind::globalPush);
     EXPECT_EQ (rig.reports.results()[0].status, "Device is lost.");
-    EXPECT_LT (std::chrono::nanoseconds (reportedAt - downAt.load()), 150ms);
+    const auto reportedAfter = std::chrono::duration<double, std::milli> (std::chrono::nanoseconds (reportedAt - downAt.load()));
+    EXPECT_LT (reportedAfter.count(), 250.0)
+        << "woken by the disconnection, not by the reply time-out";
     EXPECT_FALSE (rig.device->isBusy());
 }

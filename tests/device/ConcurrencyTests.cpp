@@ -80,13 +80,13 @@ TEST_F (Everything, EveryTransferReportsOnceWhileEverythingElseRuns)
     }
 
     EXPECT_TRUE (rig.device->isConnected());
-    EXPECT_FALSE (rig.device->isBusy());
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return ! rig.device->isBusy(); }, 1000)) << "the keep-alive holds it only briefly";
 }
 
 TEST_F (Everything, DestructionWhileConnectedEndsARunningTransfer)
 {
     ASSERT_TRUE (rig.connect (busyTimings()));
-    rig.keyboard.addFault ({ Heard::ack, 3, 1000, FaultKind::late, 50ms });
+    rig.keyboard.addFault ({ Heard::request, 0, 100000, FaultKind::noAnswer });    // every incoming message draws a new request
     auto* device = rig.device.get();
     std::atomic<bool> stopTraffic { false };
 
@@ -101,7 +101,7 @@ TEST_F (Everything, DestructionWhileConnectedEndsARunningTransfer)
         }
     });
 
-    ASSERT_TRUE (rig.keyboard.waitFor (Heard::ack, 6, 5s));
+    EXPECT_TRUE (rig.keyboard.waitFor (Heard::request, 3, 5s));
     rig.device->sendPlayEvent (0, 1, 100);
 
     const auto start = std::chrono::steady_clock::now();

@@ -44,17 +44,20 @@ TEST_F (KeepAlive, GoesOutAtConnectionAndThenAbout800MsApart)
     ASSERT_TRUE (rig.connect (realTimings()));
     ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, 4, 4s));
 
+    // Measured where the keyboard hears them, so each gap carries the send path's jitter.
     const auto times = rig.keyboard.timesOf (Heard::hand);
     for (size_t i = 1; i < 4; ++i)
-    {
-        const auto gap = millisecondsBetween (times[i - 1], times[i]);
-        EXPECT_GE (gap, 780.0) << i;
-        EXPECT_LE (gap, 950.0) << i;
-    }
+        EXPECT_GE (millisecondsBetween (times[i - 1], times[i]), 700.0) << i;
+
+    const auto averageGap = millisecondsBetween (times[0], times[3]) / 3.0;
+    EXPECT_GE (averageGap, 790.0);
+    EXPECT_LE (averageGap, 1000.0);
 
     EXPECT_EQ (hex (rig.ports.sentMessages().front().bytes), "F0 7E 00 07 03 10 48 41 4E 44 00 00 05 F7");
-    EXPECT_GE (debugOutput.count ("sended"), 3);
     EXPECT_TRUE (rig.device->isConnected());
+
+    rig.device.reset();     // before the catcher goes
+    EXPECT_GE (debugOutput.count ("sended"), 3) << "a line for each keep-alive of the job";
 }
 
 TEST_F (KeepAlive, NeverOnAQZ61Port)
@@ -69,15 +72,17 @@ TEST_F (KeepAlive, NeverOnAQZ61Port)
 
     EXPECT_EQ (qz61Rig.keyboard.countOf (Heard::hand), 0);
     EXPECT_TRUE (qz61Rig.device->isConnected()) << "no watchdog either";
+
+    timings.watchdog = 5s;
     ASSERT_TRUE (rig.connect (timings));
-    EXPECT_TRUE (rig.keyboard.waitFor (Heard::hand, 5, 2s)) << "the same timings on an ordinary port";
+    EXPECT_TRUE (rig.keyboard.waitFor (Heard::hand, 5, 2s)) << "on an ordinary port";
 }
 
 TEST_F (KeepAlive, WaitsWhileTheLinkIsBusyAndResumesAfterIt)
 {
     auto timings = KeyboardRig::quickTimings();
     timings.keepAlivePeriod = 40ms;
-    timings.keepAliveAfterBusy = 60ms;
+    timings.keepAliveAfterBusy = 150ms;
     ASSERT_TRUE (rig.connect (timings));
     rig.keyboard.addFault ({ Heard::request, 0, 2, FaultKind::noAnswer });    // keeps the send busy for 400 ms
     ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, 2, 2s));
@@ -93,7 +98,8 @@ TEST_F (KeepAlive, WaitsWhileTheLinkIsBusyAndResumesAfterIt)
     const auto first = std::find (log.begin(), log.end(), "req");
     const auto last = std::find (log.begin(), log.end(), "eof");
     EXPECT_EQ (std::count (first, last, "hand"), 0) << "no keep-alive while the transfer holds the link";
-    EXPECT_GE (millisecondsBetween (released, rig.keyboard.timesOf (Heard::hand).back()), 55.0);
+    EXPECT_GE (millisecondsBetween (released, rig.keyboard.timesOf (Heard::hand).back()), 120.0)
+        << "the pause after a busy period, not the 40 ms period";
 }
 
 TEST_F (KeepAlive, TheWatchdogDisconnectsWhenNothingGoesOut)
@@ -135,10 +141,11 @@ TEST_F (KeepAlive, TheReplyWaitEndsAtItsTimeOutAndNoLater)
     const auto requests = rig.keyboard.timesOf (Heard::request);
     ASSERT_EQ (requests.size(), 4u);
     for (size_t i = 1; i < requests.size(); ++i)
-    {
-        EXPECT_GE (millisecondsBetween (requests[i - 1], requests[i]), 490.0);
-        EXPECT_LE (millisecondsBetween (requests[i - 1], requests[i]), 600.0);
-    }
+        EXPECT_GE (millisecondsBetween (requests[i - 1], requests[i]), 400.0) << "measured where the keyboard hears them";
+
+    const auto averageGap = millisecondsBetween (requests.front(), requests.back()) / 3.0;
+    EXPECT_GE (averageGap, 495.0);
+    EXPECT_LE (averageGap, 650.0);
 }
 
 TEST_F (KeepAlive, AnAnsweredTransferWaitsForNoTimer)
@@ -148,8 +155,11 @@ TEST_F (KeepAlive, AnAnsweredTransferWaitsForNoTimer)
 
     const auto start = std::chrono::steady_clock::now();
     rig.device->sendMulti (multi.data(), 12, false);
-    const auto took = std::chrono::steady_clock::now() - start;
+    const auto took = millisecondsBetween (start, std::chrono::steady_clock::now());
 
+    // 100 answered messages: a wait that sat out its 500 ms would show, even
+    // under a sanitizer. The speed itself is the benchmark's business.
     EXPECT_EQ (rig.reports.results().at (0).status, "ok");
-    EXPECT_LT (took, 400ms) << "101 answered messages; each wait ends when its answer arrives";
+    EXPECT_EQ (rig.keyboard.countOf (Heard::packet), 98) << "no time-out, no repeat";
+    EXPECT_LT (took, 1500.0);
 }

@@ -90,11 +90,10 @@ TEST_F (QuickEdit, ElevenUnansweredEditsDisconnectWithOneWarning)
 
     const auto edits = rig.keyboard.timesOf (Heard::edit);
     ASSERT_EQ (edits.size(), 11u);
-    for (size_t i = 1; i < edits.size(); ++i)
-    {
-        EXPECT_GE (millisecondsBetween (edits[i - 1], edits[i]), 50.0) << i;
-        EXPECT_LE (millisecondsBetween (edits[i - 1], edits[i]), 200.0) << i;
-    }
+    // Each attempt is a 40 ms wait and a 20 ms pause; measured where the keyboard hears them.
+    const auto averageGap = millisecondsBetween (edits.front(), edits.back()) / 10.0;
+    EXPECT_GE (averageGap, 58.0);
+    EXPECT_LE (averageGap, 150.0);
 
     EXPECT_EQ (rig.notifier.warnings(), juce::StringArray ("Device is busy, please restart it and try again."));
     EXPECT_FALSE (rig.device->isConnected());

@@ -228,8 +228,6 @@ TEST_F (Ports, IncomingSysExReachesTheOwnerOnTheInputThreadUpToItsF7)
     ports.addInput ("QZ61_K IN");
     auto& link = makeDevice();
     link.connectOutput (0);
-    std::thread::id inputThread;
-    reports.onIncoming = [&] (const MessageRecord&) { inputThread = std::this_thread::get_id(); };
 
     ports.deliver ("QZ61_K IN", { 0x90, 0x3C, 0x64 });
     ports.deliver ("QZ61_K IN", { 0xF0, 0x07, 0x07, 0x43, 0x00, 0x10, 0x06, 0x00, 0x27, 0x64, 0xF7, 0x01, 0x02 });
@@ -240,5 +238,5 @@ TEST_F (Ports, IncomingSysExReachesTheOwnerOnTheInputThreadUpToItsF7)
     ASSERT_EQ (incoming.size(), 2u) << "the note never reaches the owner";
     EXPECT_EQ (hex (incoming[0]), "F0 07 07 43 00 10 06 00 27 64 F7");
     EXPECT_EQ (hex (incoming[1]), "F0 F7");
-    EXPECT_NE (inputThread, std::this_thread::get_id());
+    EXPECT_NE (reports.reports().front().thread, std::this_thread::get_id());
 }

@@ -246,9 +246,9 @@ void FakeMidiPorts::runDeliveries()
             continue;
         }
 
-        if (Clock::now() < pending.front().due)
+        if (const auto due = pending.front().due; Clock::now() < due)
         {
-            changed.wait_until (guard, pending.front().due);
+            changed.wait_until (guard, due);
             continue;
         }
 

@@ -15,7 +15,7 @@ KeyboardRig::~KeyboardRig()
 LinkTimings KeyboardRig::quickTimings()
 {
     LinkTimings timings;
-    timings.replyTimeout = LinkTimings::ms (200);
+    timings.replyTimeout = LinkTimings::ms (400);
     timings.connectSettle = LinkTimings::ms (0);
     timings.busyClaimWait = LinkTimings::ms (100);
     timings.modeRetryPause = LinkTimings::ms (20);

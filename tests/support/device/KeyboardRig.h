@@ -18,7 +18,7 @@ public:
     explicit KeyboardRig (const juce::String& outputName = "QZ61_Editor OUT", const juce::String& inputName = "QZ61_Editor IN");
     ~KeyboardRig();
 
-    // Short answers-in-time for tests: a reply is late after 200 ms.
+    // Timings for tests: no settling pause, short retry pauses; a reply is late after 400 ms.
     static LinkTimings quickTimings();
 
     // Makes the link with these timings and connects it to the keyboard's output; true when connected.
