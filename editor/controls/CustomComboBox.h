@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "controls/menuCallback.h"
+#include "controls/mylookfeel.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+// A selector bound to one byte of the settings image. Binding shows the byte,
+// a new selection writes it at once. A click opens the box's own drop-down
+// list on the nearest ItemListHost instead of the framework's popup menu.
+class CustomComboBox : public juce::ComboBox,
+                       public menuCallback
+{
+public:
+    // What the drop-down list's model tells the list: a row was clicked.
+    class listcallback
+    {
+    public:
+        virtual ~listcallback() = default;
+        virtual void rowClicked (int row) = 0;
+    };
+
+    class ItemList;
+
+    CustomComboBox();
+    ~CustomComboBox() override;
+
+    // Binds the box to a byte (nullptr unbinds it) and shows its value. The
+    // change handler then runs once, asynchronously, and writes the shown value back.
+    virtual void setValuePtr (uint8_t* byte);
+
+    // Stores the value's low eight bits in the bound byte; nothing when the
+    // value is negative or no byte is bound.
+    virtual void writeValue (int value);
+
+    void rowChosen (int row) override;
+
+    void setLinkedPtrs (uint8_t* upper, uint8_t* lower) noexcept;
+    void setValueOffset (int offset) noexcept      { valueOffset = offset; }
+    void setIndexMode (bool shouldUseIndex) noexcept { indexMode = shouldUseIndex; }
+
+    bool isListShown() const noexcept;
+    ItemList* getItemList() const noexcept           { return itemList.get(); }
+
+    uint8_t* getValuePtr() const noexcept            { return valuePtr; }
+    uint8_t* getUpperLimitPtr() const noexcept       { return upperLimitPtr; }
+    uint8_t* getLowerLimitPtr() const noexcept       { return lowerLimitPtr; }
+    int getValueOffset() const noexcept              { return valueOffset; }
+    bool isIndexMode() const noexcept                { return indexMode; }
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress&) override  { return false; }
+    void focusLost (FocusChangeType cause) override;
+
+    // Cleared by every click on the enabled box; its owner writes it from
+    // other threads too.
+    std::atomic<bool>* clickFlag = nullptr;
+
+protected:
+    bool indexMode = true;
+    uint8_t* valuePtr = nullptr;
+    uint8_t* upperLimitPtr = nullptr;
+    uint8_t* lowerLimitPtr = nullptr;
+    int valueOffset = 0;
+
+private:
+    void writeBackSelection();
+    void openNewList();
+    juce::StringArray itemTexts() const;
+
+    mylookfeel lookAndFeel;
+    std::unique_ptr<ItemList> itemList;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomComboBox)
+};

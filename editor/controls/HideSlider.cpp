@@ -1,0 +1,27 @@
+#include "controls/HideSlider.h"
+
+#include "controls/ControlScale.h"
+
+void HideSlider::mouseDown (const juce::MouseEvent& e)
+{
+    if (! locked)
+    {
+        juce::Slider::mouseDown (e);
+        return;
+    }
+
+    if (auto call = onValue)
+        call (id, ControlScale::truncated (getValue()));
+}
+
+void HideSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! locked)
+        juce::Slider::mouseDrag (e);
+}
+
+void HideSlider::mouseUp (const juce::MouseEvent& e)
+{
+    if (! locked)
+        juce::Slider::mouseUp (e);
+}

@@ -1,0 +1,186 @@
+#include "controls/NumTextEditor.h"
+
+#include "controls/Palette.h"
+#include "store/MultiName.h"
+
+namespace
+{
+    constexpr int maxDigits = 3;
+    constexpr size_t maxNameBytes = 16;
+}
+
+NumTextEditor::NumTextEditor()
+    : juce::TextEditor (juce::String(), 0)
+{
+    setColour (juce::TextEditor::textColourId, Palette::amber);
+    setColour (juce::TextEditor::highlightedTextColourId, juce::Colours::white);
+    setColour (juce::TextEditor::outlineColourId, Palette::invisible);
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+    setJustification (juce::Justification::centred);
+    setInputRestrictions (maxDigits, "0123456789");
+
+    onFocusLost = [this] { writeBack(); };
+    onReturnKey = [] { juce::Component::unfocusAllComponents(); };
+}
+
+void NumTextEditor::setValuePtr (uint8_t* byte)
+{
+    valuePtr = byte;
+    setFont (juce::Font (0.7f * (float) getHeight()));
+
+    juce::String text;
+
+    if (byte != nullptr)
+    {
+        if (decimalMode)
+        {
+            int shown = *byte;
+
+            if (shown < minValue)
+                shown = minValue;
+            else if (shown > maxValue)
+                shown = maxValue;
+
+            text = juce::String (shown);
+        }
+        else
+            text = nameFromBytes (byte, maxNameBytes);
+    }
+
+    setText (text, true);
+    moveCaretToEnd();
+}
+
+void NumTextEditor::setLimitPtrs (uint8_t* upper, uint8_t* lower)
+{
+    if (upper != nullptr && lower != nullptr && *upper < *lower)
+        *lower = *upper;
+
+    upperLimitPtr = upper != nullptr ? upper : &maxValue;
+    lowerLimitPtr = lower != nullptr ? lower : &minValue;
+}
+
+void NumTextEditor::setBackgroundImage (const juce::Image& image)
+{
+    backgroundImage = image;
+    hasImage = true;
+    repaint();
+}
+
+FieldLimits NumTextEditor::limits() const noexcept
+{
+    return { valuePtr, lowerLimitPtr, upperLimitPtr, minValue, maxValue };
+}
+
+int NumTextEditor::typedValue() const
+{
+    return getText().getIntValue();
+}
+
+bool NumTextEditor::canWriteBack() const
+{
+    return valuePtr != nullptr && decimalMode && isEnabled() && ! isReadOnly();
+}
+
+void NumTextEditor::writeBack()
+{
+    if (! canWriteBack())
+        return;
+
+    *valuePtr = limits().apply (typedValue());
+    setText (juce::String (*valuePtr), true);
+}
+
+void NumTextEditor::mouseExit (const juce::MouseEvent& e)
+{
+    if (canWriteBack())
+        *valuePtr = limits().apply (typedValue());
+
+    juce::TextEditor::mouseExit (e);
+}
+
+int NumTextEditor::textIndexAtX (int x) const
+{
+    return getTextIndexAt (x, getHeight() / 2);
+}
+
+void NumTextEditor::mouseDown (const juce::MouseEvent& e)
+{
+    if (isReadOnly())
+        return;
+
+    pressIndex = textIndexAtX (e.x);
+    setCaretPosition (pressIndex);
+    dragIndex = pressIndex;
+}
+
+// Selects from the press position to the drag position, one character step at a time.
+void NumTextEditor::mouseDrag (const juce::MouseEvent& e)
+{
+    if (isReadOnly())
+        return;
+
+    const int index = textIndexAtX (e.x);
+    const bool crossedBack = (index > pressIndex && index < dragIndex) || (index < pressIndex && index > dragIndex);
+
+    if (crossedBack)
+    {
+        setCaretPosition (pressIndex);
+        dragIndex = pressIndex;
+    }
+
+    for (int step = dragIndex; step < index; ++step)
+        moveCaretRight (false, true);
+
+    for (int step = dragIndex; step > index; --step)
+        moveCaretLeft (false, true);
+
+    dragIndex = index;
+}
+
+void NumTextEditor::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (! isReadOnly())
+        juce::TextEditor::mouseDoubleClick (e);
+}
+
+void NumTextEditor::enablementChanged()
+{
+    setAlpha (isEnabled() ? 1.0f : 0.7f);
+    juce::TextEditor::enablementChanged();
+}
+
+void NumTextEditor::paint (juce::Graphics& g)
+{
+    if (hasImage)
+        g.drawImage (backgroundImage, getLocalBounds().toFloat());
+    else
+        g.fillAll (juce::Colours::black);
+}
+
+bool NumTextEditor::keyPressed (const juce::KeyPress& key)
+{
+    const bool isStep = key == juce::KeyPress::upKey || key == juce::KeyPress::downKey;
+
+    if (decimalMode && isStep)
+    {
+        if (! isReadOnly())
+        {
+            const int step = key == juce::KeyPress::upKey ? 1 : -1;
+            setText (juce::String (limits().apply (typedValue() + step)), true);
+        }
+    }
+    else
+    {
+        juce::TextEditor::keyPressed (key);
+    }
+
+    // Every key stops here, so none reaches the page or the window.
+    return true;
+}
+
+void NumTextEditor::focusLost (FocusChangeType cause)
+{
+    setCaretPosition (0);
+    juce::TextEditor::focusLost (cause);
+}

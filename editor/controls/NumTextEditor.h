@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "controls/FieldLimits.h"
+
+#include <cstdint>
+
+// A number field of at most three digits bound to one byte of the settings
+// image. Binding shows the byte; losing the focus (or the mouse leaving the
+// field) limits the typed value and writes it back. Up and Down step the
+// number within the same limits. With decimalMode cleared the field shows the
+// bound bytes as a name instead and never writes a number.
+class NumTextEditor : public juce::TextEditor
+{
+public:
+    NumTextEditor();
+
+    // Binds the field to a byte (nullptr unbinds it and clears the text).
+    void setValuePtr (uint8_t* byte);
+
+    // Links a minimum/maximum pair: both fields get the maximum's byte as the
+    // upper and the minimum's byte as the lower limit. A crossed pair is
+    // mended at once by lowering the minimum. A null pointer restores the
+    // field's own limit.
+    void setLimitPtrs (uint8_t* upper, uint8_t* lower);
+
+    void setBackgroundImage (const juce::Image& image);
+
+    uint8_t* getValuePtr() const noexcept        { return valuePtr; }
+
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+    void enablementChanged() override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void focusLost (FocusChangeType cause) override;
+
+    juce::Image backgroundImage;
+    int pressIndex = 0;
+    int dragIndex = -1;
+    bool decimalMode = true;
+    uint8_t* upperLimitPtr = &maxValue;
+    uint8_t* lowerLimitPtr = &minValue;
+    uint8_t maxValue = 127;
+    uint8_t minValue = 0;
+    bool hasImage = false;
+
+private:
+    FieldLimits limits() const noexcept;
+    int typedValue() const;
+    bool canWriteBack() const;
+    void writeBack();
+    int textIndexAtX (int x) const;
+
+    uint8_t* valuePtr = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NumTextEditor)
+};

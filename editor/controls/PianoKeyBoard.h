@@ -1,0 +1,71 @@
+#pragma once
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include "controls/keyCallback.h"
+
+#include <array>
+#include <atomic>
+
+// The 88-key keyboard, A0 to C8, drawn from the key images. It does its own
+// hit testing and reports presses and releases through keyCallback instead of
+// playing notes. setDownKey and setUpKey mark keys the keyboard reports as
+// played; they may be called from any thread.
+class PianoKeyBoard : public juce::MidiKeyboardComponent,
+                      private juce::AsyncUpdater
+{
+public:
+    static constexpr int keyCount = 88;
+
+    // Where a key is drawn: its MIDI note and its left edge in pixels.
+    struct KeyPlace
+    {
+        int note;
+        int x;
+    };
+
+    PianoKeyBoard (juce::MidiKeyboardState& keyboardState, Orientation keyboardOrientation);
+    ~PianoKeyBoard() override;
+
+    // Key index 0 to 87; other indices change nothing.
+    void setDownKey (int key);
+    void setUpKey (int key);
+    void clearHighlights();
+    bool isHighlighted (int key) const noexcept;
+
+    // The MIDI note under the point by the keyboard's own hit test, else -1.
+    int noteAt (juce::Point<int> position) const;
+
+    int getPressedKey() const noexcept                       { return pressedKey; }
+    const juce::Array<KeyPlace>& getWhiteKeys() const noexcept { return whiteKeys; }
+    const juce::Array<KeyPlace>& getBlackKeys() const noexcept { return blackKeys; }
+
+    void mouseMove (const juce::MouseEvent&) override {}
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area,
+                        bool isDown, bool isOver, juce::Colour lineColour, juce::Colour textColour) override;
+    void drawBlackNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area,
+                        bool isDown, bool isOver, juce::Colour noteFillColour) override;
+
+    ::keyCallback* keyCallback = nullptr;
+
+private:
+    void handleAsyncUpdate() override;
+    bool isShownDown (int note) const noexcept;
+    const juce::Image& whiteImageFor (int note, bool down) const;
+
+    juce::Array<KeyPlace> whiteKeys;   // ascending
+    juce::Array<KeyPlace> blackKeys;   // ascending
+    juce::Array<juce::Image> keyImages;
+    int pressedKey = -1;
+    std::array<std::atomic<bool>, keyCount> highlight {};
+
+    int highestNote = 108;
+    int lowestNote = 21;
+    int keyWidth = 21;
+    int keyGap = 1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoKeyBoard)
+};

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include "SyntheticMouse.h"
+#include "TestHost.h"
+#include "controls/CustomComboBox.h"
+#include "controls/CustomComboBoxItemList.h"
+#include "support/MessageLoop.h"
+
+#include <atomic>
+#include <limits>
+
+namespace
+{
+    // Binding writes the shown value back once the change handler has run.
+    void settle()
+    {
+        pumpMessages (30);
+    }
+
+    void click (CustomComboBox& box)
+    {
+        box.mouseDown (SyntheticMouse::at (box, { 10.0f, 10.0f }));
+    }
+
+    void fillItems (CustomComboBox& box, int count)
+    {
+        box.clear (juce::dontSendNotification);
+
+        for (int i = 0; i < count; ++i)
+            box.addItem ("Item " + juce::String (i + 1), i + 1);
+    }
+
+    struct HostedBox
+    {
+        HostedBox (int items, juce::Rectangle<int> bounds, int hostHeight = 680)
+            : host (1280, hostHeight)
+        {
+            fillItems (box, items);
+            box.setBounds (bounds);
+            host.addAndMakeVisible (box);
+        }
+
+        TestHost host;
+        CustomComboBox box;
+    };
+}
+
+struct BindingCase
+{
+    const char* name;
+    bool indexMode;
+    int offset;
+    uint8_t byte;
+    int expectedIndex;
+    int expectedStored;
+};
+
+class ComboBinding : public testing::TestWithParam<BindingCase> {};
+
+TEST_P (ComboBinding, ShowsTheByteAndWritesTheShownValueBack)
+{
+    const auto& c = GetParam();
+
+    CustomComboBox box;
+    box.setIndexMode (c.indexMode);
+    box.setValueOffset (c.offset);
+
+    if (! c.indexMode)
+        box.addItem ("none", 1000);
+
+    uint8_t byte = c.byte;
+    box.setValuePtr (&byte);
+    settle();
+
+    EXPECT_EQ (box.getSelectedItemIndex(), c.expectedIndex);
+    EXPECT_EQ (byte, c.expectedStored);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, ComboBinding, testing::Values (
+    BindingCase { "IndexPlain",             true,   0,  57,  57,  57 },
+    BindingCase { "IndexBelowOffset",       true,  28,   0,   0,  28 },
+    BindingCase { "IndexAboveOffset",       true,  28,  40,  12,  40 },
+    BindingCase { "IndexBeyondLastItem",    true,   0, 200,  -1, 200 },
+    BindingCase { "IdZeroIsItem1000",       false,  0,   0, 128,   0 },
+    BindingCase { "IdPlain",                false,  0,   5,   4,   5 },
+    BindingCase { "IdWithoutItemWritesZero",false,  0, 200,  -1,   0 }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST (CustomComboBox, ChoosingTheZeroItemInIdModeStoresZero)
+{
+    CustomComboBox box;
+    box.setIndexMode (false);
+    box.addItem ("none", 1000);
+
+    uint8_t byte = 7;
+    box.setValuePtr (&byte);
+    settle();
+
+    box.rowChosen (128);
+    settle();
+    EXPECT_EQ (byte, 0);
+}
+
+TEST (CustomComboBox, WriteValueNeedsABoundByteAndAValueOfAtLeastZero)
+{
+    CustomComboBox box;
+    box.writeValue (5);   // unbound: nothing to write, nothing breaks
+
+    uint8_t byte = 9;
+    box.setValuePtr (&byte);
+    settle();
+
+    box.writeValue (-1);
+    EXPECT_EQ (byte, 9);
+
+    box.writeValue (0x1ff);
+    EXPECT_EQ (byte, 0xff);
+}
+
+TEST (CustomComboBox, BindingNullUnbindsAndWritesNothing)
+{
+    CustomComboBox box;
+    uint8_t byte = 3;
+    box.setValuePtr (&byte);
+    settle();
+
+    box.setValuePtr (nullptr);
+    settle();
+
+    EXPECT_EQ (box.getValuePtr(), nullptr);
+    EXPECT_EQ (box.getSelectedItemIndex(), -1);
+
+    box.rowChosen (20);
+    settle();
+    EXPECT_EQ (byte, 3);
+}
+
+TEST (CustomComboBox, WheelAndKeysNeverChangeTheSelection)
+{
+    CustomComboBox box;
+    uint8_t byte = 10;
+    box.setValuePtr (&byte);
+    settle();
+
+    box.mouseWheelMove (SyntheticMouse::at (box, {}), SyntheticMouse::wheel (1.0f));
+
+    for (auto key : { juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::returnKey })
+        EXPECT_FALSE (box.keyPressed (juce::KeyPress (key)));
+
+    settle();
+    EXPECT_EQ (box.getSelectedItemIndex(), 10);
+    EXPECT_FALSE (box.isListShown());
+}
+
+struct ListHeightCase
+{
+    const char* name;
+    int items;
+    int boxY;
+    int expectedHeight;
+};
+
+class ComboListHeight : public testing::TestWithParam<ListHeightCase> {};
+
+TEST_P (ComboListHeight, FollowsTheHeightRule)
+{
+    const auto& c = GetParam();
+    HostedBox hosted (c.items, { 100, c.boxY, 180, 26 });
+
+    click (hosted.box);
+
+    auto* list = hosted.box.getItemList();
+    ASSERT_NE (list, nullptr);
+    EXPECT_TRUE (hosted.box.isListShown());
+    EXPECT_EQ (list->getParentComponent(), &hosted.host);
+    EXPECT_TRUE (list->isAlwaysOnTop());
+    EXPECT_EQ (list->getBounds(), juce::Rectangle<int> (100, c.boxY + 26 - 4, 180, c.expectedHeight));
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, ComboListHeight, testing::Values (
+    ListHeightCase { "FiveItems",          5, 100, 5 * 22 + 1 },
+    ListHeightCase { "CappedAt220",      128, 100, 221 },
+    ListHeightCase { "NearTheBottom",     20, 680 - 60, 60 - 30 + 1 },
+    ListHeightCase { "NoRoomAtAll",       20, 680 - 20, 0 }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST (CustomComboBox, ListScrollsTheSelectionToTheTop)
+{
+    HostedBox hosted (128, { 100, 100, 180, 26 });
+    uint8_t byte = 50;
+    hosted.box.setIndexMode (false);
+    hosted.box.setValuePtr (&byte);
+    settle();
+    ASSERT_EQ (hosted.box.getSelectedItemIndex(), 49);
+
+    click (hosted.box);
+
+    auto* list = hosted.box.getItemList();
+    ASSERT_NE (list, nullptr);
+    EXPECT_EQ (list->getSelectedRow(), 49);
+    EXPECT_EQ (list->getListBox().getViewport()->getViewPositionY(), 49 * 22);
+    EXPECT_EQ (list->getListBox().getViewport()->getVerticalScrollBar().getSingleStepSize(), 22.0);
+}
+
+TEST (CustomComboBox, ListScrollsNoFurtherThanItsEnd)
+{
+    HostedBox hosted (128, { 100, 100, 180, 26 });
+    uint8_t byte = 127;
+    hosted.box.setValuePtr (&byte);
+    settle();
+
+    click (hosted.box);
+
+    auto* viewport = hosted.box.getItemList()->getListBox().getViewport();
+    EXPECT_EQ (viewport->getViewPositionY(), 128 * 22 - viewport->getMaximumVisibleHeight());
+}
+
+TEST (CustomComboBox, AnEmptyListScrollsToTheTop)
+{
+    CustomComboBox::ItemList list;
+    list.setBounds (0, 0, 100, 100);
+    list.scrollToFraction (std::numeric_limits<double>::quiet_NaN());   // 0 / 0
+    EXPECT_EQ (list.getListBox().getViewport()->getViewPositionY(), 0);
+    list.scrollToFraction (-std::numeric_limits<double>::infinity());    // -1 / 0
+    EXPECT_EQ (list.getListBox().getViewport()->getViewPositionY(), 0);
+
+    HostedBox hosted (0, { 100, 100, 180, 26 });
+    click (hosted.box);
+    EXPECT_TRUE (hosted.box.isListShown());
+    EXPECT_EQ (hosted.box.getItemList()->getListBox().getViewport()->getViewPositionY(), 0);
+}
+
+TEST (CustomComboBox, TwoClicksOpenThenHideTheList)
+{
+    HostedBox hosted (5, { 100, 100, 180, 26 });
+
+    click (hosted.box);
+    auto* first = hosted.box.getItemList();
+    EXPECT_TRUE (hosted.box.isListShown());
+
+    click (hosted.box);
+    EXPECT_FALSE (hosted.box.isListShown());
+    EXPECT_EQ (hosted.box.getItemList(), first);   // a hidden list stays on its host
+    EXPECT_EQ (first->getParentComponent(), &hosted.host);
+
+    click (hosted.box);
+    EXPECT_TRUE (hosted.box.isListShown());
+    EXPECT_EQ (hosted.host.getNumChildComponents(), 2);   // the box and one list
+}
+
+TEST (CustomComboBox, ClicksClearTheClickFlagOnlyWhenEnabled)
+{
+    HostedBox hosted (5, { 100, 100, 180, 26 });
+    std::atomic<bool> flag { true };
+    hosted.box.clickFlag = &flag;
+
+    hosted.box.setEnabled (false);
+    click (hosted.box);
+    EXPECT_TRUE (flag.load());
+    EXPECT_FALSE (hosted.box.isListShown());
+
+    hosted.box.setEnabled (true);
+    click (hosted.box);
+    EXPECT_FALSE (flag.load());
+    EXPECT_TRUE (hosted.box.isListShown());
+}
+
+TEST (CustomComboBox, WithoutAHostAClickShowsNothing)
+{
+    juce::Component plainParent;
+    plainParent.setSize (400, 400);
+    CustomComboBox box;
+    box.setBounds (10, 10, 180, 26);
+    plainParent.addAndMakeVisible (box);
+
+    click (box);
+    EXPECT_FALSE (box.isListShown());
+    ASSERT_NE (box.getItemList(), nullptr);
+    EXPECT_EQ (box.getItemList()->getParentComponent(), nullptr);
+}
+
+TEST (CustomComboBox, TheOutermostHostCarriesTheList)
+{
+    TestHost outer (1280, 680);
+    TestHost dialog (400, 170);
+    dialog.setTopLeftPosition (440, 270);
+    outer.addAndMakeVisible (dialog);
+
+    CustomComboBox box;
+    box.setBounds (100, 59, 260, 30);
+    dialog.addAndMakeVisible (box);
+
+    click (box);
+    ASSERT_TRUE (box.isListShown());
+    EXPECT_EQ (box.getItemList()->getParentComponent(), &outer);
+    EXPECT_EQ (box.getItemList()->getPosition(), juce::Point<int> (540, 270 + 59 + 30 - 4));
+}
+
+TEST (CustomComboBox, ChoosingARowWritesTheByteAndHidesTheList)
+{
+    HostedBox hosted (5, { 100, 100, 180, 26 });
+    uint8_t byte = 0;
+    hosted.box.setValuePtr (&byte);
+    settle();
+
+    click (hosted.box);
+    auto* list = hosted.box.getItemList();
+    ASSERT_NE (list, nullptr);
+
+    // As the list box reports a click on row 3 to its model.
+    auto& model = const_cast<CustomComboBox::ItemList::SourceItemListboxContents&> (list->getContents());
+    model.listBoxItemClicked (3, SyntheticMouse::at (*list, {}));
+    settle();
+
+    EXPECT_EQ (byte, 3);
+    EXPECT_EQ (hosted.box.getSelectedItemIndex(), 3);
+    EXPECT_FALSE (hosted.box.isListShown());
+
+    list->rowClicked (-1);   // a click beside the rows chooses nothing
+    settle();
+    EXPECT_EQ (byte, 3);
+}
+
+TEST (CustomComboBox, RowsShowTheChoiceInTheSelectionColours)
+{
+    CustomComboBox::ItemList::SourceItemListboxContents model;
+    model.items = { "One", "Two" };
+    model.selectedRow = 1;
+
+    juce::Image image (juce::Image::ARGB, 100, 44, true);
+    {
+        juce::Graphics g (image);
+        model.paintListBoxItem (0, g, 100, 22, false);
+        g.setOrigin (0, 22);
+        model.paintListBoxItem (1, g, 100, 22, false);
+    }
+
+    EXPECT_EQ (image.getPixelAt (0, 0), juce::Colour (160, 162, 163));       // outline
+    EXPECT_EQ (image.getPixelAt (90, 11), juce::Colour (66, 69, 71));        // other row
+    EXPECT_EQ (image.getPixelAt (90, 33), juce::Colour (33, 34, 35));        // current choice
+}
