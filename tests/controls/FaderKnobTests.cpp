@@ -238,16 +238,17 @@ TEST (TSlider, LockedKnobIgnoresDragsLeftOverFromAnUnlockedDrag)
     auto& input = k.knob.getKnob();
     const juce::Point<float> top { 27.0f, 5.0f }, right { 50.0f, 30.0f }, left { 5.0f, 30.0f };
 
-    // Play Mode: a full drag turns the knob.
+    // Play Mode: a drag turns the knob; the mode changes before the release.
     k.knob.setInteractive (true);
     input.mouseDown (SyntheticMouse::at (input, top));
     input.mouseDrag (SyntheticMouse::at (input, right, top, true));
-    input.mouseUp (SyntheticMouse::at (input, right));
     const double afterPlay = k.knob.getValue();
     EXPECT_GT (afterPlay, 50.0);
 
-    // Edit Mode: a press selects, the drag and release that follow change nothing.
+    // Edit Mode: the rest of that drag, and a press with a drag of its own, change nothing.
     k.knob.setInteractive (false);
+    input.mouseDrag (SyntheticMouse::at (input, left, top, true));
+    input.mouseUp (SyntheticMouse::at (input, left));
     input.mouseDown (SyntheticMouse::at (input, right));
     input.mouseDrag (SyntheticMouse::at (input, left, right, true));
     input.mouseUp (SyntheticMouse::at (input, left));
