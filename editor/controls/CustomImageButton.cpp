@@ -95,20 +95,19 @@ void CustomImageButton::mouseExit (const juce::MouseEvent&)
 
 void CustomImageButton::mouseDown (const juce::MouseEvent&)
 {
-    isDown = true;
-
-    if (! report (onDown))
-        return;
-
-    isOver = hasKeyboardFocus (false);
-    repaint();
+    setPressed (true, onDown);
 }
 
 void CustomImageButton::mouseUp (const juce::MouseEvent&)
 {
-    isDown = false;
+    setPressed (false, onUp);
+}
 
-    if (! report (onUp))
+void CustomImageButton::setPressed (bool down, const std::function<void()>& callback)
+{
+    isDown = down;
+
+    if (! report (callback))
         return;
 
     isOver = hasKeyboardFocus (false);

@@ -42,6 +42,7 @@ private:
     // Calls the report on a copy: the owner may delete this button from it.
     // False when the button is gone afterwards.
     bool report (const std::function<void()>& callback);
+    void setPressed (bool down, const std::function<void()>& callback);
 
     int id;
     bool isOver = false;
