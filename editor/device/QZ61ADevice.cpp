@@ -113,7 +113,12 @@ QZ61ADevice::~QZ61ADevice()
     keepAliveJob.stop();
     sendingJob.stop();
 
+    // The owner may still hold entries: their ports close now, not with them.
     const std::lock_guard<std::mutex> guard (portLock);
+
+    for (int i = 0; i < outputs.size(); ++i)
+        closePort (false, i);
+
     inputs.clear();
     outputs.clear();
 }
