@@ -1,5 +1,7 @@
 #include "core/DatFileExamine.h"
 #include "support/ScratchFolder.h"
+#include "support/updater/DriverSteps.h"
+#include "support/updater/RecordingSleeper.h"
 #include "support/updater/SimulatedUpdateKeyboard.h"
 #include "support/updater/UpdateFileBuilder.h"
 
@@ -24,7 +26,8 @@ struct UpdateFile : testing::Test
     ScratchFolder tempParent { "qz61-keyflash-tmp" };
     SimulatedUpdateKeyboard keyboard;
     HidDevice link { keyboard, 20ms };
-    DatFileExamine file { link, tempParent.path().toStdString() };
+    RecordingSleeper sleeper;
+    DatFileExamine file { link, sleeper, FlashTiming {}, tempParent.path().toStdString() };
 
     bool open (const std::vector<std::uint8_t>& bytes)
     {
@@ -147,6 +150,43 @@ TEST_F (UpdateFile, TwoPacksRunAsOneSequence)
 
     EXPECT_TRUE (file.Finish (true));
     EXPECT_EQ (keyboard.finishStatuses(), std::vector<int> { 0 });
+}
+
+TEST_F (UpdateFile, PacksOfTwoFamiliesRunAsOneUpdateWithOneFinish)
+{
+    const NorFlashLayout nor;
+    const SerialFlashLayout serial;
+    keyboard.attachNorFlash (nor);
+    keyboard.attachSerialFlash (serial);
+    const auto serialBefore = keyboard.serialMemory();
+
+    // Two sectors of the parallel flash, two blocks of the serial one: 4 + 4 steps.
+    const auto norImage = patternImage (0x8000 + 0x40, 11);
+    const auto serialImage = patternImage (0x10000 + 5, 12);
+    ASSERT_TRUE (open (UpdateFileBuilder().pack ({ "A2", a2Settings (nor), norImage })
+                                          .pack ({ "C1", c1Settings (serial), serialImage }).build()));
+    ASSERT_EQ (file.GetStepCount(), 8);
+
+    for (std::int32_t step = 0; step < 8; ++step)
+        ASSERT_TRUE (file.RunStep (step)) << step;
+
+    EXPECT_TRUE (file.Finish (true));
+    EXPECT_EQ (keyboard.finishStatuses(), std::vector<int> { 0 });
+    EXPECT_FALSE (keyboard.isOpen());
+
+    std::vector<int> chipTypes;
+    for (const auto& handshake : packetsOf (keyboard.packets(), 0x01, 4))
+        chipTypes.push_back (handshake[3]);
+    EXPECT_EQ (chipTypes, (std::vector<int> { 1, 3 }));
+
+    const auto words = keyboard.norMemory();
+    for (std::size_t w = 0; w < norImage.size() / 2; ++w)
+        ASSERT_EQ (words[w], norImage[2 * w] | norImage[2 * w + 1] << 8) << w;
+
+    auto expected = serialBefore;
+    std::fill (expected.begin() + 0x10000, expected.begin() + 0x30000, std::uint8_t (0xFF));
+    std::copy (serialImage.begin(), serialImage.end(), expected.begin() + 0x10000);
+    EXPECT_EQ (keyboard.serialMemory(), expected);
 }
 
 TEST_F (UpdateFile, AFailedCheckLeavesTheFileNotReady)

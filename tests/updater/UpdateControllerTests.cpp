@@ -51,7 +51,7 @@ struct Updater : testing::Test
     HidDevice link { keyboard, 20ms };
     CountingSleeper sleeper;
     RecordingUpdaterView view;
-    UpdaterTiming timing { 20ms, 500ms };
+    UpdaterTiming timing { 20ms, 500ms, {} };
     std::unique_ptr<UpdateController> controller = std::make_unique<UpdateController> (view, link, sleeper, timing,
                                                                                          tempParent.path().toStdString());
 
@@ -178,8 +178,8 @@ TEST_F (Updater, EveryBadFileGetsItsMessageAndDisablesTheSearch)
         { "image 2: byte changed", twoPacks, changeByte (twoPacks.size() - 1), false },
         { "type code lower case", good, [=] (Bytes& b) { b[d1 + 44] = 'a'; resealUpdateFile (b); }, false },
         { "type code unknown", good, [=] (Bytes& b) { b[d1 + 44] = 'B'; resealUpdateFile (b); }, false },
-        { "type code A2 (no driver yet)", good, [=] (Bytes& b) { b[d1 + 45] = '2'; resealUpdateFile (b); }, false },
-        { "type code C1 (no driver yet)", good, [=] (Bytes& b) { b[d1 + 44] = 'C'; resealUpdateFile (b); }, false },
+        { "type code A2 with block writer settings", good, [=] (Bytes& b) { b[d1 + 45] = '2'; resealUpdateFile (b); }, false },
+        { "type code C1 with block writer settings", good, [=] (Bytes& b) { b[d1 + 44] = 'C'; resealUpdateFile (b); }, false },
         { "image past the end", good, setWord (d1 + UpdateFileBuilder::imageLengthOffset, 101 + 1, true), false },
         { "image offset + length wraps", good, setWord (d1 + UpdateFileBuilder::imageOffset, 0xFFFFFFF0u, true), false },
         { "settings offset + length wraps", good, setWord (d1 + UpdateFileBuilder::settingsLengthOffset, 0xFFFFFFFFu, true), false },
@@ -256,6 +256,30 @@ TEST_F (Updater, AnUpdateWritesTheImageWithProgressAndEndsWithTheCompletedAlert)
     EXPECT_TRUE (buttons (false, false, false));
     view.dismissAlert();
     EXPECT_TRUE (buttons (true, true, true));
+}
+
+TEST_F (Updater, AParallelAndASerialFlashPackAreWrittenInOneUpdate)
+{
+    keyboard.attachNorFlash (NorFlashLayout());
+    keyboard.attachSerialFlash (SerialFlashLayout());
+    const auto norImage = patternImage (0x8000 + 0x40, 3);
+    const auto serialImage = patternImage (0x10000 + 5, 4);
+    openGood (UpdateFileBuilder().pack ({ "A2", a2Settings (NorFlashLayout()), norImage })
+                                 .pack ({ "C1", c1Settings (SerialFlashLayout()), serialImage }).build());
+    EXPECT_EQ (view.progressMaximum, 8);
+    runUpdate();
+
+    EXPECT_EQ (view.alerts[0].title, "Information");
+    EXPECT_EQ (view.progressValues, (std::vector<double> { 0, 0, 1, 2, 3, 4, 5, 6, 7, 8 }));
+    EXPECT_EQ (keyboard.finishStatuses(), std::vector<int> { 0 });
+
+    // A pause after each step, and the status polls: two reads for each
+    // parallel sector, one for each serial block.
+    EXPECT_EQ (sleeper.pauses, 8 + 2 * 2 + 2);
+
+    const auto memory = keyboard.serialMemory();
+    EXPECT_TRUE (std::equal (serialImage.begin(), serialImage.end(), memory.begin() + 0x10000));
+    EXPECT_EQ (keyboard.norMemory()[0x4001], norImage[0x8002] | norImage[0x8003] << 8);
 }
 
 TEST_F (Updater, AFailedStepEndsTheUpdateWithTheErrorAlertAndTheFileStaysLoaded)

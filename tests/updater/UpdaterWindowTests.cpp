@@ -33,7 +33,7 @@ TEST (UpdaterWindow, ShowsTheFileAndRunsAnUpdateFromItsButtons)
     SimulatedUpdateKeyboard keyboard;
     HidDevice link (keyboard, 20ms);
     NoSleeper sleeper;
-    MainWindow window (link, sleeper, UpdaterTiming { 20ms, 0ms });
+    MainWindow window (link, sleeper, UpdaterTiming { 20ms, 0ms, {} });
     window.setVisible (true);
 
     auto& updater = window.getUpdater();

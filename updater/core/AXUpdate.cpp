@@ -22,10 +22,7 @@ bool AXUpdate::Connect (std::int32_t attempts)
     if (! hidDevice.EnsureConnected() || attempts < 1)
         return false;
 
-    const std::array<std::uint8_t, 4> handshake { protocol::handshakeCommand,
-                                                  protocol::handshakeCode[0],
-                                                  protocol::handshakeCode[1],
-                                                  static_cast<std::uint8_t> (chipType) };
+    const auto handshake = HandshakePacket();
 
     for (std::int32_t attempt = 0; attempt < attempts; ++attempt)
     {
@@ -38,6 +35,12 @@ bool AXUpdate::Connect (std::int32_t attempts)
     }
 
     return false;
+}
+
+std::array<std::uint8_t, 4> AXUpdate::HandshakePacket() const noexcept
+{
+    return { protocol::handshakeCommand, protocol::handshakeCode[0], protocol::handshakeCode[1],
+             static_cast<std::uint8_t> (chipType) };
 }
 
 bool AXUpdate::VerifyChecksum (std::uint32_t address, std::uint32_t length, std::uint16_t sum)

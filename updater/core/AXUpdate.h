@@ -2,6 +2,7 @@
 
 #include "core/HidDevice.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,9 @@ protected:
 
     // Reads the image file into `dataBuffer`; false when it cannot be read or is empty.
     bool ReadImage();
+
+    // The handshake with the chip code.
+    std::array<std::uint8_t, 4> HandshakePacket() const noexcept;
 
     bool SendPacket (const std::uint8_t* packet, std::uint32_t length);
     bool SendPacket (const std::uint8_t* packet, std::uint32_t length, std::chrono::milliseconds timeout);

@@ -7,7 +7,8 @@
 namespace keyflash
 {
 
-bool ChipSettingsReader::read (const std::vector<std::uint8_t>& bytes, std::string_view commentMarker, const LineHandler& handle)
+bool ChipSettingsReader::read (const std::vector<std::uint8_t>& bytes, std::string_view commentMarker, const LineHandler& handle,
+                               const SectionHandler& startSection)
 {
     const std::string_view text (reinterpret_cast<const char*> (bytes.data()), bytes.size());
     std::string section;
@@ -41,6 +42,10 @@ bool ChipSettingsReader::read (const std::vector<std::uint8_t>& bytes, std::stri
                 return false;
 
             section = lowerAscii (trimmed (line.substr (1, close - 1)));
+
+            if (startSection)
+                startSection (section);
+
             continue;
         }
 

@@ -20,9 +20,13 @@ public:
     // case ("" before the first header); false fails the reading.
     using LineHandler = std::function<bool (const std::string& section, const std::string& line)>;
 
+    // Called at each section header with the new section's name in lower case.
+    using SectionHandler = std::function<void (const std::string& section)>;
+
     static constexpr std::size_t maxLineLength = 99;
 
-    static bool read (const std::vector<std::uint8_t>& text, std::string_view commentMarker, const LineHandler& handle);
+    static bool read (const std::vector<std::uint8_t>& text, std::string_view commentMarker, const LineHandler& handle,
+                      const SectionHandler& startSection = {});
 
     struct KeyValue
     {

@@ -35,8 +35,8 @@ std::uint32_t byteSum32 (const std::uint8_t* bytes, std::size_t count) noexcept
     return sum;
 }
 
-DatFileExamine::DatFileExamine (HidDevice& link, std::string tempParent)
-    : hidDevice (link), tempFolder (std::move (tempParent))
+DatFileExamine::DatFileExamine (HidDevice& link, Sleeper& s, FlashTiming timing, std::string tempParent)
+    : hidDevice (link), sleeper (s), flashTiming (timing), tempFolder (std::move (tempParent))
 {
 }
 
@@ -151,7 +151,7 @@ bool DatFileExamine::WriteSection (const std::string& name, std::uint32_t offset
 
 bool DatFileExamine::LoadDriver (Pack& pack)
 {
-    pack.driver = makeFlashDriver (pack.dataType, pack.cnfgPath, pack.dataPath, hidDevice);
+    pack.driver = makeFlashDriver (pack.dataType, pack.cnfgPath, pack.dataPath, hidDevice, sleeper, flashTiming);
 
     if (pack.driver == nullptr || ! pack.driver->Load())
         return false;

@@ -2,6 +2,8 @@
 
 #include "core/AXUpdate.h"
 #include "core/PrivateTempFolder.h"
+#include "core/Sleeper.h"
+#include "core/UpdaterTiming.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +25,8 @@ public:
     static constexpr std::size_t descriptorSize = 128;
     static constexpr int connectAttempts = 5;
 
-    explicit DatFileExamine (HidDevice& link, std::string tempParent = PrivateTempFolder::systemTempFolder());
+    DatFileExamine (HidDevice& link, Sleeper& sleeper, FlashTiming flashTiming,
+                    std::string tempParent = PrivateTempFolder::systemTempFolder());
 
     DatFileExamine (const DatFileExamine&) = delete;
     DatFileExamine& operator= (const DatFileExamine&) = delete;
@@ -64,6 +67,8 @@ private:
     std::uint32_t Word (std::size_t offset) const;
 
     HidDevice& hidDevice;
+    Sleeper& sleeper;
+    const FlashTiming flashTiming;
     PrivateTempFolder tempFolder;
     std::string filePath;
     std::int64_t fileLength = 0;

@@ -1,18 +1,29 @@
 #include "core/FlashDriverFactory.h"
 
 #include "core/A1Update.h"
-
+#include "core/A2Update.h"
+#include "core/C1Update.h"
 
 namespace keyflash
 {
 namespace
 {
-using DriverMaker = std::unique_ptr<AXUpdate> (*) (const std::string&, const std::string&, HidDevice&);
+using DriverMaker = std::unique_ptr<AXUpdate> (*) (const std::string&, const std::string&, HidDevice&,
+                                                   Sleeper&, const FlashTiming&);
 
 template <typename Driver>
-std::unique_ptr<AXUpdate> make (const std::string& cnfgPath, const std::string& dataPath, HidDevice& link)
+std::unique_ptr<AXUpdate> make (const std::string& cnfgPath, const std::string& dataPath, HidDevice& link,
+                                Sleeper&, const FlashTiming&)
 {
     return std::make_unique<Driver> (cnfgPath, dataPath, link);
+}
+
+// Drivers that erase sectors themselves and poll the keyboard meanwhile.
+template <typename Driver>
+std::unique_ptr<AXUpdate> makePolling (const std::string& cnfgPath, const std::string& dataPath, HidDevice& link,
+                                       Sleeper& sleeper, const FlashTiming& timing)
+{
+    return std::make_unique<Driver> (cnfgPath, dataPath, link, sleeper, timing);
 }
 
 struct DriverEntry
@@ -21,21 +32,24 @@ struct DriverEntry
     DriverMaker maker;
 };
 
-// The chip families this updater can write; "A2" and "C1" join with their drivers.
+// The chip families this updater can write.
 constexpr DriverEntry drivers[] = {
     { { 'A', '1' }, &make<A1Update> },
+    { { 'A', '2' }, &makePolling<A2Update> },
+    { { 'C', '1' }, &makePolling<C1Update> },
 };
 } // namespace
 
 std::unique_ptr<AXUpdate> makeFlashDriver (std::uint32_t typeCode, const std::string& cnfgPath,
-                                           const std::string& dataPath, HidDevice& link)
+                                           const std::string& dataPath, HidDevice& link,
+                                           Sleeper& sleeper, const FlashTiming& timing)
 {
     const auto first = static_cast<char> (typeCode & 0xFFu);
     const auto second = static_cast<char> ((typeCode >> 8) & 0xFFu);
 
     for (const auto& entry : drivers)
         if (entry.family[0] == first && entry.family[1] == second)
-            return entry.maker (cnfgPath, dataPath, link);
+            return entry.maker (cnfgPath, dataPath, link, sleeper, timing);
 
     return nullptr;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/AXUpdate.h"
+#include "core/Sleeper.h"
+#include "core/UpdaterTiming.h"
 
 #include <memory>
 
@@ -8,8 +10,10 @@ namespace keyflash
 {
 
 // The driver for a pack's type code (its first two bytes name the chip
-// family), or nothing for a family without a driver.
+// family), or nothing for a family without a driver. Drivers that poll the
+// keyboard pause through `sleeper` and wait as `timing` says.
 std::unique_ptr<AXUpdate> makeFlashDriver (std::uint32_t typeCode, const std::string& cnfgPath,
-                                           const std::string& dataPath, HidDevice& link);
+                                           const std::string& dataPath, HidDevice& link,
+                                           Sleeper& sleeper, const FlashTiming& timing);
 
 } // namespace keyflash

@@ -9,7 +9,7 @@ namespace keyflash
 {
 
 UpdateController::UpdateController (UpdaterView& v, HidDevice& link, Sleeper& s, UpdaterTiming t, std::string tempParent)
-    : view (v), hidDevice (link), sleeper (s), timing (t), datFile (link, std::move (tempParent)),
+    : view (v), hidDevice (link), sleeper (s), timing (t), datFile (link, s, t.flash, std::move (tempParent)),
       self (std::make_shared<UpdateController*> (this)), weakSelf (self)
 {
 }

@@ -7,6 +7,8 @@ namespace keyflash::protocol
 {
 
 inline constexpr std::uint8_t handshakeCommand = 0x01;
+inline constexpr std::uint8_t eraseCommand = 0x02;        // drivers that erase sectors themselves
+inline constexpr std::uint8_t statusCommand = 0x03;
 inline constexpr std::uint8_t dataHeaderCommand = 0x07;
 inline constexpr std::uint8_t checksumCommand = 0x08;
 inline constexpr std::uint8_t finishCommand = 0x09;

@@ -5,6 +5,27 @@
 namespace keyflash
 {
 
+// What the drivers that erase and program sectors themselves wait for: the
+// bound of each reply, the pauses of the status polling (through the
+// sleeper), and the time-outs handed along with the data packets.
+struct FlashTiming
+{
+    // Erase cycles, status queries and replies, data headers, handshake and
+    // serial configuration.
+    std::chrono::milliseconds commandReply { 100 };
+
+    // Program-cycle echoes and the acknowledgements of the data.
+    std::chrono::milliseconds cycleReply { 200 };
+
+    // Data of a block that goes in one packet, or in several.
+    std::chrono::milliseconds singleDataPacket { 1000 };
+    std::chrono::milliseconds multipleDataPackets { 3000 };
+
+    // Before the first status read of a parallel flash erase, and between reads.
+    std::chrono::milliseconds firstStatusPause { 700 };
+    std::chrono::milliseconds statusPause { 20 };
+};
+
 // Every time the updater waits for, in one place; tests pass shorter ones.
 struct UpdaterTiming
 {
@@ -14,6 +35,8 @@ struct UpdaterTiming
 
     // Pause of the update thread after each successful step.
     std::chrono::milliseconds stepPause { 500 };
+
+    FlashTiming flash;
 };
 
 } // namespace keyflash

@@ -1,6 +1,8 @@
 #include "support/updater/SimulatedUpdateKeyboard.h"
 
 #include "core/UpdateProtocol.h"
+#include "support/updater/SimulatedNorFlash.h"
+#include "support/updater/SimulatedSerialFlash.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,87 @@ SimulatedUpdateKeyboard::SimulatedUpdateKeyboard (std::size_t memorySize, std::u
 {
 }
 
+SimulatedUpdateKeyboard::~SimulatedUpdateKeyboard() = default;
+
+template <typename Chip, typename Layout>
+void SimulatedUpdateKeyboard::attach (std::unique_ptr<Chip>& slot, Layout layout)
+{
+    std::lock_guard g (lock);
+    const bool selected = chip != nullptr && chip == slot.get();
+    slot = std::make_unique<Chip> (std::move (layout), [this] (auto packet) { reply (std::move (packet)); },
+                                   [this] (const std::string& what) { unexpected (what); });
+    slot->setBusyReadsPerErase (busyReads);
+
+    // A chip replaced while selected stays selected.
+    if (selected)
+        chip = slot.get();
+}
+
+void SimulatedUpdateKeyboard::attachNorFlash (NorFlashLayout layout)       { attach (norFlash, std::move (layout)); }
+void SimulatedUpdateKeyboard::attachSerialFlash (SerialFlashLayout layout) { attach (serialFlash, std::move (layout)); }
+
+std::vector<SimulatedFlashChip*> SimulatedUpdateKeyboard::chips() const
+{
+    std::vector<SimulatedFlashChip*> found;
+
+    for (SimulatedFlashChip* c : { static_cast<SimulatedFlashChip*> (norFlash.get()), static_cast<SimulatedFlashChip*> (serialFlash.get()) })
+        if (c != nullptr)
+            found.push_back (c);
+
+    return found;
+}
+
+void SimulatedUpdateKeyboard::setBusyReadsPerErase (int reads)
+{
+    std::lock_guard g (lock);
+    busyReads = reads;
+
+    for (auto* c : chips())
+        c->setBusyReadsPerErase (reads);
+}
+
+void SimulatedUpdateKeyboard::setReportedFlashSize (std::uint32_t size)
+{
+    std::lock_guard g (lock);
+
+    if (serialFlash != nullptr)
+        serialFlash->setReportedSize (size);
+}
+
+void SimulatedUpdateKeyboard::corruptDataChunk (int n)
+{
+    std::lock_guard g (lock);
+
+    for (auto* c : chips())
+        c->corruptChunk (n);
+}
+
+std::vector<int> SimulatedUpdateKeyboard::readTimeouts() const { std::lock_guard g (lock); return timeouts; }
+
+std::vector<std::uint16_t> SimulatedUpdateKeyboard::norMemory() const
+{
+    std::lock_guard g (lock);
+    return norFlash != nullptr ? norFlash->memory() : std::vector<std::uint16_t>();
+}
+
+std::vector<std::uint8_t> SimulatedUpdateKeyboard::serialMemory() const
+{
+    std::lock_guard g (lock);
+    return serialFlash != nullptr ? serialFlash->memory() : std::vector<std::uint8_t>();
+}
+
+std::map<std::uint32_t, int> SimulatedUpdateKeyboard::norErases() const
+{
+    std::lock_guard g (lock);
+    return norFlash != nullptr ? norFlash->erases() : std::map<std::uint32_t, int>();
+}
+
+std::map<std::uint32_t, int> SimulatedUpdateKeyboard::serialErases() const
+{
+    std::lock_guard g (lock);
+    return serialFlash != nullptr ? serialFlash->erases() : std::map<std::uint32_t, int>();
+}
+
 void SimulatedUpdateKeyboard::setAttachedDevices (int count)            { std::lock_guard g (lock); attached = count; }
 void SimulatedUpdateKeyboard::setIds (std::uint16_t v, std::uint16_t p) { std::lock_guard g (lock); vendorId = v; productId = p; }
 void SimulatedUpdateKeyboard::dropReply (int n)                         { std::lock_guard g (lock); faults[n].drop = true; }
@@ -44,6 +127,12 @@ void SimulatedUpdateKeyboard::changeReplyByte (int n, std::size_t index, std::ui
 {
     std::lock_guard g (lock);
     faults[n].changes[index] = value;
+}
+
+void SimulatedUpdateKeyboard::shortenReply (int n, std::size_t length)
+{
+    std::lock_guard g (lock);
+    faults[n].length = length;
 }
 
 void SimulatedUpdateKeyboard::onUnexpected (std::function<void (const std::string&)> handler)
@@ -64,6 +153,7 @@ void SimulatedUpdateKeyboard::clearRecord()
     std::lock_guard g (lock);
     received.clear();
     finishes.clear();
+    timeouts.clear();
 }
 
 void SimulatedUpdateKeyboard::unexpected (const std::string& what)
@@ -97,6 +187,9 @@ void SimulatedUpdateKeyboard::closeDevice()
     incoming.clear();
     outgoing.clear();
     receivingBlock = false;
+
+    for (auto* c : chips())
+        c->abandonExchange();
 }
 
 void SimulatedUpdateKeyboard::exit()
@@ -174,6 +267,8 @@ int SimulatedUpdateKeyboard::readReport (std::uint8_t* report, std::size_t capac
     if (! opened || ! present())
         return -1;
 
+    timeouts.push_back (timeoutMs);
+
     if (timeoutMs < 0 || timeoutMs > longestWaitMs)
     {
         unexpected ("a read that may wait for ever");
@@ -212,6 +307,8 @@ void SimulatedUpdateKeyboard::reply (std::vector<std::uint8_t> packet)
             if (index < packet.size())
                 packet[index] = value;
 
+        packet.resize (std::min (packet.size(), fault->second.length));
+
         late = fault->second.delay;
 
         // The computer gives up on the exchange: expect a new command.
@@ -235,10 +332,26 @@ void SimulatedUpdateKeyboard::reply (std::vector<std::uint8_t> packet)
 
 void SimulatedUpdateKeyboard::handlePacket (const std::vector<std::uint8_t>& packet)
 {
+    const bool common = packet.size() == 4 && (packet[0] == 0x01 || packet[0] == 0x09);
+
     if (receivingBlock)
         handleBlockData (packet);
+    else if (chip != nullptr && (chip->awaitingData() || ! common))
+        chip->handlePacket (packet);
     else
         handleCommand (packet);
+}
+
+void SimulatedUpdateKeyboard::selectChip (std::uint8_t chipType)
+{
+    if (chipType == 2)
+        chip = nullptr;
+    else if (chipType == 1 && norFlash != nullptr)
+        chip = norFlash.get();
+    else if (chipType == 3 && serialFlash != nullptr)
+        chip = serialFlash.get();
+    else
+        unexpected ("a handshake for chip type " + std::to_string (chipType));
 }
 
 void SimulatedUpdateKeyboard::handleCommand (const std::vector<std::uint8_t>& packet)
@@ -250,8 +363,8 @@ void SimulatedUpdateKeyboard::handleCommand (const std::vector<std::uint8_t>& pa
     {
         if (packet[1] != keyflash::protocol::handshakeCode[0] || packet[2] != keyflash::protocol::handshakeCode[1])
             unexpected ("a handshake with a wrong code");
-        else if (packet[3] != 2)
-            unexpected ("a handshake for chip type " + std::to_string (packet[3]));
+        else
+            selectChip (packet[3]);
 
         reply ({ 0xF1 });
     }

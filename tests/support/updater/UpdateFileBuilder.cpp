@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace
@@ -112,6 +113,75 @@ std::string a1Settings (std::uint32_t chipSize, std::uint32_t startAddress, std:
                    "Time Over = 3000\r\n",
                    chipSize, startAddress, dataLength);
     return text;
+}
+
+std::string a2Settings (const NorFlashLayout& chip, const A2Choices& choices)
+{
+    std::ostringstream text;
+    text << std::hex << std::uppercase;
+
+    const auto cycles = [&] (const char* prefix, const std::vector<BusCycle>& table)
+    {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            text << prefix << "Addr" << std::dec << i + 1 << std::hex << " = 0x" << table[i].address << "\r\n"
+                 << prefix << "Data" << std::dec << i + 1 << std::hex << " = 0x" << table[i].data << "\r\n";
+    };
+
+    text << "// QZ61 parallel flash\r\n"
+         << "[Chip Type]\r\nType = 1\r\n"
+         << "[Flash Modle]\r\nQZ61-NOR-16\r\n"
+         << "[Write Modle]\r\nMode = " << (choices.bufferProgramming ? 1 : 0) << "\r\n"
+         << "[Reserved Sector]\r\n";
+
+    for (const auto address : chip.reservedSectors)
+        text << "0x" << address << "\r\n";
+
+    text << "[Block Size]\r\nSize = 0x" << choices.blockSize << "\r\n"
+         << "[File Offset]\r\nFileOffset = 0x" << choices.fileOffset << "\r\n"
+         << "[Time]\r\nMaxWriteBack = 1000\r\nMaxSectorEraseTime = " << std::dec << choices.maxSectorEraseTime << std::hex << "\r\n"
+         << "[Data]\r\nErased = 0x" << chip.erasedValue << "\r\n"
+         << "[Flash Reset]\r\nResetAddr = 0x3000\r\nResetData = 0xF0\r\n"
+         << "[Sector Erase Cycle]\r\nEraseCycles = " << std::dec << chip.eraseCycles.size() << std::hex << "\r\n";
+    cycles ("Erase", chip.eraseCycles);
+
+    text << "[Program Cycle]\r\nProgramCycles = " << std::dec << chip.programCycles.size() << std::hex << "\r\n";
+    cycles ("Program", chip.programCycles);
+
+    text << "[Write Buffer Cycle]\r\nWriteBufferCycles = " << std::dec << chip.writeBufferCycles.size() << std::hex << "\r\n"
+         << "WriteBufferCount = 0x" << unsigned (chip.writeBufferCount) << "\r\n"
+         << "WriteBufferPA1 = 0x" << unsigned (chip.writeBufferPA1) << "\r\n"
+         << "WriteBufferPA2 = 0x" << unsigned (chip.writeBufferPA2) << "\r\n"
+         << "WriteBufferSA1 = 0x" << unsigned (chip.writeBufferSA1) << "\r\n"
+         << "WriteBufferSA2 = 0x" << unsigned (chip.writeBufferSA2) << "\r\n";
+    cycles ("WriteBuffer", chip.writeBufferCycles);
+
+    text << "[Program Buffer Cycle]\r\nProgramBufferCycles = " << std::dec << chip.programBufferCycles.size() << std::hex << "\r\n"
+         << "ProgramBufferSA1 = 0x" << unsigned (chip.programBufferSA1) << "\r\n"
+         << "ProgramBufferSA2 = 0x" << unsigned (chip.programBufferSA2) << "\r\n";
+    cycles ("ProgramBuffer", chip.programBufferCycles);
+
+    text << "[Sector Address List]\r\n";
+
+    for (const auto address : chip.sectorAddresses)
+        text << "0x" << address << "\r\n";
+
+    return text.str();
+}
+
+std::string c1Settings (const SerialFlashLayout& chip, const C1Choices& choices)
+{
+    std::ostringstream text;
+    text << "// QZ61 serial flash\r\n[reserved sector]\r\n" << std::hex << std::uppercase;
+
+    for (const auto address : chip.reservedSectors)
+        text << "0x" << address << "\r\n";
+
+    text << std::dec
+         << "[line mode]\r\nmode = " << choices.lineMode << "\r\n"
+         << "[spi number]\r\nnumber = " << choices.spiNumber << "\r\n"
+         << "[chip select number]\r\nnumber = " << choices.chipSelectNumber << "\r\n"
+         << "[sector size]\r\nsize = " << std::hex << std::uppercase << choices.sectorSize << "H\r\n";
+    return text.str();
 }
 
 std::vector<std::uint8_t> patternImage (std::size_t size, std::uint32_t seed)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/updater/FlashLayouts.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +52,28 @@ void resealUpdateFile (std::vector<std::uint8_t>& file);
 
 // Settings text of an "A1" pack.
 std::string a1Settings (std::uint32_t chipSize, std::uint32_t startAddress, std::uint32_t dataLength);
+
+// What an "A2" pack chooses beyond its chip.
+struct A2Choices
+{
+    bool bufferProgramming = false;
+    std::uint32_t blockSize = 0x1000;      // words per data packet
+    std::uint32_t fileOffset = 0;          // words of the image not written
+    std::uint32_t maxSectorEraseTime = 2000;
+};
+
+// Settings text of an "A2" pack for this chip, in the file format's own
+// spelling: the cycle tables, sectors, reserved sectors and erased value.
+std::string a2Settings (const NorFlashLayout& chip, const A2Choices& choices = {});
+
+// What a "C1" pack chooses beyond its chip.
+struct C1Choices
+{
+    std::uint32_t sectorSize = 0x10000;
+    std::uint32_t lineMode = 4, spiNumber = 1, chipSelectNumber = 0;
+};
+
+std::string c1Settings (const SerialFlashLayout& chip, const C1Choices& choices = {});
 
 // `size` bytes that differ from block to block.
 std::vector<std::uint8_t> patternImage (std::size_t size, std::uint32_t seed = 1);
