@@ -1,11 +1,7 @@
 #include "core/A2Update.h"
 #include "core/Text.h"
 #include "core/UpdateProtocol.h"
-#include "support/ScratchFolder.h"
-#include "support/updater/DriverSteps.h"
-#include "support/updater/RecordingSleeper.h"
-#include "support/updater/SimulatedUpdateKeyboard.h"
-#include "support/updater/UpdateFileBuilder.h"
+#include "support/updater/FlashDriverFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +14,6 @@ using namespace std::chrono_literals;
 namespace
 {
 using Bytes = std::vector<std::uint8_t>;
-
-FlashTiming quickTiming()
-{
-    FlashTiming timing;
-    timing.commandReply = 5ms;
-    timing.cycleReply = 5ms;
-    return timing;
-}
 
 // Replaces the first line that starts with `from` (a whole line) by `to` ("" removes it).
 std::string replaceLine (std::string text, const std::string& from, const std::string& to)
@@ -40,24 +28,9 @@ std::string replaceLine (std::string text, const std::string& from, const std::s
     return text;
 }
 
-struct ParallelFlash : testing::Test
+struct ParallelFlash : FlashDriverFixture<A2Update>
 {
-    ScratchFolder folder;
-    SimulatedUpdateKeyboard keyboard;
-    HidDevice link { keyboard, 20ms };
-    RecordingSleeper sleeper;
-    FlashTiming timing = quickTiming();
     NorFlashLayout chip;
-    std::string cnfgPath = folder.file ("TEMP1.INI").getFullPathName().toStdString();
-    std::string dataPath = folder.file ("TEMP1.BIN").getFullPathName().toStdString();
-
-    std::unique_ptr<A2Update> load (const std::string& settings, const Bytes& image)
-    {
-        writeFileBytes (cnfgPath, textBytes (settings));
-        writeFileBytes (dataPath, image);
-        auto driver = std::make_unique<A2Update> (cnfgPath, dataPath, link, sleeper, timing);
-        return driver->Load() ? std::move (driver) : nullptr;
-    }
 
     // Attaches the chip to the keyboard and loads a pack made for it.
     std::unique_ptr<A2Update> loadFor (const Bytes& image, const A2Choices& choices = {})
@@ -134,6 +107,13 @@ TEST_F (ParallelFlash, ReadsEverySectionAsTheFileFormatSpellsIt)
     }
 
     EXPECT_EQ (load (settings, image)->GetFlashModel(), "QZ61-NOR-16");
+
+    // The chip code and the erased status word come from the file as well.
+    const auto changed = load (replaceLine (replaceLine (settings, "Type = 1", "Type = 0x105"), "Erased = 0xFFFF", "Erased = 0x7FFF"),
+                               image);
+    ASSERT_NE (changed, nullptr);
+    EXPECT_EQ (changed->GetChipType(), 0x105u);
+    EXPECT_EQ (changed->GetErasedValue(), 0x7FFFu);
 }
 
 TEST_F (ParallelFlash, LoadChecksTheSettings)
@@ -200,8 +180,8 @@ TEST_F (ParallelFlash, AMissingSettingsFileOrAnEmptyImageFailsTheLoad)
 {
     EXPECT_EQ (load (a2Settings (chip), {}), nullptr);
 
-    A2Update driver (folder.file ("absent.ini").getFullPathName().toStdString(), dataPath, link, sleeper, timing);
-    EXPECT_FALSE (driver.Load());
+    cnfgPath = folder.file ("absent.ini").getFullPathName().toStdString();
+    EXPECT_FALSE (driverOn (link)->Load());
 }
 
 TEST_F (ParallelFlash, SectorsAreCountedUpToTheImage)
@@ -287,8 +267,8 @@ TEST_F (ParallelFlash, TheMemoryHoldsTheImageAndReservedSectorsKeepTheirContent)
     for (const bool buffer : { false, true })
     {
         SCOPED_TRACE (buffer ? "buffer programming" : "word programming");
-        SimulatedUpdateKeyboard fresh;
-        HidDevice freshLink (fresh, 20ms);
+        KeyboardOnLink run;
+        auto& fresh = run.keyboard;
         fresh.attachNorFlash (chip);
         fresh.setBusyReadsPerErase (3);
         const auto before = fresh.norMemory();
@@ -296,12 +276,11 @@ TEST_F (ParallelFlash, TheMemoryHoldsTheImageAndReservedSectorsKeepTheirContent)
         A2Choices choices;
         choices.bufferProgramming = buffer;
         choices.blockSize = 0x1000;
-        writeFileBytes (cnfgPath, textBytes (a2Settings (chip, choices)));
-        writeFileBytes (dataPath, image);
-        A2Update driver (cnfgPath, dataPath, freshLink, sleeper, timing);
-        ASSERT_TRUE (driver.Load());
-        EXPECT_EQ (driver.GetStepCount(), 7);
-        ASSERT_TRUE (runAllSteps (driver));
+        writePack (a2Settings (chip, choices), image);
+        const auto driver = driverOn (run.link);
+        ASSERT_TRUE (driver->Load());
+        EXPECT_EQ (driver->GetStepCount(), 7);
+        ASSERT_TRUE (runAllSteps (*driver));
 
         EXPECT_EQ (fresh.norMemory(), expectedMemory (before, image, 0, 5));
         EXPECT_EQ (fresh.norErases(), (std::map<std::uint32_t, int> { { 0x0000, 1 }, { 0x4000, 1 }, { 0x8000, 1 }, { 0x10000, 1 } }));
@@ -433,26 +412,27 @@ TEST_F (ParallelFlash, EachFaultFailsOrRepeatsItsStep)
         { "the header echo is short", [] (auto& k) { k.shortenReply (11, 9); }, true, 2 },
         { "the second acknowledgement differs", [] (auto& k) { k.changeReplyByte (13, 0, 0xD5); }, true, 2 },
         { "the data arrive with a wrong sum", [] (auto& k) { k.corruptDataChunk (1); }, true, 2 },
+        { "five writes in a row spoilt", [] (auto& k) { for (int n = 1; n <= 5; ++n) k.corruptDataChunk (n); }, true, 6 },
+        { "six writes in a row spoilt", [] (auto& k) { for (int n = 1; n <= 6; ++n) k.corruptDataChunk (n); }, false, 6 },
         { "the sum differs", [] (auto& k) { k.changeReplyByte (14, 9, 0x00); k.changeReplyByte (14, 10, 0x00); }, false, 1 },
         { "the sum reply is short", [] (auto& k) { k.shortenReply (14, 10); }, false, 1 },
         { "unplugged during the data", [] (auto& k) { k.unplugAfterPacket (12); }, false, 1 },
     };
 
     const auto image = patternImage (0x100, 3);
-    writeFileBytes (cnfgPath, textBytes (a2Settings (chip)));
-    writeFileBytes (dataPath, image);
+    writePack (a2Settings (chip), image);
 
     for (const auto& c : cases)
     {
-        SimulatedUpdateKeyboard faulty;
-        HidDevice faultyLink (faulty, 5ms);
+        KeyboardOnLink run;
+        auto& faulty = run.keyboard;
         faulty.attachNorFlash (chip);
         const auto before = faulty.norMemory();
         c.fault (faulty);
 
-        A2Update driver (cnfgPath, dataPath, faultyLink, sleeper, timing);
-        ASSERT_TRUE (driver.Load());
-        EXPECT_EQ (runAllSteps (driver), c.ok) << c.what;
+        const auto driver = driverOn (run.link);
+        ASSERT_TRUE (driver->Load());
+        EXPECT_EQ (runAllSteps (*driver), c.ok) << c.what;
 
         const auto erases = faulty.norErases();
         EXPECT_EQ (erases.count (0) ? erases.at (0) : 0, c.erases) << c.what;
@@ -461,29 +441,6 @@ TEST_F (ParallelFlash, EachFaultFailsOrRepeatsItsStep)
         {
             EXPECT_EQ (faulty.norMemory(), expectedMemory (before, image, 0, 1)) << c.what;
         }
-    }
-}
-
-TEST_F (ParallelFlash, ASectorIsWrittenAtMostSixTimes)
-{
-    const auto image = patternImage (0x100);
-
-    for (const int failures : { 5, 6 })
-    {
-        SimulatedUpdateKeyboard faulty;
-        HidDevice faultyLink (faulty, 5ms);
-        faulty.attachNorFlash (chip);
-
-        for (int chunk = 1; chunk <= failures; ++chunk)
-            faulty.corruptDataChunk (chunk);
-
-        writeFileBytes (cnfgPath, textBytes (a2Settings (chip)));
-        writeFileBytes (dataPath, image);
-        A2Update driver (cnfgPath, dataPath, faultyLink, sleeper, timing);
-        ASSERT_TRUE (driver.Load());
-        ASSERT_TRUE (driver.Connect (5));
-        EXPECT_EQ (driver.WriteBlock (0), failures < 6) << failures;
-        EXPECT_EQ (faulty.norErases().at (0), 6) << failures;
     }
 }
 
@@ -500,8 +457,8 @@ TEST_F (ParallelFlash, ProgramCyclesAreResentUntilEchoed)
 
     for (const auto& c : cases)
     {
-        SimulatedUpdateKeyboard faulty;
-        HidDevice faultyLink (faulty, 5ms);
+        KeyboardOnLink run;
+        auto& faulty = run.keyboard;
         faulty.attachNorFlash (chip);
 
         for (int reply = 10; reply < 10 + c.wrongEchoes; ++reply)
@@ -509,11 +466,10 @@ TEST_F (ParallelFlash, ProgramCyclesAreResentUntilEchoed)
 
         A2Choices choices;
         choices.bufferProgramming = c.buffer;
-        writeFileBytes (cnfgPath, textBytes (a2Settings (chip, choices)));
-        writeFileBytes (dataPath, patternImage (0x100));
-        A2Update driver (cnfgPath, dataPath, faultyLink, sleeper, timing);
-        ASSERT_TRUE (driver.Load());
-        EXPECT_TRUE (runAllSteps (driver)) << c.wrongEchoes;
+        writePack (a2Settings (chip, choices), patternImage (0x100));
+        const auto driver = driverOn (run.link);
+        ASSERT_TRUE (driver->Load());
+        EXPECT_TRUE (runAllSteps (*driver)) << c.wrongEchoes;
         EXPECT_EQ (faulty.norErases().at (0), c.erases) << c.wrongEchoes;
         EXPECT_EQ (packetsOf (faulty.packets(), c.buffer ? 0x05 : 0x04, c.buffer ? 23 : 14).size(), c.cyclePackets) << c.wrongEchoes;
     }

@@ -1,10 +1,6 @@
 #include "core/C1Update.h"
 #include "core/UpdateProtocol.h"
-#include "support/ScratchFolder.h"
-#include "support/updater/DriverSteps.h"
-#include "support/updater/RecordingSleeper.h"
-#include "support/updater/SimulatedUpdateKeyboard.h"
-#include "support/updater/UpdateFileBuilder.h"
+#include "support/updater/FlashDriverFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,32 +13,9 @@ namespace
 {
 using Bytes = std::vector<std::uint8_t>;
 
-FlashTiming quickTiming()
+struct SerialFlash : FlashDriverFixture<C1Update>
 {
-    FlashTiming timing;
-    timing.commandReply = 5ms;
-    timing.cycleReply = 5ms;
-    return timing;
-}
-
-struct SerialFlash : testing::Test
-{
-    ScratchFolder folder;
-    SimulatedUpdateKeyboard keyboard;
-    HidDevice link { keyboard, 20ms };
-    RecordingSleeper sleeper;
-    FlashTiming timing = quickTiming();
     SerialFlashLayout chip;
-    std::string cnfgPath = folder.file ("TEMP2.INI").getFullPathName().toStdString();
-    std::string dataPath = folder.file ("TEMP2.BIN").getFullPathName().toStdString();
-
-    std::unique_ptr<C1Update> load (const std::string& settings, const Bytes& image)
-    {
-        writeFileBytes (cnfgPath, textBytes (settings));
-        writeFileBytes (dataPath, image);
-        auto driver = std::make_unique<C1Update> (cnfgPath, dataPath, link, sleeper, timing);
-        return driver->Load() ? std::move (driver) : nullptr;
-    }
 
     std::unique_ptr<C1Update> loadFor (const Bytes& image, const C1Choices& choices = {})
     {
@@ -107,8 +80,8 @@ TEST_F (SerialFlash, LoadChecksTheSettings)
     EXPECT_EQ (load (withSection ("Sector Size", "Size = 4K"), image)->GetSectorSize(), 4096u);
     EXPECT_EQ (load (c1Settings (chip), {}), nullptr);
 
-    C1Update missing (folder.file ("absent.ini").getFullPathName().toStdString(), dataPath, link, sleeper, timing);
-    EXPECT_FALSE (missing.Load());
+    cnfgPath = folder.file ("absent.ini").getFullPathName().toStdString();
+    EXPECT_FALSE (driverOn (link)->Load());
 }
 
 TEST_F (SerialFlash, ReservedSectorsMoveTheBlocksAndTheSpan)
@@ -169,15 +142,14 @@ TEST_F (SerialFlash, TheConfigurationHasTheAttemptsTheHandshakeLeft)
 
     for (const auto& c : cases)
     {
-        SimulatedUpdateKeyboard faulty;
-        HidDevice faultyLink (faulty, 5ms);
+        KeyboardOnLink run;
+        auto& faulty = run.keyboard;
         faulty.attachSerialFlash (chip);
         c.fault (faulty);
-        writeFileBytes (cnfgPath, textBytes (c1Settings (chip)));
-        writeFileBytes (dataPath, patternImage (100));
-        C1Update driver (cnfgPath, dataPath, faultyLink, sleeper, timing);
-        ASSERT_TRUE (driver.Load());
-        EXPECT_EQ (driver.Connect (5), c.ok) << c.what;
+        writePack (c1Settings (chip), patternImage (100));
+        const auto driver = driverOn (run.link);
+        ASSERT_TRUE (driver->Load());
+        EXPECT_EQ (driver->Connect (5), c.ok) << c.what;
         EXPECT_EQ (packetsOf (faulty.packets(), 0x0B, 7).size(), c.configurations) << c.what;
     }
 
@@ -268,24 +240,25 @@ TEST_F (SerialFlash, EachFaultFailsOrRepeatsItsStep)
         { "the acknowledgement differs", [] (auto& k) { k.changeReplyByte (6, 0, 0xF5); }, true, 2 },
         { "the acknowledgement is missing", [] (auto& k) { k.dropReply (6); }, true, 2 },
         { "the data arrive with a wrong sum", [] (auto& k) { k.corruptDataChunk (1); }, true, 2 },
+        { "five writes in a row spoilt", [] (auto& k) { for (int n = 1; n <= 5; ++n) k.corruptDataChunk (n); }, true, 6 },
+        { "six writes in a row spoilt", [] (auto& k) { for (int n = 1; n <= 6; ++n) k.corruptDataChunk (n); }, false, 6 },
         { "the sum differs", [] (auto& k) { k.changeReplyByte (7, 9, 0x00); k.changeReplyByte (7, 10, 0x00); }, false, 1 },
         { "the sum reply is short", [] (auto& k) { k.shortenReply (7, 9); }, false, 1 },
     };
 
     const auto image = patternImage (0x1000, 6);
-    writeFileBytes (cnfgPath, textBytes (c1Settings (chip)));
-    writeFileBytes (dataPath, image);
+    writePack (c1Settings (chip), image);
 
     for (const auto& c : cases)
     {
-        SimulatedUpdateKeyboard faulty;
-        HidDevice faultyLink (faulty, 5ms);
+        KeyboardOnLink run;
+        auto& faulty = run.keyboard;
         faulty.attachSerialFlash (chip);
         c.fault (faulty);
 
-        C1Update driver (cnfgPath, dataPath, faultyLink, sleeper, timing);
-        ASSERT_TRUE (driver.Load());
-        EXPECT_EQ (runAllSteps (driver), c.ok) << c.what;
+        const auto driver = driverOn (run.link);
+        ASSERT_TRUE (driver->Load());
+        EXPECT_EQ (runAllSteps (*driver), c.ok) << c.what;
         EXPECT_EQ (faulty.serialErases().at (0x10000), c.erases) << c.what;
 
         if (c.ok)
@@ -293,27 +266,6 @@ TEST_F (SerialFlash, EachFaultFailsOrRepeatsItsStep)
             const auto memory = faulty.serialMemory();
             EXPECT_TRUE (std::equal (image.begin(), image.end(), memory.begin() + 0x10000)) << c.what;
         }
-    }
-}
-
-TEST_F (SerialFlash, ABlockIsWrittenAtMostSixTimes)
-{
-    for (const int failures : { 5, 6 })
-    {
-        SimulatedUpdateKeyboard faulty;
-        HidDevice faultyLink (faulty, 5ms);
-        faulty.attachSerialFlash (chip);
-
-        for (int chunk = 1; chunk <= failures; ++chunk)
-            faulty.corruptDataChunk (chunk);
-
-        writeFileBytes (cnfgPath, textBytes (c1Settings (chip)));
-        writeFileBytes (dataPath, patternImage (0x100));
-        C1Update driver (cnfgPath, dataPath, faultyLink, sleeper, timing);
-        ASSERT_TRUE (driver.Load());
-        ASSERT_TRUE (driver.Connect (5));
-        EXPECT_EQ (driver.WriteBlock (0), failures < 6) << failures;
-        EXPECT_EQ (faulty.serialErases().at (0x10000), 6) << failures;
     }
 }
 
