@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +160,7 @@ TEST_F (UpdateFile, PacksOfTwoFamiliesRunAsOneUpdateWithOneFinish)
     const SerialFlashLayout serial;
     keyboard.attachNorFlash (nor);
     keyboard.attachSerialFlash (serial);
+    const auto norBefore = keyboard.norMemory();
     const auto serialBefore = keyboard.serialMemory();
 
     // Two sectors of the parallel flash, two blocks of the serial one: 4 + 4 steps.
@@ -179,9 +182,13 @@ TEST_F (UpdateFile, PacksOfTwoFamiliesRunAsOneUpdateWithOneFinish)
         chipTypes.push_back (handshake[3]);
     EXPECT_EQ (chipTypes, (std::vector<int> { 1, 3 }));
 
-    const auto words = keyboard.norMemory();
+    // The parallel flash: its first two sectors (words 0 to 0x7FFF) erased
+    // and holding the image, the rest as it was.
+    auto words = norBefore;
+    std::fill (words.begin(), words.begin() + 0x8000, std::uint16_t (0xFFFF));
     for (std::size_t w = 0; w < norImage.size() / 2; ++w)
-        ASSERT_EQ (words[w], norImage[2 * w] | norImage[2 * w + 1] << 8) << w;
+        words[w] = std::uint16_t (norImage[2 * w] | norImage[2 * w + 1] << 8);
+    EXPECT_EQ (keyboard.norMemory(), words);
 
     auto expected = serialBefore;
     std::fill (expected.begin() + 0x10000, expected.begin() + 0x30000, std::uint8_t (0xFF));
