@@ -1,7 +1,9 @@
 #include "shell/MainComponent.h"
 
 #include "resources/EmbeddedResources.h"
-#include "shell/ManualExport.h"
+#include "shell/MyAlertWindow.h"
+#include "shell/MyWindow.h"
+#include "shell/ProcessComponent.h"
 #include "shell/StartupImages.h"
 #include "store/DataFolder.h"
 
@@ -12,9 +14,17 @@ bool isWindows8()
 }
 
 MainComponent::MainComponent()
-    : cleanImage (std::make_unique<SettingsImage>()),
-      currentImage (std::make_unique<SettingsImage>())
+    : MainComponent (ShellPlatform::forProgram())
 {
+}
+
+MainComponent::MainComponent (ShellPlatform shellPlatform)
+    : cleanImage (std::make_unique<SettingsImage>()),
+      currentImage (std::make_unique<SettingsImage>()),
+      platform (std::move (shellPlatform))
+{
+    jassert (platform.dialogs != nullptr && platform.opener != nullptr);
+
     if (! isWindows8())
         getLookAndFeel().setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
 
@@ -30,9 +40,99 @@ MainComponent::MainComponent()
         if (moveWindow != nullptr)
             moveWindow (x, y);
     };
+
+    addTitleStrip();
 }
 
 MainComponent::~MainComponent() = default;
+
+void MainComponent::addTitleStrip()
+{
+    const auto modeImage = [] (bool on)
+    {
+        return on ? juce::ImageCache::getFromMemory (BinaryData::playedit_modeon_png, BinaryData::playedit_modeon_pngSize)
+                  : juce::ImageCache::getFromMemory (BinaryData::playedit_modeoff_png, BinaryData::playedit_modeoff_pngSize);
+    };
+
+    const auto menuButton = [this] (CustomImageButton& button, const char* text, int index)
+    {
+        button.setText (text);
+        button.setTextColour (juce::Colours::white);
+        button.setFontHeight (13.0f);
+        addAndMakeVisible (button);
+        button.setBounds (120 + 70 * index, 14, 70, 30);
+    };
+
+    menuButton (fileButton, "File", 0);
+    menuButton (deviceButton, "Device", 1);
+    menuButton (helpButton, "Help", 2);
+
+    fileButton.onDown = [this] { menuButtonPressed (fileButton, &MainComponent::openFileMenu); };
+    helpButton.onDown = [this] { menuButtonPressed (helpButton, &MainComponent::openHelpMenu); };
+    deviceButton.onDown = [this] { menuButtonPressed (deviceButton, nullptr); };
+
+    const auto modeButton = [this, modeImage] (CustomImageButton& button, const char* text, bool active, int x)
+    {
+        button.setImages (modeImage (active), modeImage (active));
+        button.setText (text);
+        button.setTextColour (juce::Colours::white);
+        button.dimText = ! active;
+        addAndMakeVisible (button);
+        button.setBounds (x, 15, 102, 30);
+    };
+
+    modeButton (playModeButton, "Play Mode", false, 520);
+    modeButton (editModeButton, "Edit Mode", true, 642);
+
+    addAndMakeVisible (minimiseButton);
+    minimiseButton.setBounds (42, 21, 14, 14);
+    addAndMakeVisible (closeButton);
+    closeButton.setBounds (20, 21, 14, 14);
+
+    minimiseButton.onHover = closeButton.onHover = [this] (bool hovered) { showWindowButtonSymbols (hovered); };
+
+    minimiseButton.onClick = [this]
+    {
+        if (mainWindow != nullptr)
+            mainWindow->minimiseButtonPressed();
+    };
+
+    closeButton.onClick = [this]
+    {
+        confirmExit();
+
+        if (quitApplication != nullptr)
+            quitApplication();
+    };
+}
+
+void MainComponent::showWindowButtonSymbols (bool show)
+{
+    minimiseButton.showSymbol = closeButton.showSymbol = show;
+    minimiseButton.repaint();
+    closeButton.repaint();
+}
+
+void MainComponent::menuButtonPressed (CustomImageButton& pressed, void (MainComponent::*openMenu)())
+{
+    for (auto* button : { &fileButton, &deviceButton, &helpButton })
+        if (button != &pressed)
+            button->clearHover();
+
+    if (openMenu == nullptr)
+        return;
+
+    // The menu opens once the press has been handled, from the message queue
+    // rather than inside the timer's callback.
+    juce::Timer::callAfterDelay (platform.timings.menuOpenDelayMs, [self = asyncSelf, openMenu]
+    {
+        juce::MessageManager::callAsync ([self, openMenu]
+        {
+            if (auto* main = self.getComponent())
+                (main->*openMenu)();
+        });
+    });
+}
 
 void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)
 {
@@ -42,9 +142,77 @@ void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)
         getLookAndFeel().setDefaultSansSerifTypeface (uiTypeface);
 }
 
-void MainComponent::exportManual()
+MyWindow& MainComponent::replaceOverlay()
 {
-    manualPath = exportEmbeddedManual();
+    // The previous overlay goes with its message box; a wait or progress box
+    // in it is only detached, since this component owns those.
+    overlay = std::make_unique<MyWindow>();
+    overlay->setBounds (getLocalBounds());
+    addAndMakeVisible (*overlay);
+
+    overlay->closeCallback = [this, which = overlay.get()] { closeOverlay (which); };
+    return *overlay;
+}
+
+void MainComponent::closeOverlay (const MyWindow* which)
+{
+    if (overlay == nullptr || overlay.get() != which)
+        return;
+
+    removeChildComponent (overlay.get());
+    allowClosing (true);
+
+    // Freed once the press on its button has returned.
+    closedOverlay = std::move (overlay);
+    juce::MessageManager::callAsync ([self = asyncSelf, which]
+    {
+        if (auto* main = self.getComponent())
+            if (main->closedOverlay.get() == which)
+                main->closedOverlay.reset();
+    });
+}
+
+void MainComponent::allowClosing (bool allowed)
+{
+    if (setCloseAllowed != nullptr)
+        setCloseAllowed (allowed);
+}
+
+void MainComponent::showMessageWindow (const juce::String& title, const juce::String& message)
+{
+    replaceOverlay().showMessage (title, message);
+}
+
+void MainComponent::showWaitWindow (const juce::String& text)
+{
+    auto& shown = replaceOverlay();
+    shown.setAlwaysOnTop (true);
+    shown.setVisible (true);
+
+    waitBox = std::make_unique<MyAlertWindow> (text);
+    waitBox->setBounds (getWidth() / 2 - 200, getHeight() / 2 - 80, 400, 160);
+    shown.addAndMakeVisible (*waitBox);
+}
+
+ProcessComponent& MainComponent::showProgressWindow (const juce::String& title)
+{
+    auto& shown = replaceOverlay();
+    progressBox = std::make_unique<ProcessComponent> (title, platform.timings.progressStallMs);
+    progressBox->setBounds (370, 220, ProcessComponent::width, ProcessComponent::height);
+
+    shown.setAlwaysOnTop (true);
+    allowClosing (false);
+    shown.addAndMakeVisible (*progressBox);
+    return *progressBox;
+}
+
+void MainComponent::showMessage (const juce::String& title, const juce::String& message)
+{
+    juce::MessageManager::callAsync ([self = asyncSelf, title, message]
+    {
+        if (auto* main = self.getComponent())
+            main->showMessageWindow (title, message);
+    });
 }
 
 namespace

@@ -3,6 +3,7 @@
 #include "resources/EmbeddedResources.h"
 #include "shell/FixedWindowSize.h"
 #include "shell/MainComponent.h"
+#include "shell/MyVersionWindow.h"
 
 #include <utility>
 
@@ -19,23 +20,33 @@ void QZ61AApplication::shutdown()
 
 void QZ61AApplication::systemRequestedQuit()
 {
+    if (mainWindow != nullptr)
+        mainWindow->getMainComponent().keepEditsForNextStart();
+
     quit();
 }
 
-QZ61AApplication::MainWindow::MainWindow (const juce::String& name)
+QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatform platform)
     : DocumentWindow (name, juce::Colours::white, DocumentWindow::minimiseButton | DocumentWindow::closeButton, false)
 {
     setUsingNativeTitleBar (false);
     setTitleBarHeight (0);
 
-    content = new MainComponent();
+    content = new MainComponent (std::move (platform));
 
     content->setUiTypeface (juce::Typeface::createSystemTypefaceFor (BinaryData::CantarellRegular_otf,
                                                                       static_cast<size_t> (BinaryData::CantarellRegular_otfSize)));
     content->mainWindow = this;
 
     content->setCloseAllowed = [this] (bool allowed) { closeAllowed = allowed; };
+    content->showAbout = [this] { showAbout(); };
     content->moveWindow = [this] (int x, int y) { setTopLeftPosition (x, y); };
+    content->quitApplication = []
+    {
+        // The exit prompt has run: nothing more to keep.
+        if (juce::JUCEApplicationBase::getInstance() != nullptr)
+            juce::JUCEApplicationBase::quit();
+    };
 
     setContentOwned (content, true);
     setResizable (false, false);
@@ -62,11 +73,37 @@ void QZ61AApplication::MainWindow::paintOverChildren (juce::Graphics&)
 
 QZ61AApplication::MainWindow::~MainWindow()
 {
+    versionWindow.reset();
+    aboutBackdrop.reset();
     clearContentComponent();
 }
 
 void QZ61AApplication::MainWindow::closeButtonPressed()
 {
-    if (closeAllowed)
-        juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    if (! closeAllowed)
+        return;
+
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
+}
+
+void QZ61AApplication::MainWindow::showAbout()
+{
+    aboutBackdrop = std::make_unique<juce::Component>();
+    versionWindow = std::make_unique<MyVersionWindow>();
+
+    auto* application = juce::JUCEApplicationBase::getInstance();
+    versionWindow->lines.add (applicationName);
+    versionWindow->lines.add ("Version " + (application != nullptr ? application->getApplicationVersion()
+                                                                    : juce::String (applicationVersion)));
+
+    const auto width = getWidth();
+    const auto height = getHeight();
+    aboutBackdrop->setBounds (0, 0, width, height);
+    versionWindow->setBounds (width / 2 - 200, height / 2 - 100, MyVersionWindow::width, MyVersionWindow::height);
+
+    versionWindow->closeCallback = [this] { content->removeChildComponent (aboutBackdrop.get()); };
+
+    aboutBackdrop->addAndMakeVisible (*versionWindow);
+    content->addAndMakeVisible (*aboutBackdrop);
 }

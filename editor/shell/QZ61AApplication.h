@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "shell/ShellPlatform.h"
+
 #include <memory>
 
 class MainComponent;
@@ -10,24 +12,33 @@ class MainComponent;
 class QZ61AApplication : public juce::JUCEApplication
 {
 public:
+    static constexpr const char* applicationName = "Varnholt QZ61 Editor";
+    static constexpr const char* applicationVersion = "1.0.25";
+
     QZ61AApplication() = default;
 
-    const juce::String getApplicationName() override        { return "Varnholt QZ61 Editor"; }
+    const juce::String getApplicationName() override        { return applicationName; }
     const juce::String getApplicationVersion() override     { return version; }
     bool moreThanOneInstanceAllowed() override              { return true; }
 
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted (const juce::String&) override {}
+    // Quits at once, without the exit prompt; edits go to the working copy.
     void systemRequestedQuit() override;
+
+    class MyVersionWindow;
 
     // The borderless main window: its whole area is the main component, which
     // draws its own title strip.
     class MainWindow : public juce::DocumentWindow
     {
     public:
-        explicit MainWindow (const juce::String& name);
+        explicit MainWindow (const juce::String& name, ShellPlatform platform = ShellPlatform::forProgram());
         ~MainWindow() override;
+
+        // The About box, over a transparent backdrop that blocks the editor until "OK".
+        void showAbout();
 
         juce::BorderSize<int> getBorderThickness() override { return {}; }
         void closeButtonPressed() override;
@@ -35,9 +46,13 @@ public:
         void paintOverChildren (juce::Graphics&) override;
 
         MainComponent& getMainComponent() const noexcept { return *content; }
+        MyVersionWindow* getVersionWindow() const noexcept { return versionWindow.get(); }
+        bool isCloseAllowed() const noexcept { return closeAllowed; }
 
     private:
         MainComponent* content = nullptr;
+        std::unique_ptr<juce::Component> aboutBackdrop;
+        std::unique_ptr<MyVersionWindow> versionWindow;
         bool closeAllowed = true;
         bool painted = false;
 
@@ -45,6 +60,6 @@ public:
     };
 
 private:
-    const juce::String version { "1.0.25" };
+    const juce::String version { applicationVersion };
     std::unique_ptr<MainWindow> mainWindow;
 };

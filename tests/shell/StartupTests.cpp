@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -137,7 +138,7 @@ TEST_F (Startup, DraggingTheTitleStripMovesTheWindow)
     juce::Point<int> moved { -1, -1 };
     main.moveWindow = [&] (int x, int y) { moved = { x, y }; };
 
-    auto* strip = main.getComponentAt (600, 20);
+    auto* strip = main.getComponentAt (900, 20);
     ASSERT_NE (strip, nullptr);
     ASSERT_NE (strip, &main);
 
@@ -146,10 +147,26 @@ TEST_F (Startup, DraggingTheTitleStripMovesTheWindow)
     {
         return juce::MouseEvent (source, strip->getLocalPoint (nullptr, screen), {}, juce::MouseInputSource::defaultPressure,
                                  0.0f, 0.0f, 0.0f, 0.0f, strip, strip, juce::Time::getCurrentTime(),
-                                 strip->getLocalPoint (nullptr, juce::Point<float> (600, 20)), juce::Time::getCurrentTime(), 1, false);
+                                 strip->getLocalPoint (nullptr, juce::Point<float> (900, 20)), juce::Time::getCurrentTime(), 1, false);
     };
 
-    strip->mouseDown (event ({ 600, 20 }));
-    strip->mouseDrag (event ({ 630, 5 }));
+    strip->mouseDown (event ({ 900, 20 }));
+    strip->mouseDrag (event ({ 930, 5 }));
     EXPECT_EQ (moved, juce::Point<int> (30, -15));
+}
+
+// A file whose size differs from the manual's only above 32 bits is not the manual.
+TEST_F (Startup, ManualSizeIsComparedInSixtyFourBits)
+{
+    ASSERT_TRUE (DataFolder::ensureExists());
+    const auto manual = DataFolder::manual();
+    const auto embeddedSize = static_cast<juce::int64> (BinaryData::Varnholt_QZ61Editor_Owners_Manual_pdfSize);
+    const juce::int64 sparseSize = (juce::int64 (1) << 32) + embeddedSize;
+
+    manual.create();
+    if (::truncate (manual.getFullPathName().toRawUTF8(), static_cast<off_t> (sparseSize)) != 0)
+        GTEST_SKIP() << "no sparse files here";
+
+    exportEmbeddedManual();
+    EXPECT_EQ (manual.getSize(), embeddedSize);
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/Dialogs.h"
+
+// The dialogs of the program: the framework's popup menu, alert window and
+// file choosers, run modally.
+class FrameworkDialogs : public Dialogs
+{
+public:
+    int showMenu (const juce::StringArray& items, juce::Component& attachedTo) override;
+    bool askOkCancel (const juce::String& title, const juce::String& message) override;
+    std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::String& patterns) override;
+    std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::String& patterns) override;
+};

@@ -1,0 +1,237 @@
+// The File and Help menus, the working copy, the exit prompt and the manual.
+#include "shell/MainComponent.h"
+
+#include "shell/FactoryMultiRebuild.h"
+#include "shell/ManualExport.h"
+#include "shell/SettingsEdits.h"
+#include "store/DataFolder.h"
+#include "store/SettingsFiles.h"
+
+namespace
+{
+    namespace Text
+    {
+        const char* const info = "Info";
+        const char* const loadTitle = "Load File";
+        const char* const saveTitle = "Save File";
+        const char* const exitQuestion = "Would you like to save the edited Multi and Global settings?";
+
+        const char* const loaded = "Load file completed.";
+        const char* const loadFailed = "Load file failed.";
+        const char* const saved = "Save file completed.";
+        const char* const saveFailed = "Save file failed.";
+        const char* const factoryLoaded = "Load factory-multis completed.";
+        const char* const factoryLoadFailed = "Load factory-multis failed.";
+        const char* const factorySaved = "Save factory-multis completed.";
+        const char* const factorySaveFailed = "Save factory-multis failed.";
+    }
+}
+
+void MainComponent::openFileMenu()
+{
+    juce::StringArray items { "Load", "Save", "SaveAs" };
+
+    if (platform.developMode)
+        items.addArray ({ "Load Factory Multis", "Save Factory Multis" });
+
+    items.add ("Exit");
+
+    const auto chosen = items[platform.dialogs->showMenu (items, fileButton)];
+
+    if (chosen == "Load")                      loadFile();
+    else if (chosen == "Save")                 saveFile();
+    else if (chosen == "SaveAs")               saveFileAs();
+    else if (chosen == "Load Factory Multis")  loadFactoryMultis();
+    else if (chosen == "Save Factory Multis")  saveFactoryMultis();
+    else if (chosen == "Exit")
+    {
+        confirmExit();
+
+        if (quitApplication != nullptr)
+            quitApplication();
+    }
+}
+
+void MainComponent::openHelpMenu()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+
+    const juce::StringArray items { "View help", "About" };
+    const auto chosen = platform.dialogs->showMenu (items, helpButton);
+
+    if (chosen == 0)
+        viewHelp();
+    else if (chosen == 1 && showAbout != nullptr)
+        showAbout();
+}
+
+bool MainComponent::hasEdits() const
+{
+    return settingsDiffer (*currentImage, *cleanImage);
+}
+
+void MainComponent::takeCleanCopy()
+{
+    *cleanImage = *currentImage;
+}
+
+bool MainComponent::saveImageTo (const juce::File& file)
+{
+    auto written = std::make_unique<SettingsImage> (*currentImage);
+
+    if (! saveSettingsFile (*written, file.getFullPathName()))
+        return false;
+
+    // The image now carries the checksums the file holds.
+    *currentImage = *written;
+    return true;
+}
+
+void MainComponent::saveTempConfig()
+{
+    if (DataFolder::ensureExists())
+        saveImageTo (DataFolder::workingCopy());
+}
+
+void MainComponent::loadFile()
+{
+    const auto chosen = platform.dialogs->chooseFileToOpen (Text::loadTitle, filePattern);
+
+    if (! chosen.has_value())
+        return;
+
+    // The loader validates a scratch copy: a refused file changes nothing.
+    if (! loadSettingsFile (*currentImage, chosen->getFullPathName()))
+    {
+        showMessageWindow (Text::info, Text::loadFailed);
+        return;
+    }
+
+    showMessageWindow (Text::info, Text::loaded);
+    takeCleanCopy();
+    rememberedFile = *chosen;
+    saveTempConfig();
+}
+
+void MainComponent::settingsSaved()
+{
+    showMessageWindow (Text::info, Text::saved);
+    takeCleanCopy();
+    // The next start resumes from what was saved.
+    saveTempConfig();
+}
+
+void MainComponent::saveFile()
+{
+    if (rememberedFile.has_value())
+    {
+        if (saveImageTo (*rememberedFile))
+            settingsSaved();
+        else
+            showMessageWindow (Text::info, Text::saveFailed);
+
+        return;
+    }
+
+    const auto chosen = platform.dialogs->chooseFileToSave (Text::saveTitle, filePattern);
+
+    if (! chosen.has_value())
+        return;
+
+    if (! saveImageTo (*chosen))
+    {
+        showMessageWindow (Text::info, Text::saveFailed);
+        return;
+    }
+
+    rememberedFile = *chosen;
+    settingsSaved();
+}
+
+void MainComponent::saveFileAs()
+{
+    const auto chosen = platform.dialogs->chooseFileToSave (Text::saveTitle, filePattern);
+
+    if (! chosen.has_value())
+        return;
+
+    // The remembered file stays: a later Save still writes to the file last
+    // loaded or saved through Load or Save.
+    if (saveImageTo (*chosen))
+        settingsSaved();
+    else
+        showMessageWindow (Text::info, Text::saveFailed);
+}
+
+void MainComponent::loadFactoryMultis()
+{
+    if (! platform.developMode)
+        return;
+
+    const auto chosen = platform.dialogs->chooseFileToOpen (Text::loadTitle, factoryFilePattern);
+
+    if (! chosen.has_value())
+        return;
+
+    if (! loadFactoryFile (*currentImage, chosen->getFullPathName()))
+    {
+        showMessageWindow (Text::info, Text::factoryLoadFailed);
+        return;
+    }
+
+    showMessageWindow (Text::info, Text::factoryLoaded);
+    rebuildFromFirstMulti (*currentImage);
+    saveTempConfig();
+}
+
+void MainComponent::saveFactoryMultis()
+{
+    if (! platform.developMode)
+        return;
+
+    const auto chosen = platform.dialogs->chooseFileToSave (Text::saveTitle, factoryFilePattern);
+
+    if (! chosen.has_value())
+        return;
+
+    // Through a copy, as every save: a failed one leaves the image as it was.
+    auto written = std::make_unique<SettingsImage> (*currentImage);
+    const bool ok = saveFactoryFile (*written, chosen->getFullPathName());
+
+    if (ok)
+        *currentImage = *written;
+
+    showMessageWindow (Text::info, ok ? Text::factorySaved : Text::factorySaveFailed);
+}
+
+void MainComponent::confirmExit()
+{
+    if (! hasEdits())
+        return;
+
+    if (platform.dialogs->askOkCancel (Text::info, Text::exitQuestion))
+        saveFile();
+
+    // A successful save has written the working copy already.
+    if (hasEdits())
+        saveTempConfig();
+}
+
+void MainComponent::keepEditsForNextStart()
+{
+    if (hasEdits())
+        saveTempConfig();
+}
+
+void MainComponent::exportManual()
+{
+    manualPath = exportEmbeddedManual();
+}
+
+void MainComponent::viewHelp()
+{
+    const juce::File manual (manualPath);
+
+    if (manual.existsAsFile())
+        platform.opener->open (manual);
+}

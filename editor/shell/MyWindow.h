@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "shell/ContentWindow.h"
+
+#include <functional>
+#include <memory>
+
+// The full-window overlay: transparent, it takes every mouse click on its area
+// and so blocks the editor underneath the box it carries.
+class MyWindow : public juce::Component
+{
+public:
+    MyWindow();
+    ~MyWindow() override;
+
+    // Replaces the message box with a new one, centred; its "OK" press runs closeCallback.
+    void showMessage (const juce::String& title, const juce::String& message);
+
+    ContentWindow* getContent() const noexcept   { return content.get(); }
+
+    std::function<void()> closeCallback;
+
+private:
+    std::unique_ptr<ContentWindow> content;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyWindow)
+};

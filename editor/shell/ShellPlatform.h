@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/Dialogs.h"
+#include "shell/DocumentOpener.h"
+#include "shell/ShellTimings.h"
+
+#include <memory>
+
+// What the main component needs of the desktop, handed to it at construction:
+// the program's are the framework's dialogs and xdg-open, tests give stand-ins.
+struct ShellPlatform
+{
+    std::unique_ptr<Dialogs> dialogs;
+    std::unique_ptr<DocumentOpener> opener;
+    ShellTimings timings;
+
+    // The factory-multi file commands exist only in develop mode.
+    bool developMode = false;
+
+    // The program's platform; develop mode when the application's name says "develop".
+    static ShellPlatform forProgram();
+};
+
+bool isDevelopModeName (const juce::String& applicationName);

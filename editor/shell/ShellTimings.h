@@ -1,0 +1,13 @@
+#pragma once
+
+// Every timing of the main window in one place; tests shorten them.
+struct ShellTimings
+{
+    // A menu button's menu opens this long after the press, once the press
+    // itself has been handled.
+    int menuOpenDelayMs = 50;
+
+    // The progress box reports a stall when neither of its bars has moved by
+    // a whole percent for longer than this.
+    int progressStallMs = 3001;
+};

@@ -1,0 +1,422 @@
+#include "ShellTesting.h"
+
+#include "SyntheticMouse.h"
+#include "shell/MyWindow.h"
+#include "support/MessageLoop.h"
+
+using namespace ShellTesting;
+
+namespace
+{
+    class FileCommands : public ShellFixture
+    {
+    protected:
+        // "title / message" of the box shown, or "" when none is.
+        juce::String shownMessage() const
+        {
+            auto* overlay = main->getOverlay();
+
+            if (overlay == nullptr || overlay->getContent() == nullptr)
+                return {};
+
+            return overlay->getContent()->getTitle() + " / " + overlay->getContent()->getMessage();
+        }
+
+        juce::File settingsFile (const juce::String& name, int markerValue)
+        {
+            auto image = builtInImage();
+            image->bank.multis[30].zones[2].bytes[50] = static_cast<uint8_t> (markerValue);
+            const auto file = files.file (name);
+            EXPECT_TRUE (saveSettingsFile (*image, file.getFullPathName()));
+            return file;
+        }
+
+        static int marker (const SettingsImage& image)   { return image.bank.multis[30].zones[2].bytes[50]; }
+    };
+}
+
+TEST_F (FileCommands, LoadTakesTheFileRemembersItAndWritesTheWorkingCopy)
+{
+    start();
+    const auto file = settingsFile ("a.qz6", 91);
+
+    dialogs->pick (file);
+    main->loadFile();
+
+    EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "open:Load File:*.qz6;*.QZ6" });
+    EXPECT_EQ (shownMessage(), "Info / Load file completed.");
+    EXPECT_EQ (marker (main->current()), 91);
+    EXPECT_FALSE (main->hasEdits());
+    ASSERT_TRUE (main->getRememberedFile().has_value());
+    EXPECT_EQ (*main->getRememberedFile(), file);
+
+    auto copy = imageFromFile (workingCopy());
+    ASSERT_NE (copy, nullptr);
+    EXPECT_EQ (marker (*copy), 91);
+}
+
+TEST_F (FileCommands, RefusedLoadChangesNothing)
+{
+    start();
+    edit (+3);
+    const auto current = std::make_unique<SettingsImage> (main->current());
+    const auto clean = std::make_unique<SettingsImage> (main->clean());
+
+    struct Case { const char* what; juce::String content; };
+    const Case cases[] = { { "short", "not a settings file" }, { "missing", {} } };
+
+    for (const auto& c : cases)
+    {
+        const auto file = files.file (juce::String (c.what) + ".qz6");
+        if (c.content.isNotEmpty())
+            file.replaceWithText (c.content);
+
+        dialogs->pick (file);
+        main->loadFile();
+
+        EXPECT_EQ (shownMessage(), "Info / Load file failed.") << c.what;
+        EXPECT_TRUE (sameBytes (main->current(), *current)) << c.what;
+        EXPECT_TRUE (sameBytes (main->clean(), *clean)) << c.what;
+        EXPECT_FALSE (main->getRememberedFile().has_value()) << c.what;
+        EXPECT_FALSE (workingCopy().exists()) << c.what;
+    }
+}
+
+TEST_F (FileCommands, CancelledChoosersChangeNothingAndSayNothing)
+{
+    start();
+    edit (+1);
+
+    using Command = void (MainComponent::*)();
+    for (Command command : { &MainComponent::loadFile, &MainComponent::saveFile, &MainComponent::saveFileAs })
+    {
+        dialogs->cancelChooser();
+        (main.get()->*command)();
+    }
+
+    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_TRUE (main->hasEdits());
+    EXPECT_FALSE (main->getRememberedFile().has_value());
+    EXPECT_FALSE (workingCopy().exists());
+}
+
+TEST_F (FileCommands, SaveWithoutARememberedFileAsksThenWritesToTheRememberedOne)
+{
+    start();
+    edit (+5);
+    const auto target = files.file ("saved.qz6");
+
+    dialogs->pick (target);
+    main->saveFile();
+
+    EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "save:Save File:*.qz6;*.QZ6" });
+    EXPECT_EQ (shownMessage(), "Info / Save file completed.");
+    EXPECT_FALSE (main->hasEdits());
+    ASSERT_NE (imageFromFile (target), nullptr);
+    EXPECT_TRUE (sameSettings (*imageFromFile (target), main->current()));
+
+    // The second Save asks nothing.
+    edit (+1);
+    main->saveFile();
+    EXPECT_TRUE (dialogs->takeAsked().empty());
+    EXPECT_TRUE (sameSettings (*imageFromFile (target), main->current()));
+    EXPECT_FALSE (main->hasEdits());
+}
+
+TEST_F (FileCommands, SaveAsKeepsTheRememberedFile)
+{
+    start();
+    const auto loaded = settingsFile ("loaded.qz6", 12);
+    dialogs->pick (loaded);
+    main->loadFile();
+
+    edit (+2);
+    const auto other = files.file ("other.qz6");
+    dialogs->pick (other);
+    main->saveFileAs();
+
+    EXPECT_EQ (shownMessage(), "Info / Save file completed.");
+    EXPECT_EQ (*main->getRememberedFile(), loaded);
+    EXPECT_TRUE (sameSettings (*imageFromFile (other), main->current()));
+    EXPECT_EQ (marker (*imageFromFile (loaded)), 12);
+
+    // Save still goes to the loaded file.
+    edit (+1);
+    dialogs->takeAsked();
+    main->saveFile();
+    EXPECT_TRUE (dialogs->takeAsked().empty());
+    EXPECT_TRUE (sameSettings (*imageFromFile (loaded), main->current()));
+}
+
+TEST_F (FileCommands, SaveAfterOnlySaveAsOpensTheChooser)
+{
+    start();
+    dialogs->pick (files.file ("as.qz6"));
+    main->saveFileAs();
+    EXPECT_FALSE (main->getRememberedFile().has_value());
+
+    dialogs->pick (files.file ("then.qz6"));
+    main->saveFile();
+    EXPECT_EQ (dialogs->takeAsked().size(), 2u);
+    EXPECT_EQ (*main->getRememberedFile(), files.file ("then.qz6"));
+}
+
+// Every successful save also writes the working copy, so the next start
+// resumes from what was saved.
+TEST_F (FileCommands, EverySuccessfulSaveWritesTheWorkingCopy)
+{
+    start();
+
+    struct Step { const char* what; int delta; std::function<void()> run; };
+    const Step steps[] = {
+        { "save through the chooser", 4, [&] { dialogs->pick (files.file ("first.qz6")); main->saveFile(); } },
+        { "save to the remembered file", 6, [&] { main->saveFile(); } },
+        { "save as", 9, [&] { dialogs->pick (files.file ("copy.qz6")); main->saveFileAs(); } },
+    };
+
+    for (const auto& step : steps)
+    {
+        edit (step.delta);
+        step.run();
+
+        auto copy = imageFromFile (workingCopy());
+        ASSERT_NE (copy, nullptr) << step.what;
+        EXPECT_TRUE (sameSettings (*copy, main->current())) << step.what;
+    }
+}
+
+TEST_F (FileCommands, FailedSaveLeavesBothImagesAsTheyWere)
+{
+    start();
+    edit (+7);
+    const auto current = std::make_unique<SettingsImage> (main->current());
+    const auto clean = std::make_unique<SettingsImage> (main->clean());
+
+    const juce::File targets[] = { files.file ("no-such-folder/x.qz6"), files.folder() };
+
+    for (const auto& target : targets)
+    {
+        dialogs->pick (target);
+        main->saveFileAs();
+
+        EXPECT_EQ (shownMessage(), "Info / Save file failed.") << target.getFullPathName();
+        EXPECT_TRUE (sameBytes (main->current(), *current));
+        EXPECT_TRUE (sameBytes (main->clean(), *clean));
+        EXPECT_TRUE (main->hasEdits());
+    }
+
+    // A failed save through the chooser remembers nothing.
+    dialogs->pick (targets[0]);
+    main->saveFile();
+    EXPECT_FALSE (main->getRememberedFile().has_value());
+    EXPECT_FALSE (workingCopy().exists());
+}
+
+TEST_F (FileCommands, ExitWithoutEditsAsksNothingAndWritesNothing)
+{
+    start();
+    main->confirmExit();
+    main->keepEditsForNextStart();
+
+    EXPECT_TRUE (dialogs->takeAsked().empty());
+    EXPECT_FALSE (workingCopy().exists());
+}
+
+// Two edits that leave the byte sum equal are still edits.
+TEST_F (FileCommands, EditsThatCancelInTheByteSumAreAskedAbout)
+{
+    // Both bytes away from the ends of their range, so that neither change wraps.
+    auto saved = builtInImage();
+    saved->bank.multis[20].zones[1].bytes[40] = 100;
+    saved->bank.multis[21].zones[1].bytes[41] = 100;
+    ASSERT_TRUE (DataFolder::ensureExists());
+    ASSERT_TRUE (saveSettingsFile (*saved, workingCopy().getFullPathName()));
+
+    start();
+    edit (+1, 20, 40);
+    edit (-1, 21, 41);
+    ASSERT_EQ (byteSum (main->current()), byteSum (main->clean()));
+
+    dialogs->answer (false);
+    main->confirmExit();
+
+    EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> {
+        "prompt:Info:Would you like to save the edited Multi and Global settings?" });
+    auto copy = imageFromFile (workingCopy());
+    ASSERT_NE (copy, nullptr);
+    EXPECT_TRUE (sameSettings (*copy, main->current()));
+}
+
+TEST_F (FileCommands, AStaleChecksumAloneIsNoEdit)
+{
+    start();
+    main->current().bank.multis[40].head[BlockHeader::checksum] ^= 0x55;
+    main->current().global.bytes[BlockHeader::checksum] ^= 0x01;
+
+    EXPECT_FALSE (main->hasEdits());
+}
+
+TEST_F (FileCommands, ExitPromptCancelStillWritesTheWorkingCopy)
+{
+    start();
+    edit (+2);
+
+    dialogs->answer (false);
+    main->confirmExit();
+
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+    EXPECT_TRUE (main->hasEdits());
+}
+
+TEST_F (FileCommands, ExitPromptOkSavesThroughTheChooserOrToTheRememberedFile)
+{
+    start();
+    edit (+2);
+    const auto target = files.file ("on-exit.qz6");
+
+    dialogs->answer (true).pick (target);
+    main->confirmExit();
+
+    EXPECT_TRUE (sameSettings (*imageFromFile (target), main->current()));
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+    EXPECT_FALSE (main->hasEdits());
+
+    edit (+1);
+    dialogs->answer (true);
+    main->confirmExit();
+    EXPECT_TRUE (sameSettings (*imageFromFile (target), main->current()));
+}
+
+TEST_F (FileCommands, ExitPromptOkWithACancelledChooserStillWritesTheWorkingCopy)
+{
+    start();
+    edit (+3);
+
+    dialogs->answer (true).cancelChooser();
+    main->confirmExit();
+
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+}
+
+// A quit from the system asks nothing but keeps the edits for the next start.
+TEST_F (FileCommands, SystemQuitKeepsEditsInTheWorkingCopy)
+{
+    start();
+    edit (+8);
+
+    main->keepEditsForNextStart();
+
+    EXPECT_TRUE (dialogs->takeAsked().empty());
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+
+    // The next start resumes from it and sees nothing edited.
+    const auto saved = std::make_unique<SettingsImage> (main->current());
+    start();
+    EXPECT_TRUE (sameSettings (main->current(), *saved));
+    EXPECT_FALSE (main->hasEdits());
+}
+
+TEST_F (FileCommands, MenusOfferTheirItems)
+{
+    struct Case { bool developMode; const char* items; };
+    const Case cases[] = {
+        { false, "menu:File:Load|Save|SaveAs|Exit" },
+        { true, "menu:File:Load|Save|SaveAs|Load Factory Multis|Save Factory Multis|Exit" },
+    };
+
+    for (const auto& c : cases)
+    {
+        start (c.developMode);
+        main->setVisible (true);
+        auto* file = main->getComponentAt (150, 30);
+        ASSERT_NE (file, nullptr);
+
+        dialogs->choose (-1);
+        file->mouseDown (SyntheticMouse::at (*file, { 5.0f, 5.0f }));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! dialogs->asked.empty(); }));
+        EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { c.items });
+    }
+
+    auto* help = main->getComponentAt (290, 30);
+    dialogs->choose (-1);
+    help->mouseDown (SyntheticMouse::at (*help, { 5.0f, 5.0f }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! dialogs->asked.empty(); }));
+    EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "menu:Help:View help|About" });
+}
+
+TEST_F (FileCommands, ExitFromTheMenuPromptsThenQuits)
+{
+    start();
+    main->setVisible (true);
+    edit (+1);
+
+    dialogs->choose (3).answer (false);
+    auto* file = main->getComponentAt (150, 30);
+    file->mouseDown (SyntheticMouse::at (*file, { 5.0f, 5.0f }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return quitCalls == 1; }));
+    EXPECT_TRUE (workingCopy().existsAsFile());
+}
+
+TEST_F (FileCommands, FactoryMultiCommandsExistOnlyInDevelopMode)
+{
+    start (false);
+    main->loadFactoryMultis();
+    main->saveFactoryMultis();
+    EXPECT_TRUE (dialogs->takeAsked().empty());
+}
+
+TEST_F (FileCommands, FactoryMultisLoadRebuildsTheUserMultisAndKeepsTheCleanCopy)
+{
+    start (true);
+
+    auto source = builtInImage();
+    source->bank.multis[0].zones[0].bytes[30] = 99;
+    const auto factoryFile = files.file ("f.QZF");
+    ASSERT_TRUE (saveFactoryFile (*source, factoryFile.getFullPathName()));
+
+    dialogs->pick (factoryFile);
+    main->loadFactoryMultis();
+
+    EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "open:Load File:*.QZF;*.qzf" });
+    EXPECT_EQ (shownMessage(), "Info / Load factory-multis completed.");
+    EXPECT_EQ (main->current().bank.multis[127].zones[0].bytes[30], 99);
+    EXPECT_TRUE (main->hasEdits());
+    EXPECT_FALSE (main->getRememberedFile().has_value());
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+
+    const auto before = std::make_unique<SettingsImage> (main->current());
+    dialogs->pick (files.file ("bad.QZF"));
+    files.file ("bad.QZF").replaceWithText ("short");
+    main->loadFactoryMultis();
+    EXPECT_EQ (shownMessage(), "Info / Load factory-multis failed.");
+    EXPECT_TRUE (sameBytes (main->current(), *before));
+}
+
+TEST_F (FileCommands, FactoryMultisSave)
+{
+    start (true);
+    const auto target = files.file ("out.QZF");
+
+    dialogs->pick (target);
+    main->saveFactoryMultis();
+    EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "save:Save File:*.QZF;*.qzf" });
+    EXPECT_EQ (shownMessage(), "Info / Save factory-multis completed.");
+    EXPECT_EQ (target.getSize(), static_cast<juce::int64> (SettingsFileLayout::factoryFileSize));
+
+    dialogs->pick (files.file ("missing/out.QZF"));
+    main->saveFactoryMultis();
+    EXPECT_EQ (shownMessage(), "Info / Save factory-multis failed.");
+}
+
+TEST_F (FileCommands, ViewHelpOpensTheExportedManualOnlyWhenItExists)
+{
+    start();
+    main->viewHelp();
+    ASSERT_EQ (opener->opened.size(), 1u);
+    EXPECT_EQ (opener->opened[0], DataFolder::manual());
+
+    DataFolder::manual().deleteFile();
+    main->viewHelp();
+    EXPECT_EQ (opener->opened.size(), 1u);
+    EXPECT_TRUE (main->isOverlayClosed());
+}

@@ -1,0 +1,164 @@
+#include "ShellTesting.h"
+
+#include "SyntheticMouse.h"
+#include "shell/MyAlertWindow.h"
+#include "shell/MyWindow.h"
+#include "shell/ProcessComponent.h"
+#include "support/MessageLoop.h"
+
+#include <thread>
+
+namespace
+{
+    class Overlays : public ShellFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            ShellFixture::SetUp();
+            start();
+            main->setVisible (true);
+        }
+
+        void pressOk()
+        {
+            auto& ok = main->getOverlay()->getContent()->getOkButton();
+            ok.mouseDown (SyntheticMouse::at (ok, { 5.0f, 5.0f }));
+        }
+    };
+}
+
+TEST_F (Overlays, MessageBoxSitsInTheMiddleOfAFullWindowOverlayOnTop)
+{
+    main->showMessageWindow ("Info", "Load file completed.");
+
+    auto* overlay = main->getOverlay();
+    ASSERT_NE (overlay, nullptr);
+    EXPECT_EQ (overlay->getBounds(), juce::Rectangle<int> (0, 0, 1280, 680));
+    EXPECT_EQ (main->getIndexOfChildComponent (overlay), main->getNumChildComponents() - 1);
+
+    auto* box = overlay->getContent();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (399, 232, 482, 216));
+    EXPECT_EQ (box->getOkButton().getBounds(), juce::Rectangle<int> (191, 156, 100, 30));
+    EXPECT_EQ (box->getOkButton().getText(), "OK");
+    EXPECT_EQ (box->getTitle(), "Info");
+    EXPECT_FALSE (main->isOverlayClosed());
+}
+
+TEST_F (Overlays, ClicksBesideTheBoxReachOnlyTheOverlay)
+{
+    main->showMessageWindow ("Info", "x");
+
+    const juce::Point<int> points[] = { { 150, 30 }, { 27, 28 }, { 900, 20 }, { 640, 600 }, { 10, 670 } };
+
+    for (const auto p : points)
+        EXPECT_EQ (main->getComponentAt (p), main->getOverlay()) << p.toString();
+}
+
+TEST_F (Overlays, OkClosesAtThePressAndAllowsClosingAgain)
+{
+    main->showMessageWindow ("Warning", "Device is busy, please restart it and try again.");
+    juce::Component::SafePointer<MyWindow> shown (main->getOverlay());
+
+    pressOk();
+
+    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_EQ (closeAllowedCalls, std::vector<bool> { true });
+    EXPECT_EQ (shown->getParentComponent(), nullptr);
+    // Freed once the press has been handled.
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return shown == nullptr; }));
+}
+
+TEST_F (Overlays, ANewMessageReplacesTheShownOneAndOneOkClosesAll)
+{
+    main->showMessageWindow ("Info", "first");
+    juce::Component::SafePointer<MyWindow> first (main->getOverlay());
+    main->showMessageWindow ("Info", "second");
+
+    EXPECT_EQ (first, nullptr);
+    EXPECT_EQ (main->getOverlay()->getContent()->getMessage(), "second");
+
+    int overlays = 0;
+    for (auto* child : main->getChildren())
+        overlays += dynamic_cast<MyWindow*> (child) != nullptr ? 1 : 0;
+    EXPECT_EQ (overlays, 1);
+
+    pressOk();
+    EXPECT_TRUE (main->isOverlayClosed());
+}
+
+TEST_F (Overlays, WaitBoxHasNoWayOutAndIsOnlyDetachedWhenReplaced)
+{
+    main->showWaitWindow ("Changing mode now, please wait......");
+
+    auto* box = main->getWaitBox();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (440, 260, 400, 160));
+    EXPECT_EQ (box->getParentComponent(), main->getOverlay());
+    EXPECT_TRUE (main->getOverlay()->isAlwaysOnTop());
+    EXPECT_FALSE (main->isOverlayClosed());
+    EXPECT_EQ (box->getNumChildComponents(), 0);
+
+    main->showMessageWindow ("Info", "after");
+    EXPECT_EQ (main->getWaitBox(), box);
+    EXPECT_EQ (box->getParentComponent(), nullptr);
+}
+
+TEST_F (Overlays, MessagesFromOtherThreadsArePostedToTheMessageThread)
+{
+    std::thread sender ([this] { main->showMessage ("Warning", "Device is lost."); });
+    sender.join();
+
+    EXPECT_TRUE (main->isOverlayClosed());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! main->isOverlayClosed(); }));
+    EXPECT_EQ (main->getOverlay()->getContent()->getMessage(), "Device is lost.");
+}
+
+TEST_F (Overlays, AMessagePostedBeforeTheComponentWentDoesNothing)
+{
+    main->showMessage ("Info", "late");
+    main.reset();
+    pumpMessages (30);
+}
+
+TEST_F (Overlays, LongTextsAreCutOnOneLine)
+{
+    const auto snapshot = [] (const juce::String& title, const juce::String& message)
+    {
+        ContentWindow box (title, message);
+        box.setBounds (0, 0, ContentWindow::width, ContentWindow::height);
+        return box.createComponentSnapshot (box.getLocalBounds(), false);
+    };
+
+    const auto empty = snapshot ({}, {});
+    const auto full = snapshot (juce::String::repeatedString ("Title ", 30), juce::String::repeatedString ("message ", 40));
+
+    // The rows above the title's line and between the message's line and the
+    // button stay as without text: nothing wrapped.
+    for (int y : { 10, 25, 128, 145 })
+        for (int x = 0; x < ContentWindow::width; ++x)
+            ASSERT_EQ (full.getPixelAt (x, y), empty.getPixelAt (x, y)) << x << "," << y;
+
+    // The lines themselves carry text.
+    int differing = 0;
+    for (int x = 0; x < ContentWindow::width; ++x)
+        differing += full.getPixelAt (x, 64) != empty.getPixelAt (x, 64) ? 1 : 0;
+    EXPECT_GT (differing, 100);
+}
+
+TEST_F (Overlays, ProgressBoxRefusesClosingInsideItsOverlay)
+{
+    auto& box = main->showProgressWindow ("Sending data now, please wait......");
+
+    EXPECT_EQ (box.getBounds(), juce::Rectangle<int> (370, 220, 500, 220));
+    EXPECT_EQ (box.getParentComponent(), main->getOverlay());
+    EXPECT_TRUE (main->getOverlay()->isAlwaysOnTop());
+    EXPECT_EQ (closeAllowedCalls, std::vector<bool> { false });
+    EXPECT_EQ (box.getTitleLabel().getText(), "Sending data now, please wait......");
+
+    // A newer box frees the older one.
+    juce::Component::SafePointer<ProcessComponent> first (&box);
+    main->showProgressWindow ("Receiving data now, please wait......");
+    EXPECT_EQ (first, nullptr);
+}

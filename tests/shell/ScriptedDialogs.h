@@ -1,0 +1,130 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "controls/CustomImageButton.h"
+#include "shell/Dialogs.h"
+#include "shell/DocumentOpener.h"
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+// The dialogs as a script: each call takes the next scripted answer of its
+// kind and records what was asked. A call with no answer left fails the test.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Asked
+    {
+        juce::String kind;       // "menu", "prompt", "open", "save"
+        juce::String title;      // the prompt's or chooser's title; the menu's button text
+        juce::String detail;     // the prompt's message, the chooser's patterns, the menu's items
+    };
+
+    ~ScriptedDialogs() override
+    {
+        EXPECT_TRUE (menuChoices.empty()) << "menu choices left over";
+        EXPECT_TRUE (answers.empty()) << "prompt answers left over";
+        EXPECT_TRUE (files.empty()) << "chooser answers left over";
+    }
+
+    ScriptedDialogs& choose (int item)                           { menuChoices.push_back (item); return *this; }
+    ScriptedDialogs& answer (bool ok)                            { answers.push_back (ok); return *this; }
+    ScriptedDialogs& pick (const juce::File& file)               { files.push_back (file); return *this; }
+    ScriptedDialogs& cancelChooser()                             { files.push_back (std::nullopt); return *this; }
+
+    int showMenu (const juce::StringArray& items, juce::Component& attachedTo) override
+    {
+        juce::String button;
+
+        if (auto* b = dynamic_cast<CustomImageButton*> (&attachedTo))
+            button = b->getText();
+
+        asked.push_back ({ "menu", button, items.joinIntoString ("|") });
+
+        if (menuChoices.empty())
+        {
+            ADD_FAILURE() << "unexpected menu: " << items.joinIntoString ("|");
+            return -1;
+        }
+
+        const auto item = menuChoices.front();
+        menuChoices.pop_front();
+        return item;
+    }
+
+    bool askOkCancel (const juce::String& title, const juce::String& message) override
+    {
+        asked.push_back ({ "prompt", title, message });
+
+        if (answers.empty())
+        {
+            ADD_FAILURE() << "unexpected prompt: " << message;
+            return false;
+        }
+
+        const auto ok = answers.front();
+        answers.pop_front();
+        return ok;
+    }
+
+    std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::String& patterns) override
+    {
+        return nextFile ("open", title, patterns);
+    }
+
+    std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::String& patterns) override
+    {
+        return nextFile ("save", title, patterns);
+    }
+
+    std::vector<Asked> asked;
+
+    // Everything asked since the last call, as "kind:title:detail" lines.
+    std::vector<juce::String> takeAsked()
+    {
+        std::vector<juce::String> lines;
+
+        for (const auto& a : asked)
+            lines.push_back (a.kind + ":" + a.title + ":" + a.detail);
+
+        asked.clear();
+        return lines;
+    }
+
+    bool exhausted() const { return menuChoices.empty() && answers.empty() && files.empty(); }
+
+private:
+    std::optional<juce::File> nextFile (const juce::String& kind, const juce::String& title, const juce::String& patterns)
+    {
+        asked.push_back ({ kind, title, patterns });
+
+        if (files.empty())
+        {
+            ADD_FAILURE() << "unexpected chooser: " << title;
+            return std::nullopt;
+        }
+
+        auto file = files.front();
+        files.pop_front();
+        return file;
+    }
+
+    std::deque<int> menuChoices;
+    std::deque<bool> answers;
+    std::deque<std::optional<juce::File>> files;
+};
+
+// Records the documents it was asked to open.
+class RecordingOpener : public DocumentOpener
+{
+public:
+    bool open (const juce::File& document) override
+    {
+        opened.push_back (document);
+        return true;
+    }
+
+    std::vector<juce::File> opened;
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "ScriptedDialogs.h"
+#include "resources/EmbeddedResources.h"
+#include "shell/MainComponent.h"
+#include "store/DataFolder.h"
+#include "store/SettingsFiles.h"
+#include "support/ScratchFolder.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace ShellTesting
+{
+    inline std::unique_ptr<SettingsImage> builtInImage()
+    {
+        auto image = std::make_unique<SettingsImage>();
+        loadBuiltInImage (*image, BinaryData::Global_Multi_bin, static_cast<size_t> (BinaryData::Global_Multi_binSize));
+        return image;
+    }
+
+    inline std::unique_ptr<SettingsImage> imageFromFile (const juce::File& file)
+    {
+        auto image = std::make_unique<SettingsImage>();
+        return loadSettingsFile (*image, file.getFullPathName()) ? std::move (image) : nullptr;
+    }
+
+    // The bytes a settings file holds, compared with fresh checksums on both sides.
+    inline bool sameSettings (const SettingsImage& a, const SettingsImage& b)
+    {
+        auto x = std::make_unique<SettingsImage> (a);
+        auto y = std::make_unique<SettingsImage> (b);
+        markClean (*x);
+        markClean (*y);
+        return std::memcmp (x.get(), y.get(), SettingsFileLayout::settingsFileSize) == 0;
+    }
+
+    inline bool sameBytes (const SettingsImage& a, const SettingsImage& b)
+    {
+        return std::memcmp (&a, &b, sizeof (SettingsImage)) == 0;
+    }
+}
+
+// A main component with scripted dialogs and a recording opener, in a data
+// folder of its own.
+class ShellFixture : public testing::Test
+{
+protected:
+    ScratchFolder dataHome { "qz61-shell-data" };
+    ScratchFolder files { "qz61-shell-files" };
+    ScriptedDialogs* dialogs = nullptr;
+    RecordingOpener* opener = nullptr;
+    std::unique_ptr<MainComponent> main;
+    std::vector<bool> closeAllowedCalls;
+    int quitCalls = 0;
+
+    void SetUp() override
+    {
+        ::setenv ("XDG_DATA_HOME", dataHome.path().toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+    }
+
+    ShellPlatform platform (bool developMode = false)
+    {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        auto recording = std::make_unique<RecordingOpener>();
+        dialogs = scripted.get();
+        opener = recording.get();
+
+        ShellPlatform p;
+        p.dialogs = std::move (scripted);
+        p.opener = std::move (recording);
+        p.developMode = developMode;
+        p.timings.menuOpenDelayMs = 1;
+        p.timings.progressStallMs = 150;
+        return p;
+    }
+
+    MainComponent& start (bool developMode = false)
+    {
+        main = std::make_unique<MainComponent> (platform (developMode));
+        main->setCloseAllowed = [this] (bool allowed) { closeAllowedCalls.push_back (allowed); };
+        main->quitApplication = [this] { ++quitCalls; };
+        return *main;
+    }
+
+    juce::File workingCopy() const { return DataFolder::workingCopy(); }
+
+    // One byte of a user multi's zone settings, changed as a page would.
+    void edit (int delta, int multi = 20, size_t byte = 40)
+    {
+        auto& b = main->current().bank.multis[multi].zones[1].bytes[byte];
+        b = static_cast<uint8_t> (b + delta);
+    }
+};

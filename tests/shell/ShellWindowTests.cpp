@@ -1,0 +1,334 @@
+// The main window on a real display, driven through the framework's own
+// pointer, with the dialogs scripted. Each box is also written as a picture
+// (shell-*.png, in the folder of QZ61_SHELL_SHOTS or the current one) for a
+// person to look at.
+#include "ShellTesting.h"
+
+#include "RealPointer.h"
+#include "shell/FrameworkDialogs.h"
+#include "shell/MyAlertWindow.h"
+#include "shell/MyVersionWindow.h"
+#include "shell/MyWindow.h"
+#include "shell/ProcessComponent.h"
+#include "shell/QZ61AApplication.h"
+#include "support/MessageLoop.h"
+
+using namespace ShellTesting;
+
+namespace
+{
+    void writePicture (const juce::Image& image, const juce::String& name)
+    {
+        const auto folderName = juce::SystemStats::getEnvironmentVariable ("QZ61_SHELL_SHOTS", {});
+        const auto folder = juce::File::isAbsolutePath (folderName) ? juce::File (folderName)
+                                                                     : juce::File::getCurrentWorkingDirectory();
+        folder.createDirectory();
+        const auto file = folder.getChildFile ("shell-" + name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
+    class ShellWindow : public ShellFixture
+    {
+    protected:
+        std::unique_ptr<QZ61AApplication::MainWindow> window;
+        MainComponent* shown = nullptr;
+        std::unique_ptr<RealPointer> pointer;
+
+        void SetUp() override
+        {
+            ShellFixture::SetUp();
+            window = std::make_unique<QZ61AApplication::MainWindow> ("Varnholt QZ61 Editor", platform());
+            shown = &window->getMainComponent();
+            shown->quitApplication = [this] { ++quitCalls; };
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return window->isShowing() && window->getPeer() != nullptr; }));
+            pointer = std::make_unique<RealPointer> (*window);
+        }
+
+        void TearDown() override
+        {
+            pointer.reset();
+            window.reset();
+            ShellFixture::TearDown();
+        }
+
+        void click (juce::Point<int> at)
+        {
+            pointer->moveTo (*shown, at);
+            pointer->press (*shown, at);
+            pointer->release();
+            pumpMessages (10);
+        }
+
+        // Picks a menu item as the user does: a press on the button, then the scripted choice.
+        void pickFromMenu (juce::Point<int> button, int item)
+        {
+            dialogs->choose (item);
+            click (button);
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
+            pumpMessages (10);
+        }
+
+        static constexpr juce::Point<int> fileButton { 155, 29 };
+        static constexpr juce::Point<int> helpButton { 295, 29 };
+
+        juce::String shownMessage() const
+        {
+            auto* overlay = shown->getOverlay();
+            return overlay != nullptr && overlay->getContent() != nullptr ? overlay->getContent()->getMessage() : juce::String();
+        }
+
+        void pressOk()
+        {
+            click ({ 399 + 241, 232 + 171 });
+            EXPECT_TRUE (shown->isOverlayClosed());
+        }
+
+        juce::Image picture() { return shown->createComponentSnapshot (shown->getLocalBounds(), true); }
+    };
+}
+
+TEST_F (ShellWindow, TheFileMenuLoadsAndSavesThroughTheDialogs)
+{
+    const auto first = files.file ("first.qz6");
+    const auto second = files.file ("second.qz6");
+
+    // SaveAs: the file is written, nothing is remembered.
+    auto& byte = shown->current().bank.multis[15].zones[0].bytes[25];
+    byte = static_cast<uint8_t> (byte + 1);
+    dialogs->pick (first);
+    pickFromMenu (fileButton, 2);
+    EXPECT_EQ (shownMessage(), "Save file completed.");
+    writePicture (picture(), "message-box");
+    pressOk();
+    ASSERT_NE (imageFromFile (first), nullptr);
+    EXPECT_TRUE (sameSettings (*imageFromFile (first), shown->current()));
+    EXPECT_FALSE (shown->getRememberedFile().has_value());
+
+    // Save: asks for a file, then remembers it.
+    byte = static_cast<uint8_t> (byte + 1);
+    dialogs->pick (second);
+    pickFromMenu (fileButton, 1);
+    pressOk();
+    EXPECT_TRUE (sameSettings (*imageFromFile (second), shown->current()));
+    EXPECT_EQ (*shown->getRememberedFile(), second);
+
+    // Load the first file back.
+    dialogs->pick (first);
+    pickFromMenu (fileButton, 0);
+    EXPECT_EQ (shownMessage(), "Load file completed.");
+    pressOk();
+    EXPECT_TRUE (sameSettings (shown->current(), *imageFromFile (first)));
+    EXPECT_EQ (*shown->getRememberedFile(), first);
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), *imageFromFile (first)));
+
+    // Exit with an edit: the prompt, "OK" saves to the remembered file, then the quit.
+    byte = static_cast<uint8_t> (byte + 5);
+    dialogs->answer (true);
+    pickFromMenu (fileButton, 3);
+    EXPECT_EQ (quitCalls, 1);
+    EXPECT_TRUE (sameSettings (*imageFromFile (first), shown->current()));
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), shown->current()));
+
+    const auto asked = [&]
+    {
+        juce::StringArray kinds;
+        for (const auto& a : dialogs->asked)
+            kinds.add (a.kind + ":" + a.title);
+        return kinds.joinIntoString ("|");
+    }();
+    EXPECT_EQ (asked, "menu:File|save:Save File|menu:File|save:Save File|menu:File|open:Load File|menu:File|prompt:Info");
+}
+
+TEST_F (ShellWindow, TheCloseButtonPromptsThenQuits)
+{
+    auto& byte = shown->current().global.bytes[20];
+    byte = static_cast<uint8_t> (byte + 1);
+
+    dialogs->answer (false);
+    click ({ 27, 28 });
+
+    EXPECT_TRUE (dialogs->exhausted());
+    EXPECT_EQ (quitCalls, 1);
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), shown->current()));
+}
+
+TEST_F (ShellWindow, WindowButtonsShowTheirSymbolsTogether)
+{
+    auto* close = dynamic_cast<CustomSysButton*> (shown->getComponentAt (27, 28));
+    auto* minimise = dynamic_cast<CustomSysButton*> (shown->getComponentAt (49, 28));
+    ASSERT_NE (close, nullptr);
+    ASSERT_NE (minimise, nullptr);
+
+    pointer->moveTo (*shown, { 49, 28 });
+    EXPECT_TRUE (close->showSymbol);
+    EXPECT_TRUE (minimise->showSymbol);
+
+    pointer->moveTo (*shown, { 600, 300 });
+    EXPECT_FALSE (close->showSymbol);
+    EXPECT_FALSE (minimise->showSymbol);
+}
+
+TEST_F (ShellWindow, MenuButtonsClearEachOthersHover)
+{
+    auto* file = dynamic_cast<CustomImageButton*> (shown->getComponentAt (fileButton));
+    auto* help = dynamic_cast<CustomImageButton*> (shown->getComponentAt (helpButton));
+    ASSERT_NE (file, nullptr);
+    ASSERT_NE (help, nullptr);
+
+    pointer->moveTo (*shown, fileButton);
+    EXPECT_TRUE (file->isHovered());
+
+    // The device button reacts but has no menu yet: nothing is asked.
+    auto* device = dynamic_cast<CustomImageButton*> (shown->getComponentAt (225, 29));
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getText(), "Device");
+    pointer->moveTo (*shown, { 225, 29 });
+    pointer->press (*shown, { 225, 29 });
+    EXPECT_TRUE (device->isPressedDown());
+    pointer->release();
+    pumpMessages (30);
+    EXPECT_FALSE (file->isHovered());
+    EXPECT_TRUE (dialogs->asked.empty());
+}
+
+TEST_F (ShellWindow, TheAboutBoxShowsNameAndVersionAndBlocksTheEditor)
+{
+    pickFromMenu (helpButton, 1);
+
+    juce::Component::SafePointer<QZ61AApplication::MyVersionWindow> box (window->getVersionWindow());
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->lines.joinIntoString ("|"), "Varnholt QZ61 Editor|Version 1.0.25");
+    EXPECT_EQ (shown->getLocalArea (box.getComponent(), box->getLocalBounds()), juce::Rectangle<int> (440, 240, 400, 200));
+    EXPECT_EQ (box->getOkButton().getBounds(), juce::Rectangle<int> (160, 140, 80, 20));
+    writePicture (picture(), "about-box");
+
+    // The backdrop takes the clicks around the box.
+    auto* backdrop = box->getParentComponent();
+    EXPECT_EQ (backdrop->getBounds(), juce::Rectangle<int> (0, 0, 1280, 680));
+    EXPECT_EQ (shown->getComponentAt (fileButton), backdrop);
+    click (fileButton);
+    EXPECT_TRUE (dialogs->asked.size() == 1u);
+
+    // A message shown meanwhile lies on top of it.
+    shown->showMessageWindow ("Info", "on top");
+    EXPECT_EQ (shown->getComponentAt (100, 100), shown->getOverlay());
+    pressOk();
+
+    click ({ 440 + 200, 240 + 150 });
+    EXPECT_EQ (backdrop->getParentComponent(), nullptr);
+    EXPECT_NE (box, nullptr);
+
+    // "About" again: a fresh box, the earlier one freed.
+    pickFromMenu (helpButton, 1);
+    EXPECT_EQ (box, nullptr);
+    EXPECT_NE (window->getVersionWindow(), nullptr);
+}
+
+TEST_F (ShellWindow, WaitAndProgressBoxes)
+{
+    shown->showWaitWindow ("Changing mode now, please wait......");
+    pumpMessages (20);
+    writePicture (picture(), "wait-box");
+    EXPECT_EQ (shown->getComponentAt (fileButton), shown->getOverlay());
+
+    auto& box = shown->showProgressWindow ("Sending data now, please wait......");
+    EXPECT_FALSE (window->isCloseAllowed());
+    box.setProgress (3.0 / 128.0, 0.6);
+    // The bars move toward their values on their own timer.
+    pumpMessages (900);
+    writePicture (picture(), "progress-box");
+
+    bool cancelled = false;
+    box.onFinish = [&] (bool stalled) { cancelled = ! stalled; };
+    click ({ 370 + 250, 220 + 165 });
+    EXPECT_TRUE (cancelled);
+}
+
+TEST_F (ShellWindow, ASystemCloseRequestWaitsWhileClosingIsRefused)
+{
+    shown->showProgressWindow ("Receiving data now, please wait......");
+    EXPECT_FALSE (window->isCloseAllowed());
+
+    window->closeButtonPressed();   // nothing happens without an application
+    shown->showMessageWindow ("Info", "done");
+    pressOk();
+    EXPECT_TRUE (window->isCloseAllowed());
+}
+
+// The exit prompt of the program: the framework's own modal alert box.
+TEST (FrameworkDialogsWindow, TheExitPromptIsAModalBoxWithOkAndCancel)
+{
+    for (const bool pressOk : { true, false })
+    {
+        juce::String seen;
+
+        juce::Timer::callAfterDelay (100, [&]
+        {
+            auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+            ASSERT_NE (alert, nullptr);
+            seen = alert->getName();
+
+            for (auto* child : alert->getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                {
+                    seen += "|" + button->getButtonText();
+
+                    if (button->getButtonText() == (pressOk ? "OK" : "Cancel"))
+                    {
+                        if (pressOk)
+                            writePicture (alert->createComponentSnapshot (alert->getLocalBounds()), "exit-prompt");
+
+                        button->triggerClick();
+                    }
+                }
+        });
+
+        FrameworkDialogs dialogs;
+        const auto answer = dialogs.askOkCancel ("Info", "Would you like to save the edited Multi and Global settings?");
+
+        EXPECT_EQ (answer, pressOk);
+        EXPECT_EQ (seen, "Info|OK|Cancel");
+    }
+}
+
+TEST (FrameworkDialogsWindow, ADismissedMenuChoosesNothing)
+{
+    juce::Component target;
+    target.setBounds (100, 100, 70, 30);
+    target.addToDesktop (0);
+    target.setVisible (true);
+    pumpMessages (30);
+
+    juce::Timer::callAfterDelay (150, [] { juce::PopupMenu::dismissAllActiveMenus(); });
+
+    FrameworkDialogs dialogs;
+    EXPECT_EQ (dialogs.showMenu ({ "Load", "Save" }, target), -1);
+}
+
+// Last in this file: the quit it asks for ends the message loop of the process.
+TEST (ApplicationQuit, ASystemQuitSkipsThePromptButKeepsTheEdits)
+{
+    ScratchFolder dataHome ("qz61-quit-data");
+    ::setenv ("XDG_DATA_HOME", dataHome.path().toRawUTF8(), 1);
+
+    QZ61AApplication application;
+    application.initialise ({});
+
+    auto* window = dynamic_cast<QZ61AApplication::MainWindow*> (juce::TopLevelWindow::getActiveTopLevelWindow());
+    for (int i = 0; window == nullptr && i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        window = dynamic_cast<QZ61AApplication::MainWindow*> (juce::TopLevelWindow::getTopLevelWindow (i));
+    ASSERT_NE (window, nullptr);
+
+    auto& main = window->getMainComponent();
+    main.current().bank.multis[60].zones[1].bytes[33] += 1;
+
+    window->closeButtonPressed();
+
+    auto copy = imageFromFile (DataFolder::workingCopy());
+    ASSERT_NE (copy, nullptr);
+    EXPECT_TRUE (sameSettings (*copy, main.current()));
+
+    application.shutdown();
+}
