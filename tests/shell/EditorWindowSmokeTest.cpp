@@ -24,6 +24,11 @@ namespace
 
     struct DisplayCloser { void operator() (Display* d) const { XCloseDisplay (d); } };
 
+    // Other tests' windows come and go on the same display while this one
+    // walks the window tree; Xlib's own handler would end the process, and
+    // leave the editor running, at the first window that vanished.
+    int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
+
     class EditorProcess
     {
     public:
@@ -128,6 +133,7 @@ TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
         GTEST_SKIP() << "no X display";
 
     auto* d = display.get();
+    XSetErrorHandler (ignoreXErrors);
     const Atom motifHints = XInternAtom (d, "_MOTIF_WM_HINTS", False);
     const Atom protocols = XInternAtom (d, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom (d, "WM_DELETE_WINDOW", False);

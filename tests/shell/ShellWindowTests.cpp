@@ -17,6 +17,9 @@ using namespace ShellTesting;
 
 namespace
 {
+    // Not the program's name, which the program's own window test looks for.
+    const char* const testWindowName = "QZ61 shell window test";
+
     void writePicture (const juce::Image& image, const juce::String& name)
     {
         const auto folderName = juce::SystemStats::getEnvironmentVariable ("QZ61_SHELL_SHOTS", {});
@@ -39,7 +42,7 @@ namespace
         void SetUp() override
         {
             ShellFixture::SetUp();
-            window = std::make_unique<QZ61AApplication::MainWindow> ("Varnholt QZ61 Editor", platform());
+            window = std::make_unique<QZ61AApplication::MainWindow> (testWindowName, platform());
             shown = &window->getMainComponent();
             shown->quitApplication = [this] { ++quitCalls; };
             ASSERT_TRUE (pumpMessagesUntil ([&] { return window->isShowing() && window->getPeer() != nullptr; }));
@@ -313,7 +316,12 @@ TEST (ApplicationQuit, ASystemQuitSkipsThePromptButKeepsTheEdits)
     ScratchFolder dataHome ("qz61-quit-data");
     ::setenv ("XDG_DATA_HOME", dataHome.path().toRawUTF8(), 1);
 
-    QZ61AApplication application;
+    struct TestApplication : QZ61AApplication
+    {
+        const juce::String getApplicationName() override { return testWindowName; }
+    };
+
+    TestApplication application;
     application.initialise ({});
 
     auto* window = dynamic_cast<QZ61AApplication::MainWindow*> (juce::TopLevelWindow::getActiveTopLevelWindow());
