@@ -2,61 +2,17 @@
 // the X display, measured from the outside.
 #include <benchmark/benchmark.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
+#include "support/ChildProgram.h"
+#include "support/X11Windows.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
     using Clock = std::chrono::steady_clock;
-
-    std::string windowName (Display* d, Window w)
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        std::string name;
-        if (XGetWindowProperty (d, w, XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &items, &remaining, &data) == Success
-            && data != nullptr)
-        {
-            if (format == 8)
-                name.assign (reinterpret_cast<const char*> (data), items);
-            XFree (data);
-        }
-        return name;
-    }
-
-    Window editorWindow (Display* d)
-    {
-        Window root = 0, parent = 0, *children = nullptr, found = 0;
-        unsigned count = 0;
-        if (XQueryTree (d, DefaultRootWindow (d), &root, &parent, &children, &count))
-        {
-            for (unsigned i = 0; i < count && found == 0; ++i)
-            {
-                XWindowAttributes a {};
-                if (XGetWindowAttributes (d, children[i], &a) && a.map_state == IsViewable
-                    && windowName (d, children[i]) == "Varnholt QZ61 Editor")
-                    found = children[i];
-            }
-            if (children != nullptr)
-                XFree (children);
-        }
-        return found;
-    }
 
     // Painted once the window's centre shows neither the unpainted black nor
     // the window's white background.
@@ -69,8 +25,6 @@ namespace
         XDestroyImage (image);
         return pixel != 0 && pixel != 0xffffff;
     }
-
-    int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
 }
 
 static void BM_EditorStartToFirstPaint (benchmark::State& state)
@@ -81,11 +35,12 @@ static void BM_EditorStartToFirstPaint (benchmark::State& state)
         state.SkipWithError ("no X display");
         return;
     }
-    XSetErrorHandler (ignoreXErrors);
+    XSetErrorHandler (X11Windows::ignoreErrors);
 
     char dataHome[] = "/tmp/qz61-bench-XXXXXX";
     if (::mkdtemp (dataHome) == nullptr)
     {
+        XCloseDisplay (d);
         state.SkipWithError ("no scratch folder");
         return;
     }
@@ -94,9 +49,8 @@ static void BM_EditorStartToFirstPaint (benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = Clock::now();
-        pid_t pid = 0;
-        char* argv[] = { const_cast<char*> (QZ61_EDITOR_PATH), nullptr };
-        if (::posix_spawn (&pid, QZ61_EDITOR_PATH, nullptr, nullptr, argv, environ) != 0)
+        ChildProgram editor (QZ61_EDITOR_PATH);
+        if (! editor.started())
         {
             state.SkipWithError ("cannot start the editor");
             break;
@@ -105,15 +59,14 @@ static void BM_EditorStartToFirstPaint (benchmark::State& state)
         bool done = false;
         while (! done && Clock::now() - start < std::chrono::seconds (20))
         {
-            const auto w = editorWindow (d);
+            const auto w = X11Windows::findViewable (d, "Varnholt QZ61 Editor");
             done = w != 0 && painted (d, w);
             if (! done)
                 std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
 
         state.SetIterationTime (std::chrono::duration<double> (Clock::now() - start).count());
-        ::kill (pid, SIGKILL);
-        ::waitpid (pid, nullptr, 0);
+        editor.kill();
 
         if (! done)
         {

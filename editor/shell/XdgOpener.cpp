@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +45,24 @@ namespace
     }
 
     // Only system calls between fork and exec: the other threads may hold any lock.
+
+    // The viewer has no terminal of its own: it neither reads the editor's
+    // input nor writes into its output.
+    void detachStandardStreams()
+    {
+        const int devNull = ::open ("/dev/null", O_RDWR);
+
+        if (devNull < 0)
+            return;
+
+        ::dup2 (devNull, STDIN_FILENO);
+        ::dup2 (devNull, STDOUT_FILENO);
+        ::dup2 (devNull, STDERR_FILENO);
+
+        if (devNull > STDERR_FILENO)
+            ::close (devNull);
+    }
+
     void closeInheritedDescriptors()
     {
        #if defined (__linux__) && defined (SYS_close_range)
@@ -88,6 +107,7 @@ bool XdgOpener::open (const juce::File& document)
         if (opener == 0)
         {
             ::setsid();
+            detachStandardStreams();
             closeInheritedDescriptors();
             ::execve (executable.c_str(), argv.data(), environ);
             ::_exit (127);

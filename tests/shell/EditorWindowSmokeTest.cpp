@@ -2,128 +2,18 @@
 // outside, as the window system sees it.
 #include <gtest/gtest.h>
 
-#include "support/ScratchFolder.h"
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "support/ChildProgram.h"
+#include "support/X11Windows.h"
 
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
+#include <memory>
 #include <thread>
-
-extern char** environ;
 
 namespace
 {
     using Clock = std::chrono::steady_clock;
 
     struct DisplayCloser { void operator() (Display* d) const { XCloseDisplay (d); } };
-
-    // Other tests' windows come and go on the same display while this one
-    // walks the window tree; Xlib's own handler would end the process, and
-    // leave the editor running, at the first window that vanished.
-    int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
-
-    class EditorProcess
-    {
-    public:
-        EditorProcess()
-        {
-            char* argv[] = { const_cast<char*> (QZ61_EDITOR_PATH), nullptr };
-            started = ::posix_spawn (&pid, QZ61_EDITOR_PATH, nullptr, nullptr, argv, environ) == 0;
-        }
-
-        ~EditorProcess()
-        {
-            if (started && ! exited)
-            {
-                ::kill (pid, SIGKILL);
-                ::waitpid (pid, nullptr, 0);
-            }
-        }
-
-        // The exit status once the process has ended within the time-out, else -1.
-        int waitForExit (std::chrono::milliseconds timeout)
-        {
-            const auto deadline = Clock::now() + timeout;
-
-            while (Clock::now() < deadline)
-            {
-                int status = 0;
-                if (::waitpid (pid, &status, WNOHANG) == pid)
-                {
-                    exited = true;
-                    return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
-                }
-                std::this_thread::sleep_for (std::chrono::milliseconds (20));
-            }
-
-            return -1;
-        }
-
-        bool started = false;
-
-    private:
-        pid_t pid = 0;
-        bool exited = false;
-    };
-
-    std::string windowName (Display* display, Window window)
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        std::string name;
-
-        if (XGetWindowProperty (display, window, XA_WM_NAME, 0, 256, False, AnyPropertyType,
-                                &type, &format, &items, &remaining, &data) == Success && data != nullptr)
-        {
-            if (format == 8)
-                name.assign (reinterpret_cast<const char*> (data), items);
-            XFree (data);
-        }
-
-        return name;
-    }
-
-    Window findViewableWindow (Display* display, const std::string& title, std::chrono::milliseconds timeout)
-    {
-        const auto deadline = Clock::now() + timeout;
-
-        while (Clock::now() < deadline)
-        {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            Window found = 0;
-
-            if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count))
-            {
-                for (unsigned i = 0; i < count && found == 0; ++i)
-                {
-                    XWindowAttributes attributes {};
-                    if (windowName (display, children[i]) == title
-                        && XGetWindowAttributes (display, children[i], &attributes)
-                        && attributes.map_state == IsViewable)
-                        found = children[i];
-                }
-                if (children != nullptr)
-                    XFree (children);
-            }
-
-            if (found != 0)
-                return found;
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (50));
-        }
-
-        return 0;
-    }
 }
 
 TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
@@ -133,16 +23,16 @@ TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
         GTEST_SKIP() << "no X display";
 
     auto* d = display.get();
-    XSetErrorHandler (ignoreXErrors);
+    XSetErrorHandler (X11Windows::ignoreErrors);
     const Atom motifHints = XInternAtom (d, "_MOTIF_WM_HINTS", False);
     const Atom protocols = XInternAtom (d, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom (d, "WM_DELETE_WINDOW", False);
     XSync (d, False);
 
-    EditorProcess editor;
-    ASSERT_TRUE (editor.started);
+    ChildProgram editor (QZ61_EDITOR_PATH);
+    ASSERT_TRUE (editor.started());
 
-    const Window window = findViewableWindow (d, "Varnholt QZ61 Editor", std::chrono::seconds (20));
+    const Window window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", std::chrono::seconds (20));
     ASSERT_NE (window, 0u) << "the editor's window did not appear";
 
     XWindowAttributes attributes {};

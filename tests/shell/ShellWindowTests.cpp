@@ -1,7 +1,7 @@
 // The main window on a real display, driven through the framework's own
-// pointer, with the dialogs scripted. Each box is also written as a picture
-// (shell-*.png, in the folder of QZ61_SHELL_SHOTS or the current one) for a
-// person to look at.
+// pointer, with the dialogs scripted. With QZ61_SHELL_SHOTS naming a folder,
+// each box is also written there as a picture (shell-*.png) for a person to
+// look at.
 #include "ShellTesting.h"
 
 #include "RealPointer.h"
@@ -20,11 +20,20 @@ namespace
     // Not the program's name, which the program's own window test looks for.
     const char* const testWindowName = "QZ61 shell window test";
 
-    void writePicture (const juce::Image& image, const juce::String& name)
+    juce::File picturesFolder()
     {
         const auto folderName = juce::SystemStats::getEnvironmentVariable ("QZ61_SHELL_SHOTS", {});
-        const auto folder = juce::File::isAbsolutePath (folderName) ? juce::File (folderName)
-                                                                     : juce::File::getCurrentWorkingDirectory();
+        return juce::File::isAbsolutePath (folderName) ? juce::File (folderName) : juce::File();
+    }
+
+    bool picturesWanted()   { return picturesFolder() != juce::File(); }
+
+    void writePicture (const juce::Image& image, const juce::String& name)
+    {
+        if (! picturesWanted())
+            return;
+
+        const auto folder = picturesFolder();
         folder.createDirectory();
         const auto file = folder.getChildFile ("shell-" + name + ".png");
         file.deleteFile();
@@ -239,9 +248,13 @@ TEST_F (ShellWindow, WaitAndProgressBoxes)
     auto& box = shown->showProgressWindow ("Sending data now, please wait......");
     EXPECT_FALSE (window->isCloseAllowed());
     box.setProgress (3.0 / 128.0, 0.6);
-    // The bars move toward their values on their own timer.
-    pumpMessages (900);
-    writePicture (picture(), "progress-box");
+
+    if (picturesWanted())
+    {
+        // The bars move toward their values on their own timer.
+        pumpMessages (900);
+        writePicture (picture(), "progress-box");
+    }
 
     bool cancelled = false;
     box.onFinish = [&] (bool stalled) { cancelled = ! stalled; };

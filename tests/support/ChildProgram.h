@@ -1,0 +1,103 @@
+#pragma once
+
+// A program started by a test or benchmark that can never outlive it: the
+// child dies with its parent, its output goes to /dev/null (so no orphan
+// holds the test runner's pipes), and every way out of the owner kills and
+// reaps it. Header-only and Linux-only.
+#include <chrono>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+class ChildProgram
+{
+public:
+    explicit ChildProgram (const std::string& path)
+    {
+        const auto parent = ::getpid();
+        std::string program = path;
+        char* argv[] = { program.data(), nullptr };
+
+        pid = ::fork();
+
+        if (pid == 0)
+        {
+            // Only system calls from here on: other threads may hold any lock.
+            if (::prctl (PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+                ::_exit (126);
+
+            const int devNull = ::open ("/dev/null", O_RDWR);
+
+            if (devNull < 0)
+                ::_exit (126);
+
+            ::dup2 (devNull, STDIN_FILENO);
+            ::dup2 (devNull, STDOUT_FILENO);
+            ::dup2 (devNull, STDERR_FILENO);
+
+            if (devNull > STDERR_FILENO)
+                ::close (devNull);
+
+            ::execve (argv[0], argv, environ);
+            ::_exit (127);
+        }
+    }
+
+    ~ChildProgram()   { kill(); }
+
+    ChildProgram (const ChildProgram&) = delete;
+    ChildProgram& operator= (const ChildProgram&) = delete;
+
+    bool started() const noexcept   { return pid > 0; }
+
+    // The exit status, or 128 + the signal, once the child has ended within
+    // the time-out; -1 while it still runs.
+    int waitForExit (std::chrono::milliseconds timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+
+        while (running())
+        {
+            int status = 0;
+
+            if (::waitpid (pid, &status, WNOHANG) == pid)
+            {
+                reaped = true;
+                return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+            }
+
+            if (std::chrono::steady_clock::now() >= deadline)
+                return -1;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+
+        return -1;
+    }
+
+    void kill()
+    {
+        if (! running())
+            return;
+
+        ::kill (pid, SIGKILL);
+
+        while (::waitpid (pid, nullptr, 0) < 0 && errno == EINTR) {}
+
+        reaped = true;
+    }
+
+private:
+    bool running() const noexcept   { return pid > 0 && ! reaped; }
+
+    pid_t pid = -1;
+    bool reaped = false;
+};

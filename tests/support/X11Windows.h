@@ -1,0 +1,82 @@
+#pragma once
+
+// Finding a program's top-level window on the X display from the outside, by
+// its name, as the window system sees it. Header-only: tests and benchmarks
+// that start the editor as a child process share it.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace X11Windows
+{
+    // Other programs' windows come and go while the window tree is walked;
+    // Xlib's own handler would end the process at the first one that vanished.
+    inline int ignoreErrors (Display*, XErrorEvent*) { return 0; }
+
+    inline std::string windowName (Display* display, Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        std::string name;
+
+        if (XGetWindowProperty (display, window, XA_WM_NAME, 0, 256, False, AnyPropertyType,
+                                &type, &format, &items, &remaining, &data) == Success && data != nullptr)
+        {
+            if (format == 8)
+                name.assign (reinterpret_cast<const char*> (data), items);
+
+            XFree (data);
+        }
+
+        return name;
+    }
+
+    // The first mapped top-level window with this name, or 0.
+    inline Window findViewable (Display* display, const std::string& name)
+    {
+        Window root = 0, parent = 0, *children = nullptr, found = 0;
+        unsigned count = 0;
+
+        if (! XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count))
+            return 0;
+
+        for (unsigned i = 0; i < count && found == 0; ++i)
+        {
+            XWindowAttributes attributes {};
+
+            if (windowName (display, children[i]) == name
+                && XGetWindowAttributes (display, children[i], &attributes)
+                && attributes.map_state == IsViewable)
+                found = children[i];
+        }
+
+        if (children != nullptr)
+            XFree (children);
+
+        return found;
+    }
+
+    // Polls until the window shows or the time is up; 0 when it did not show.
+    inline Window waitForViewable (Display* display, const std::string& name, std::chrono::milliseconds timeout,
+                                   std::chrono::milliseconds poll = std::chrono::milliseconds (20))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+
+        for (;;)
+        {
+            if (const auto window = findViewable (display, name))
+                return window;
+
+            if (std::chrono::steady_clock::now() >= deadline)
+                return 0;
+
+            std::this_thread::sleep_for (poll);
+        }
+    }
+}
