@@ -8,4 +8,10 @@ if(QZ61_SANITIZE)
     add_compile_options(${_qz61_flags})
     add_link_options(${_qz61_flags})
     message(STATUS "Sanitizers: ${QZ61_SANITIZE}")
+
+    # These builds only run tests: -O1 keeps reports exact and line tables are
+    # all a report needs. Both about halve the time the framework takes to build.
+    foreach(_language IN ITEMS C CXX)
+        set(CMAKE_${_language}_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+    endforeach()
 endif()

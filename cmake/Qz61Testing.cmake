@@ -1,20 +1,49 @@
 include(GoogleTest)
 
+set(QZ61_TEST_LABELS "" CACHE STRING
+    "Build only the tests that carry one of these labels (empty: every test)")
+
 # qz61_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [LABELS <labels...>])
 #
 # One GoogleTest executable on the shared test main (JUCE GUI initialiser,
-# private data folder). Labels: "gui" needs a display (the test command runs
-# everything under Xvfb), "threaded" also runs in the ThreadSanitizer build.
-# A test that finds no hardware to talk to exits with 77 and counts as skipped.
+# private data folder). Labels: "gui" opens real windows (the test command runs
+# everything under Xvfb); such tests run alone, since windows on one display
+# race with other tests' pointer, focus and window-tree queries. "threaded"
+# tests also run in the ThreadSanitizer build. A test that finds no hardware
+# to talk to exits with 77 and counts as skipped; one that runs past its
+# time-out fails instead of stalling the run.
 function(qz61_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE qz61_test_support ${ARG_LIBRARIES} qz61_warnings)
 
-    set(properties SKIP_RETURN_CODE 77)
+    set(wanted TRUE)
+    if(QZ61_TEST_LABELS)
+        set(wanted FALSE)
+        foreach(label IN LISTS ARG_LABELS)
+            if(label IN_LIST QZ61_TEST_LABELS)
+                set(wanted TRUE)
+            endif()
+        endforeach()
+    endif()
+
+    # An unwanted test is still defined, so that its CMakeLists can go on
+    # configuring it, but it is neither built nor run.
+    if(NOT wanted)
+        add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    else()
+        add_executable(${name} ${ARG_SOURCES})
+    endif()
+    target_link_libraries(${name} PRIVATE qz61_test_support ${ARG_LIBRARIES} qz61_warnings)
+    if(NOT wanted)
+        return()
+    endif()
+
+    set(properties SKIP_RETURN_CODE 77 TIMEOUT 120)
     if(ARG_LABELS)
         list(JOIN ARG_LABELS "\\;" labels)
         list(APPEND properties LABELS "${labels}")
+    endif()
+    if("gui" IN_LIST ARG_LABELS)
+        list(APPEND properties RUN_SERIAL TRUE)
     endif()
 
     gtest_discover_tests(${name}
