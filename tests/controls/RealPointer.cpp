@@ -1,6 +1,9 @@
 #include "RealPointer.h"
 
 #include "support/MessageLoop.h"
+#include "support/X11Windows.h"
+
+#include <cstdint>
 
 RealPointer::RealPointer (juce::Component& windowToDrive, int touchIndex)
     : window (windowToDrive), touch (touchIndex), time (juce::Time::currentTimeMillis())
@@ -51,5 +54,20 @@ void showAsWindow (juce::Component& component)
     component.setVisible (true);
     component.toFront (true);
     pumpMessagesUntil ([&] { return component.isShowing() && component.getPeer() != nullptr; }, 5000);
-    pumpMessages (50);
+
+    auto* peer = component.getPeer();
+    if (peer == nullptr)
+        return;
+
+    // Without a window manager the window has the X focus only once it asks
+    // for it, and the framework hands that focus on to a child when the focus
+    // event arrives. Arriving during a test, the event would take the focus
+    // back from wherever the test moved it. So the window takes the focus now,
+    // and a move made from outside, which the framework sees after that event,
+    // tells when it has been handled.
+    pumpMessagesUntil ([&] { peer->grabFocus(); return peer->isFocused(); }, 5000);
+
+    const auto moved = component.getScreenPosition() + juce::Point<int> (1, 1);
+    if (X11Windows::moveFromOutside (reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()), moved.x, moved.y))
+        pumpMessagesUntil ([&] { return component.getScreenPosition() == moved; }, 5000);
 }

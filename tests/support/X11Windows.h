@@ -79,4 +79,19 @@ namespace X11Windows
             std::this_thread::sleep_for (poll);
         }
     }
+
+    // Moves a window from a connection of its own. The window's owner sees the
+    // move after every event the server queued for it before: a marker that
+    // tells when those have all been handled.
+    inline bool moveFromOutside (unsigned long window, int x, int y)
+    {
+        Display* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return false;
+
+        XMoveWindow (display, static_cast<Window> (window), x, y);
+        XSync (display, False);
+        XCloseDisplay (display);
+        return true;
+    }
 }
