@@ -33,7 +33,8 @@ TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
     ASSERT_TRUE (editor.started());
 
     const Window window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", std::chrono::seconds (20));
-    ASSERT_NE (window, 0u) << "the editor's window did not appear";
+    ASSERT_NE (window, 0u) << "the editor's window did not appear; exit status "
+                           << editor.waitForExit (std::chrono::milliseconds (0)) << " (-1: still running)";
 
     XWindowAttributes attributes {};
     ASSERT_TRUE (XGetWindowAttributes (d, window, &attributes));
@@ -92,5 +93,5 @@ TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
     XSendEvent (d, window, False, NoEventMask, &event);
     XFlush (d);
 
-    EXPECT_EQ (editor.waitForExit (std::chrono::seconds (20)), 0);
+    EXPECT_EQ (editor.waitForExit (std::chrono::seconds (20)), 0) << "-1: still running after the close request";
 }
