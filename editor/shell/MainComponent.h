@@ -136,9 +136,8 @@ private:
 
     // Saves through a copy, so that a failed save leaves the image as it was.
     bool saveImageTo (const juce::File& file);
-    void settingsSaved();
-    void settingsLoaded();
-    void factoryMultisLoaded();
+    // Saves and tells the user; a successful save is the new clean state.
+    bool saveSettingsTo (const juce::File& file);
     void takeCleanCopy();
 
     void paintSelectedControl (juce::Graphics& g) const;

@@ -113,54 +113,43 @@ void MainComponent::loadFile()
     saveTempConfig();
 }
 
-void MainComponent::settingsSaved()
+bool MainComponent::saveSettingsTo (const juce::File& file)
 {
+    if (! saveImageTo (file))
+    {
+        showMessageWindow (Text::info, Text::saveFailed);
+        return false;
+    }
+
     showMessageWindow (Text::info, Text::saved);
     takeCleanCopy();
     // The next start resumes from what was saved.
     saveTempConfig();
+    return true;
 }
 
 void MainComponent::saveFile()
 {
     if (rememberedFile.has_value())
     {
-        if (saveImageTo (*rememberedFile))
-            settingsSaved();
-        else
-            showMessageWindow (Text::info, Text::saveFailed);
-
+        saveSettingsTo (*rememberedFile);
         return;
     }
 
     const auto chosen = platform.dialogs->chooseFileToSave (Text::saveTitle, filePattern);
 
-    if (! chosen.has_value())
-        return;
-
-    if (! saveImageTo (*chosen))
-    {
-        showMessageWindow (Text::info, Text::saveFailed);
-        return;
-    }
-
-    rememberedFile = *chosen;
-    settingsSaved();
+    if (chosen.has_value() && saveSettingsTo (*chosen))
+        rememberedFile = *chosen;
 }
 
 void MainComponent::saveFileAs()
 {
     const auto chosen = platform.dialogs->chooseFileToSave (Text::saveTitle, filePattern);
 
-    if (! chosen.has_value())
-        return;
-
     // The remembered file stays: a later Save still writes to the file last
     // loaded or saved through Load or Save.
-    if (saveImageTo (*chosen))
-        settingsSaved();
-    else
-        showMessageWindow (Text::info, Text::saveFailed);
+    if (chosen.has_value())
+        saveSettingsTo (*chosen);
 }
 
 void MainComponent::loadFactoryMultis()
