@@ -1,11 +1,11 @@
 #include "shell/FrameworkDialogs.h"
 
-int FrameworkDialogs::showMenu (const juce::StringArray& items, juce::Component& attachedTo)
+int FrameworkDialogs::showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo)
 {
     juce::PopupMenu menu;
 
-    for (int i = 0; i < items.size(); ++i)
-        menu.addItem (i + 1, items[i]);
+    for (size_t i = 0; i < items.size(); ++i)
+        menu.addItem (static_cast<int> (i) + 1, items[i].text, items[i].enabled, false);
 
     return menu.showMenu (juce::PopupMenu::Options().withTargetComponent (&attachedTo)) - 1;
 }
@@ -14,6 +14,11 @@ bool FrameworkDialogs::askOkCancel (const juce::String& title, const juce::Strin
 {
     return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::NoIcon, title, message,
                                                "OK", "Cancel", nullptr, nullptr);
+}
+
+void FrameworkDialogs::showAlert (const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, title, message);
 }
 
 std::optional<juce::File> FrameworkDialogs::chooseFileToOpen (const juce::String& title, const juce::String& patterns)

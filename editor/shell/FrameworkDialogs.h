@@ -2,13 +2,14 @@
 
 #include "shell/Dialogs.h"
 
-// The dialogs of the program: the framework's popup menu, alert window and
-// file choosers, run modally.
+// The dialogs of the program: the framework's popup menu, alert windows and
+// file choosers.
 class FrameworkDialogs : public Dialogs
 {
 public:
-    int showMenu (const juce::StringArray& items, juce::Component& attachedTo) override;
+    int showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo) override;
     bool askOkCancel (const juce::String& title, const juce::String& message) override;
+    void showAlert (const juce::String& title, const juce::String& message) override;
     std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::String& patterns) override;
     std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::String& patterns) override;
 };

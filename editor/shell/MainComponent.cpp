@@ -1,6 +1,7 @@
 #include "shell/MainComponent.h"
 
 #include "resources/EmbeddedResources.h"
+#include "shell/ConnectComponent.h"
 #include "shell/MyAlertWindow.h"
 #include "shell/MyWindow.h"
 #include "shell/ProcessComponent.h"
@@ -23,7 +24,7 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
       currentImage (std::make_unique<SettingsImage>()),
       platform (std::move (shellPlatform))
 {
-    jassert (platform.dialogs != nullptr && platform.opener != nullptr);
+    jassert (platform.dialogs != nullptr && platform.opener != nullptr && platform.ports != nullptr);
 
     if (! isWindows8())
         getLookAndFeel().setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
@@ -32,6 +33,18 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     exportManual();
 
     fillStartupImages (*currentImage, *cleanImage, DataFolder::workingCopy());
+
+    // The link's own warnings appear in the editor's message box; the
+    // notifier calls this on the message thread.
+    linkNotifier = std::make_unique<AlertLinkNotifier> ([self = asyncSelf] (const juce::String& title, const juce::String& message)
+    {
+        if (auto* main = self.getComponent())
+            main->showMessageWindow (title, message);
+    });
+    device = std::make_unique<QZ61ADevice> (*this, *platform.ports, *linkNotifier, platform.linkTimings);
+
+    refreshPortList();
+    startTimer (platform.timings.portListRefreshMs);
 
     addAndMakeVisible (dragStrip);
     dragStrip.setBounds (0, 0, 1280, 50);
@@ -44,7 +57,26 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     addTitleStrip();
 }
 
-MainComponent::~MainComponent() = default;
+MainComponent::~MainComponent()
+{
+    device->stopInput();
+    stopTimer();
+    stopLoops = true;
+
+    // A running transfer is cancelled and its job ends before the link and the
+    // images go. A cancel that met the start of a transfer is asked again.
+    jobCancelled = true;
+
+    do
+        device->requestCancel();
+    while (! transferPool.removeAllJobs (true, 100));
+
+    if (mainWindow != nullptr)
+        mainWindow->setVisible (false);
+
+    // Waits for a connect still under way.
+    connectDialog.reset();
+}
 
 void MainComponent::addTitleStrip()
 {
@@ -69,7 +101,7 @@ void MainComponent::addTitleStrip()
 
     fileButton.onDown = [this] { menuButtonPressed (fileButton, &MainComponent::openFileMenu); };
     helpButton.onDown = [this] { menuButtonPressed (helpButton, &MainComponent::openHelpMenu); };
-    deviceButton.onDown = [this] { menuButtonPressed (deviceButton, nullptr); };
+    deviceButton.onDown = [this] { menuButtonPressed (deviceButton, &MainComponent::openDeviceMenu); };
 
     const auto modeButton = [this, modeImage] (CustomImageButton& button, const char* text, bool active, int x)
     {
@@ -118,9 +150,6 @@ void MainComponent::menuButtonPressed (CustomImageButton& pressed, void (MainCom
     for (auto* button : { &fileButton, &deviceButton, &helpButton })
         if (button != &pressed)
             button->clearHover();
-
-    if (openMenu == nullptr)
-        return;
 
     // The menu opens once the press has been handled, from the message queue
     // rather than inside the timer's callback.

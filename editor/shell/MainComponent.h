@@ -5,14 +5,21 @@
 #include "controls/CustomImageButton.h"
 #include "controls/CustomSysButton.h"
 #include "controls/ItemListHost.h"
+#include "device/AlertLinkNotifier.h"
+#include "device/QZ61ADevice.h"
+#include "device/TransCallback.h"
 #include "shell/MoveComponent.h"
+#include "shell/PortCandidates.h"
 #include "shell/ShellPlatform.h"
+#include "shell/mainCallback.h"
 #include "store/SettingsImage.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class ConnectComponent;
 class MyWindow;
 class ProcessComponent;
 
@@ -22,14 +29,19 @@ bool isWindows8();
 // The content of the main window and the owner of everything the editor shows
 // and holds. Its size is fixed: every child gets its bounds once.
 class MainComponent : public juce::Component,
+                      public mainCallback,
+                      public TransCallback,
+                      private juce::Timer,
                       public ItemListHost
 {
 public:
     class MyAlertWindow;
 
-    // The program's dialogs and opener.
+    // The program's dialogs, opener and MIDI ports.
     MainComponent();
     explicit MainComponent (ShellPlatform platform);
+
+    // Cancels a running transfer and waits for its job before the link and the images go.
     ~MainComponent() override;
 
     void paint (juce::Graphics& g) override;
@@ -39,13 +51,52 @@ public:
     void setUiTypeface (juce::Typeface::Ptr typeface);
 
     // Overlays: each replaces the one shown before. Message thread only.
-    void showMessageWindow (const juce::String& title, const juce::String& message);
+    void showMessageWindow (const juce::String& title, const juce::String& message) override;
     void showWaitWindow (const juce::String& text);
     // A transfer's progress box; closing the window is refused until its overlay closes.
     ProcessComponent& showProgressWindow (const juce::String& title);
     // Copies both texts and shows them from the message thread; any thread.
-    void showMessage (const juce::String& title, const juce::String& message);
-    bool isOverlayClosed() const noexcept   { return overlay == nullptr; }
+    void showMessage (const juce::String& title, const juce::String& message) override;
+    bool isOverlayClosed() const override   { return overlay == nullptr; }
+
+    //==============================================================================
+    // Transfers with the keyboard, behind the progress box; one at a time.
+    // Each refuses, showing nothing, while a transfer or another exchange runs.
+
+    // The global block (global), the current multi (count 1) or all multis (count 128).
+    void pushData (bool global, int count);
+    void popData (bool global, int count);
+    // The global block, then the current multi; true when the job was queued.
+    bool pushGlobalandcurrentMulti();
+
+    // The multi the current-multi transfers use, 0 to 127.
+    void setCurrentMulti (int index);
+    int getCurrentMulti() const noexcept            { return currentMulti.load(); }
+    bool isTransferRunning() const noexcept         { return transferRunning; }
+
+    //==============================================================================
+    // The connect dialog, in an overlay of its own.
+    void showDeviceChoiceWindow();
+    bool connectDevice (int outputIndex) override;
+    bool enableMouseClicks() override;
+
+    // The keyboard's candidate ports, refreshed from the link's output list.
+    const PortCandidateList& getPortList() const noexcept   { return portList; }
+    ConnectComponent* getConnectDialog() const noexcept      { return connectDialog.get(); }
+    MyWindow* getConnectOverlay() const noexcept             { return connectOverlay.get(); }
+    QZ61ADevice& getDevice() const noexcept                  { return *device; }
+
+    //==============================================================================
+    // TransCallback: the link's reports, on the thread that runs the transfer.
+    void pop_CallBack (const uint8_t* data, const juce::String& status) override;
+    void push_CallBack (const juce::String& status) override;
+    void pop_finished_CallBack() override;
+    void push_finished_CallBack() override;
+    void incoming_CallBack (const MessageRecord& record) override;
+    void global_pop_finished_CallBack (const uint8_t* data, const juce::String& status) override;
+    void global_push_finished_CallBack (const juce::String& status) override;
+    void cancel_CallBack (const juce::String& status) override;
+    void processBarUpdate (int value, bool receiving) override;
 
     // The File and Help menus' commands.
     void loadFile();
@@ -89,6 +140,27 @@ public:
     juce::DocumentWindow* mainWindow = nullptr;
 
 private:
+    enum class TransferKind { pushGlobal, pushMultis, pushBoth, popGlobal, popMultis };
+
+    // What a job does, fixed when it is queued.
+    struct TransferRequest
+    {
+        TransferKind kind = TransferKind::pushGlobal;
+        bool allMultis = false;
+        int current = 0;
+        bool sendFactoryMulti = false;
+        std::shared_ptr<const SettingsImage> image;    // what a send sends
+    };
+
+    // How a job ended: one message, shown when the end reaches the message thread.
+    struct TransferEnd
+    {
+        TransferKind kind = TransferKind::pushGlobal;
+        bool cancelled = false;
+        bool received = false;      // settings arrived: the pages show them
+        juce::String message;
+    };
+
     // Members are destroyed in the reverse order of their declaration, so the
     // data comes first: the settings images (every bound control keeps raw
     // pointers into the current one) and, after them, the device link. Whatever
@@ -98,16 +170,47 @@ private:
     std::unique_ptr<SettingsImage> currentImage;
 
     ShellPlatform platform;
+    std::unique_ptr<AlertLinkNotifier> linkNotifier;
+    std::unique_ptr<QZ61ADevice> device;
 
     juce::Typeface::Ptr uiTypeface;
     juce::String manualPath;
 
+    // Shared with the transfer jobs: the atomic ones are written or read on
+    // their threads, the others on the message thread only.
+    std::atomic<bool> suppressGlobalMessage { false };
+    std::atomic<int> currentMulti { 0 };
+    const int allMultisCount = MultiBank::capacity;
+    std::atomic<int> multiBeingReceived { 0 }, multiBeingSent { 0 };
+    int sentCount = 0, receivedCount = 0;
+    std::atomic<int> progressValue { 0 };
+    std::atomic<bool> progressReceiving { false };
+    std::atomic<bool> progressPosted { false };
+    std::atomic<bool> transferError { false };
+    std::atomic<bool> stopLoops { false };
+    std::atomic<bool> playMode { false };
+
     // The controlId of the surface control drawn highlighted; -1 for none.
     int selectedControl = -1;
+
+    bool transferGlobal = true;
+    int transferCount = 1;
+    bool transferRunning = false;
+    TransferEnd finishedJob;
+
+    // The user's Cancel or a stall; the job's own, which the transfers never clear.
+    std::atomic<bool> jobCancelled { false };
+    std::atomic<bool> stallReported { false };
+
+    // Written and read on the job's thread only.
+    juce::String messageText, errorText;
+    bool cancelReported = false;
 
     const juce::String filePattern { "*.qz6;*.QZ6" };
     const juce::String factoryFilePattern { "*.QZF;*.qzf" };
     std::optional<juce::File> rememberedFile;
+
+    PortCandidateList portList;
 
     MoveComponent dragStrip;
 
@@ -121,14 +224,51 @@ private:
     // A closed overlay lives until the press that closed it has been handled.
     std::unique_ptr<MyWindow> closedOverlay;
 
+    std::unique_ptr<ConnectComponent> connectDialog;
+    std::unique_ptr<MyWindow> connectOverlay;
+
     // Copied into work posted from other threads; made on the message thread.
     const juce::Component::SafePointer<MainComponent> asyncSelf { this };
+
+    // Runs one transfer job at a time.
+    juce::ThreadPool transferPool { 1 };
 
     void addTitleStrip();
     void showWindowButtonSymbols (bool show);
     void menuButtonPressed (CustomImageButton& pressed, void (MainComponent::*openMenu)());
     void openFileMenu();
     void openHelpMenu();
+    void openDeviceMenu();
+
+    // The candidate ports, every half second.
+    void timerCallback() override;
+    void refreshPortList();
+    // Runs on the connect worker after a successful connection.
+    void deviceConnected();
+
+    int currentMultiOfVisiblePanel() const noexcept   { return currentMulti.load(); }
+    bool allowFactoryEdit() const noexcept            { return platform.developMode; }
+    void refreshVisiblePage();
+
+    bool transferRefused() const;
+    bool portsListed() const;
+    void showTransferProgress (const juce::String& title);
+    TransferRequest transferRequest (TransferKind kind) const;
+    void queueTransfer (TransferRequest request);
+    void transferFinished (bool stalled);
+
+    // On the job's thread.
+    void runTransferJob (const TransferRequest& request);
+    TransferEnd runTransfers (const TransferRequest& request);
+    bool sendMultiOf (const SettingsImage& image, int index, bool current, bool& stoppedByCancel);
+    bool receiveMultiInto (int index, bool current, bool& stoppedByCancel);
+    TransferEnd jobEnd (TransferKind kind, bool stoppedByCancel) const;
+    template <typename Work> void post (Work work);
+
+    // On the message thread.
+    void transferEnded (const TransferEnd& end);
+    void countTransferredMulti (int& counter);
+    void showPackageProgress();
 
     MyWindow& replaceOverlay();
     void closeOverlay (const MyWindow* which);

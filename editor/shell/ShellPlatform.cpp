@@ -1,5 +1,6 @@
 #include "shell/ShellPlatform.h"
 
+#include "device/JuceMidiPortLayer.h"
 #include "shell/FrameworkDialogs.h"
 #include "shell/XdgOpener.h"
 
@@ -13,6 +14,7 @@ ShellPlatform ShellPlatform::forProgram()
     ShellPlatform platform;
     platform.dialogs = std::make_unique<FrameworkDialogs>();
     platform.opener = std::make_unique<XdgOpener>();
+    platform.ports = std::make_shared<JuceMidiPortLayer>();
 
     if (auto* application = juce::JUCEApplicationBase::getInstance())
         platform.developMode = isDevelopModeName (application->getApplicationName());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/LinkTimings.h"
+#include "device/MidiPortLayer.h"
 #include "shell/Dialogs.h"
 #include "shell/DocumentOpener.h"
 #include "shell/ShellTimings.h"
@@ -7,12 +9,18 @@
 #include <memory>
 
 // What the main component needs of the desktop, handed to it at construction:
-// the program's are the framework's dialogs and xdg-open, tests give stand-ins.
+// the program's are the framework's dialogs, MIDI ports and xdg-open, tests
+// give stand-ins.
 struct ShellPlatform
 {
     std::unique_ptr<Dialogs> dialogs;
     std::unique_ptr<DocumentOpener> opener;
+
+    // Shared with whoever plays the keyboard's side in tests.
+    std::shared_ptr<MidiPortLayer> ports;
+
     ShellTimings timings;
+    LinkTimings linkTimings;
 
     // The factory-multi file commands exist only in develop mode.
     bool developMode = false;

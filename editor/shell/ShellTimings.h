@@ -10,4 +10,10 @@ struct ShellTimings
     // The progress box reports a stall when neither of its bars has moved by
     // a whole percent for longer than this.
     int progressStallMs = 3001;
+
+    // The candidate keyboard ports are re-read from the link's output list this often.
+    int portListRefreshMs = 500;
+
+    // The connect dialog copies the candidate ports this often until one is chosen.
+    int connectDialogTickMs = 100;
 };

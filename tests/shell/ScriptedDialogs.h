@@ -11,15 +11,17 @@
 #include <vector>
 
 // The dialogs as a script: each call takes the next scripted answer of its
-// kind and records what was asked. A call with no answer left fails the test.
+// kind and records what was asked. A call with no answer left fails the test,
+// and so does a menu choice of a disabled item. Alerts need no answer.
 class ScriptedDialogs : public Dialogs
 {
 public:
     struct Asked
     {
-        juce::String kind;       // "menu", "prompt", "open", "save"
-        juce::String title;      // the prompt's or chooser's title; the menu's button text
-        juce::String detail;     // the prompt's message, the chooser's patterns, the menu's items
+        juce::String kind;       // "menu", "prompt", "alert", "open", "save"
+        juce::String title;      // the prompt's, alert's or chooser's title; the menu's button text
+        juce::String detail;     // the prompt's or alert's message, the chooser's patterns, the menu's
+                                 // items with the disabled ones in brackets
     };
 
     ~ScriptedDialogs() override
@@ -34,24 +36,53 @@ public:
     ScriptedDialogs& pick (const juce::File& file)               { files.push_back (file); return *this; }
     ScriptedDialogs& cancelChooser()                             { files.push_back (std::nullopt); return *this; }
 
-    int showMenu (const juce::StringArray& items, juce::Component& attachedTo) override
+    int showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo) override
     {
         juce::String button;
 
         if (auto* b = dynamic_cast<CustomImageButton*> (&attachedTo))
             button = b->getText();
 
-        asked.push_back ({ "menu", button, items.joinIntoString ("|") });
+        juce::StringArray shown;
+
+        for (const auto& item : items)
+            shown.add (item.enabled ? item.text : "[" + item.text + "]");
+
+        asked.push_back ({ "menu", button, shown.joinIntoString ("|") });
 
         if (menuChoices.empty())
         {
-            ADD_FAILURE() << "unexpected menu: " << items.joinIntoString ("|");
+            ADD_FAILURE() << "unexpected menu: " << shown.joinIntoString ("|");
             return -1;
         }
 
         const auto item = menuChoices.front();
         menuChoices.pop_front();
+
+        if (item >= 0 && (item >= static_cast<int> (items.size()) || ! items[static_cast<size_t> (item)].enabled))
+        {
+            ADD_FAILURE() << "item " << item << " cannot be chosen in " << shown.joinIntoString ("|");
+            return -1;
+        }
+
         return item;
+    }
+
+    void showAlert (const juce::String& title, const juce::String& message) override
+    {
+        asked.push_back ({ "alert", title, message });
+    }
+
+    // The alerts shown so far, as "title:message".
+    juce::StringArray alerts() const
+    {
+        juce::StringArray shown;
+
+        for (const auto& a : asked)
+            if (a.kind == "alert")
+                shown.add (a.title + ":" + a.detail);
+
+        return shown;
     }
 
     bool askOkCancel (const juce::String& title, const juce::String& message) override

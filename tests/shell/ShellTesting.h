@@ -8,9 +8,11 @@
 #include "store/DataFolder.h"
 #include "store/SettingsFiles.h"
 #include "support/ScratchFolder.h"
+#include "support/device/FakeMidiPorts.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace ShellTesting
@@ -44,13 +46,14 @@ namespace ShellTesting
     }
 }
 
-// A main component with scripted dialogs and a recording opener, in a data
-// folder of its own.
+// A main component with scripted dialogs, a recording opener and fake MIDI
+// ports (none listed unless a test adds them), in a data folder of its own.
 class ShellFixture : public testing::Test
 {
 protected:
     ScratchFolder dataHome { "qz61-shell-data" };
     ScratchFolder files { "qz61-shell-files" };
+    std::shared_ptr<FakeMidiPorts> ports = std::make_shared<FakeMidiPorts>();
     ScriptedDialogs* dialogs = nullptr;
     RecordingOpener* opener = nullptr;
     std::unique_ptr<MainComponent> main;
@@ -77,15 +80,21 @@ protected:
         ShellPlatform p;
         p.dialogs = std::move (scripted);
         p.opener = std::move (recording);
+        p.ports = ports;
         p.developMode = developMode;
         p.timings.menuOpenDelayMs = 1;
         p.timings.progressStallMs = 150;
         return p;
     }
 
-    MainComponent& start (bool developMode = false)
+    MainComponent& start (bool developMode = false, const std::function<void (ShellPlatform&)>& adjust = {})
     {
-        main = std::make_unique<MainComponent> (platform (developMode));
+        auto p = platform (developMode);
+
+        if (adjust != nullptr)
+            adjust (p);
+
+        main = std::make_unique<MainComponent> (std::move (p));
         main->setCloseAllowed = [this] (bool allowed) { closeAllowedCalls.push_back (allowed); };
         main->quitApplication = [this] { ++quitCalls; };
         return *main;

@@ -192,17 +192,18 @@ TEST_F (ShellWindow, MenuButtonsClearEachOthersHover)
     pointer->moveTo (*shown, fileButton);
     EXPECT_TRUE (file->isHovered());
 
-    // The device button reacts but has no menu yet: nothing is asked.
+    // A press on the device button opens its menu and takes the file button's hover.
     auto* device = dynamic_cast<CustomImageButton*> (shown->getComponentAt (225, 29));
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getText(), "Device");
+    dialogs->choose (-1);
     pointer->moveTo (*shown, { 225, 29 });
     pointer->press (*shown, { 225, 29 });
     EXPECT_TRUE (device->isPressedDown());
     pointer->release();
-    pumpMessages (30);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
     EXPECT_FALSE (file->isHovered());
-    EXPECT_TRUE (dialogs->asked.empty());
+    EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "menu:Device:Connect" });
 }
 
 TEST_F (ShellWindow, TheAboutBoxShowsNameAndVersionAndBlocksTheEditor)

@@ -1,0 +1,104 @@
+// The Device menu, the keyboard's candidate ports and the connect dialog.
+#include "shell/MainComponent.h"
+
+#include "device/LinkTexts.h"
+#include "shell/ConnectComponent.h"
+#include "shell/DeviceMenu.h"
+#include "shell/MyWindow.h"
+
+void MainComponent::openDeviceMenu()
+{
+    if (device->isSendingBusy())
+    {
+        showMessageWindow (LinkText::warningTitle, LinkText::restart);
+        return;
+    }
+
+    const auto items = DeviceMenu::items (device->isConnected(), playMode);
+    const auto action = DeviceMenu::actionAt (platform.dialogs->showItemMenu (items, deviceButton), static_cast<int> (items.size()));
+
+    if (! action.has_value())
+        return;
+
+    const auto allMultis = multiCount (currentImage->bank);
+
+    switch (*action)
+    {
+        case DeviceMenu::Action::connect:              showDeviceChoiceWindow(); break;
+        case DeviceMenu::Action::receiveGlobal:        popData (true, 1); break;
+        case DeviceMenu::Action::sendGlobal:           pushData (true, 1); break;
+        case DeviceMenu::Action::receiveCurrentMulti:  popData (false, 1); break;
+        case DeviceMenu::Action::sendCurrentMulti:     pushData (false, 1); break;
+        case DeviceMenu::Action::receiveAllMultis:     popData (false, allMultis); break;
+        case DeviceMenu::Action::sendAllMultis:        pushData (false, allMultis); break;
+    }
+}
+
+//==============================================================================
+void MainComponent::timerCallback()
+{
+    refreshPortList();
+}
+
+void MainComponent::refreshPortList()
+{
+    if (stopLoops || device == nullptr || device->isSendingBusy())
+        return;
+
+    const auto outputCount = device->outputCount();
+    juce::Array<juce::MidiDeviceInfo> outputs;
+
+    for (int i = 0; i < outputCount; ++i)
+    {
+        const auto entry = device->portEntry (i, false);
+
+        if (entry == nullptr)
+            break;
+
+        outputs.add (entry->portInfo);
+    }
+
+    // No outputs left: no candidates either.
+    portList = keyboardPortCandidates (outputs);
+}
+
+void MainComponent::showDeviceChoiceWindow()
+{
+    // The connected port is found again by its identifier.
+    const auto connectedId = device->getOutIndex() >= 0 ? device->getConnectedOutputId() : juce::String();
+
+    connectDialog.reset();
+    connectDialog = std::make_unique<ConnectComponent> (&portList, this, connectedId, *platform.dialogs,
+                                                        platform.timings.connectDialogTickMs);
+    connectOverlay = std::make_unique<MyWindow>();
+
+    connectOverlay->setVisible (true);
+    connectOverlay->closeCallback = [this] { removeChildComponent (connectOverlay.get()); };
+
+    connectDialog->setBounds (440, 270, ConnectComponent::width, ConnectComponent::height);
+    connectOverlay->setBounds (getLocalBounds());
+    connectOverlay->addAndMakeVisible (*connectDialog);
+    addAndMakeVisible (*connectOverlay);
+}
+
+bool MainComponent::connectDevice (int outputIndex)
+{
+    device->connectOutput (outputIndex);
+
+    const bool connected = device->isConnected();
+
+    if (connected)
+        deviceConnected();
+
+    return connected;
+}
+
+void MainComponent::deviceConnected()
+{
+}
+
+bool MainComponent::enableMouseClicks()
+{
+    setInterceptsMouseClicks (true, true);
+    return false;
+}

@@ -1,0 +1,622 @@
+// The Device menu's transfers against the simulated keyboard: the progress
+// box, the one result message, closing, and what the image holds afterwards.
+#include "KeyboardShell.h"
+
+using namespace KeyboardTesting;
+using namespace ShellTesting;
+
+namespace
+{
+    struct Request
+    {
+        bool current;
+        int number;
+    };
+
+    // The multi requests the editor sent to the keyboard, in order.
+    std::vector<Request> multiSendRequests (const FakeMidiPorts& ports)
+    {
+        std::vector<Request> requests;
+
+        for (const auto& sent : ports.sentMessages())
+        {
+            const auto& m = sent.bytes;
+
+            if (m.size() == 15 && m[2] == 0x10 && m[4] == 0x03 && std::string (m.begin() + 6, m.begin() + 10) == "MUL ")
+                requests.push_back ({ m[10] == 1, (m[11] - '0') * 100 + (m[12] - '0') * 10 + (m[13] - '0') });
+        }
+
+        return requests;
+    }
+
+    class Transfers : public KeyboardShell
+    {
+    protected:
+        std::unique_ptr<SettingsImage> before;
+
+        void startWith (int currentMulti, bool developMode = false)
+        {
+            startConnected (developMode);
+            main->setCurrentMulti (currentMulti);
+            before = std::make_unique<SettingsImage> (main->current());
+        }
+
+        // The transfer ended in exactly this one message, its overlay went and closing is allowed again.
+        void expectOneResult (const juce::String& message)
+        {
+            ASSERT_TRUE (waitForTransferEnd());
+            pumpMessages (30);
+            EXPECT_EQ (boxes->shown, juce::StringArray ("Info:" + message));
+            EXPECT_EQ (closeAllowedCalls, (std::vector<bool> { false, true }));
+            pressOk();
+            EXPECT_TRUE (main->isOverlayClosed());
+        }
+
+        // Every package answered a little late: a multi takes a fifth of a second.
+        void slowDown()
+        {
+            addFaults ({ { Heard::ack, 0, 1 << 20, FaultKind::late, 2ms }, { Heard::packet, 0, 1 << 20, FaultKind::late, 2ms } });
+        }
+
+        // Faults counted from the messages the keyboard heard so far.
+        void addFaultsFromNow (std::vector<Fault> faults)
+        {
+            for (auto& f : faults)
+                f.first += keyboard->countOf (f.on);
+
+            addFaults (faults);
+        }
+
+        bool multiAsBefore (int index) const
+        {
+            return bytesOf (main->current().bank.multis[index]) == bytesOf (before->bank.multis[index]);
+        }
+    };
+}
+
+TEST_F (Transfers, EveryItemOfTheDeviceMenuEndsInItsMessage)
+{
+    constexpr int current = 12;
+
+    struct Case
+    {
+        int item;
+        const char* message;
+        std::function<void()> check;
+    };
+
+    const std::vector<Case> cases
+    {
+        { 1, "Receive global data completed.", [&]
+            {
+                EXPECT_EQ (globalOf (main->current()), keyboard->global());
+                EXPECT_TRUE (std::equal (main->current().global.bytes + GlobalBlock::transmitted, main->current().global.bytes + GlobalBlock::size,
+                                         before->global.bytes + GlobalBlock::transmitted));
+                EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), *before));
+            } },
+        { 2, "Send global data completed.", [&]
+            {
+                EXPECT_EQ (keyboard->global(), globalOf (main->current()));
+                EXPECT_EQ (keyboard->blocksStored(), 1);
+            } },
+        { 3, "Receive multi data completed.", [&]
+            {
+                EXPECT_EQ (bytesOf (main->current().bank.multis[current]), keyboardMulti (current));
+
+                for (int i = 0; i < MultiBank::capacity; ++i)
+                    EXPECT_TRUE (i == current || multiAsBefore (i)) << i;
+            } },
+        { 4, "Send multi data completed.", [&]
+            {
+                EXPECT_EQ (keyboard->multi (current), bytesOf (main->current().bank.multis[current]));
+                EXPECT_EQ (keyboard->blocksStored(), 1);
+                ASSERT_EQ (multiSendRequests (*ports).size(), 1u);
+                EXPECT_TRUE (multiSendRequests (*ports)[0].current);
+                EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+            } },
+        { 5, "Receive multi data completed.", [&]
+            {
+                for (int i = 0; i < MultiBank::capacity; ++i)
+                    EXPECT_EQ (bytesOf (main->current().bank.multis[i]), keyboardMulti (i)) << i;
+
+                EXPECT_EQ (globalOf (main->current()), globalOf (*before));
+            } },
+        { 6, "Send multi data completed.", [&]
+            {
+                EXPECT_EQ (keyboard->blocksStored(), MultiBank::capacity);
+
+                for (int i = 0; i < MultiBank::capacity; ++i)
+                    EXPECT_EQ (keyboard->multi (i), bytesOf (main->current().bank.multis[i])) << i;
+
+                // The factory multis too, only the current one flagged as current.
+                const auto requests = multiSendRequests (*ports);
+                ASSERT_EQ (requests.size(), 128u);
+
+                for (int i = 0; i < MultiBank::capacity; ++i)
+                {
+                    EXPECT_EQ (requests[static_cast<size_t> (i)].number, i);
+                    EXPECT_EQ (requests[static_cast<size_t> (i)].current, i == current) << i;
+                }
+            } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.message + juce::String (" from item ") + juce::String (c.item));
+        freshRig();
+        startWith (current);
+
+        chooseFromDeviceMenu (c.item);
+        ASSERT_NE (main->getProgressBox(), nullptr);
+        EXPECT_EQ (main->getProgressBox()->getParentComponent(), main->getOverlay());
+        EXPECT_EQ (main->getProgressBox()->getTitleLabel().getText(),
+                   c.item % 2 == 1 ? "Receiving data now, please wait......" : "Sending data now, please wait......");
+
+        expectOneResult (c.message);
+        EXPECT_EQ (main->getProgressBox(), nullptr);
+        c.check();
+    }
+}
+
+TEST_F (Transfers, AFactoryMultiIsSentOnlyInDevelopMode)
+{
+    startWith (2);
+    chooseFromDeviceMenu (4);
+    expectOneResult ("The factory multi can not be sent to device.");
+    EXPECT_TRUE (multiSendRequests (*ports).empty());
+    EXPECT_EQ (main->getProgressBox(), nullptr);
+
+    freshRig();
+    startWith (2, true);
+    chooseFromDeviceMenu (4);
+    expectOneResult ("Send multi data completed.");
+    EXPECT_EQ (keyboard->multi (2), bytesOf (main->current().bank.multis[2]));
+}
+
+TEST_F (Transfers, TheMenuHoldsTheTransferItemsOnlyWhileConnected)
+{
+    startShell();
+    chooseFromDeviceMenu (-1);
+    EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "menu:Device:Connect" });
+
+    ASSERT_TRUE (main->connectDevice (outputIndexOf (outputName)));
+    chooseFromDeviceMenu (-1);
+    EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> {
+        "menu:Device:Connect|Receive Global Settings|Send Global Settings|Receive Current Multi|"
+        "Send Current Multi|Receive All Multis|Send All Multis" });
+}
+
+TEST_F (Transfers, WithoutPortsOnlyTheSendsWriteTheWorkingCopy)
+{
+    ports->removeInput (inputName);
+    ports->removeOutput (outputName);
+
+    struct Case
+    {
+        std::function<void (MainComponent&)> start;
+        const char* message;
+        bool writesWorkingCopy;
+    };
+
+    const Case cases[] =
+    {
+        { [] (MainComponent& m) { m.pushData (true, 1); }, "Warning:Device not found.", true },
+        { [] (MainComponent& m) { m.pushData (false, 1); }, "Warning:Device not found.", true },
+        { [] (MainComponent& m) { m.pushData (false, 128); }, "Warning:Device not found.", true },
+        { [] (MainComponent& m) { m.popData (true, 1); }, "Warning:Device not found", false },
+        { [] (MainComponent& m) { m.popData (false, 1); }, "Warning:Device not found", false },
+        { [] (MainComponent& m) { m.popData (false, 128); }, "Warning:Device not found", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        workingCopy().deleteFile();
+        startShell();
+        c.start (*main);
+
+        EXPECT_EQ (boxes->shown, juce::StringArray (c.message));
+        EXPECT_EQ (workingCopy().existsAsFile(), c.writesWorkingCopy) << c.message;
+        EXPECT_EQ (main->getProgressBox(), nullptr);
+        EXPECT_FALSE (main->isTransferRunning());
+        EXPECT_FALSE (main->pushGlobalandcurrentMulti());
+    }
+}
+
+//==============================================================================
+// Faults of the keyboard: each transfer still ends in exactly one message.
+
+TEST_F (Transfers, KeyboardFaultsEndInOneMessageAndLeaveTheImageWhole)
+{
+    constexpr int current = 30;
+
+    struct Case
+    {
+        const char* name;
+        int item;
+        std::vector<Fault> faults;
+        const char* message;
+        bool dataArrives;
+    };
+
+    const std::vector<Case> cases
+    {
+        { "late answers within the time-out", 4, { { Heard::packet, 0, 10, FaultKind::late, 20ms } }, "Send multi data completed.", true },
+        { "one answer too late", 4, { { Heard::packet, 40, 1, FaultKind::late, 400ms } }, "Send multi data completed.", true },
+        { "a package refused three times", 4, { { Heard::packet, 10, 3, FaultKind::nak } }, "Send multi data completed.", true },
+        { "a package refused six times", 4, { { Heard::packet, 10, 6, FaultKind::nak } }, "Send multi data failed.", false },
+        { "the header refused", 4, { { Heard::header, 0, 1, FaultKind::nak } }, "Send multi data failed.", false },
+        { "the keyboard cancels a send", 4, { { Heard::packet, 5, 1, FaultKind::cancel } }, "Send multi data failed.", false },
+        { "the keyboard cancels a global send", 2, { { Heard::packet, 0, 1, FaultKind::cancel } }, "Transmission cancelled.", false },
+        { "a global package refused six times", 2, { { Heard::packet, 1, 6, FaultKind::nak } }, "Device is busy, transmission cancelled.", false },
+        { "a packet with a bad checksum", 3, { { Heard::ack, 20, 1, FaultKind::badChecksum } }, "Receive multi data completed.", true },
+        { "every packet with a bad checksum", 3, { { Heard::ack, 20, 20, FaultKind::badChecksum }, { Heard::nak, 0, 20, FaultKind::badChecksum } },
+          "Receive multi data failed.", false },
+        { "a global packet with a bad checksum, always", 1, { { Heard::ack, 0, 20, FaultKind::badChecksum }, { Heard::nak, 0, 20, FaultKind::badChecksum } },
+          "Device is busy, transmission cancelled.", false },
+        { "the keyboard falls silent", 3, { { Heard::ack, 30, 20, FaultKind::noAnswer }, { Heard::nak, 0, 20, FaultKind::noAnswer } },
+          "Receive multi data failed.", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        freshRig();
+        addFaults (c.faults);
+        startWith (current);
+        const auto keyboardBefore = keyboard->multi (current);
+
+        chooseFromDeviceMenu (c.item);
+        expectOneResult (c.message);
+
+        switch (c.item)
+        {
+            case 1:
+                EXPECT_EQ (globalOf (main->current()) == keyboard->global(), c.dataArrives);
+                EXPECT_EQ (globalOf (main->current()) == globalOf (*before), ! c.dataArrives);
+                break;
+            case 2:
+                EXPECT_EQ (keyboard->blocksStored(), c.dataArrives ? 1 : 0);
+                break;
+            case 3:
+                EXPECT_EQ (bytesOf (main->current().bank.multis[current]), c.dataArrives ? keyboardMulti (current) : bytesOf (before->bank.multis[current]));
+                break;
+            case 4:
+                EXPECT_EQ (keyboard->multi (current), c.dataArrives ? bytesOf (main->current().bank.multis[current]) : keyboardBefore);
+                break;
+            default:
+                FAIL();
+        }
+
+        EXPECT_FALSE (main->getDevice().isBusy());
+    }
+}
+
+TEST_F (Transfers, AReceivedMultiIsStoredOnlyWhenItIsWhole)
+{
+    constexpr int current = 40;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (MidiBytes&)> spoil;
+    };
+
+    const Case cases[] =
+    {
+        { "a wrong multi checksum", [] (MidiBytes& m) { m[BlockHeader::checksum] ^= 0x10; } },
+        { "a wrong zone checksum", [] (MidiBytes& m) { m[MultiBlock::firstZone + 2 * ZoneBlock::size + BlockHeader::checksum] ^= 0x01; } },
+        { "a wrong setting byte", [] (MidiBytes& m) { m[MultiBlock::firstZone + 3 * ZoneBlock::size + 100] ^= 0x20; } },
+        { "no MULT tag", [] (MidiBytes& m) { m[0] = 'm'; } },
+        { "no ZONE tag in zone 3", [] (MidiBytes& m) { m[MultiBlock::firstZone + 2 * ZoneBlock::size + 1] = 'X'; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        freshRig();
+        auto spoilt = keyboardMulti (current);
+        c.spoil (spoilt);
+
+        // The checksums still fit where the spoilt byte is a tag.
+        MultiBlock block {};
+        std::memcpy (&block, spoilt.data(), MultiBlock::size);
+        if (juce::String (c.name).contains ("tag"))
+            multiChecksum (block);
+        keyboard->setMulti (current, bytesOf (block));
+
+        startWith (current);
+        chooseFromDeviceMenu (3);
+        expectOneResult ("Receive multi data failed.");
+        EXPECT_TRUE (multiAsBefore (current));
+    }
+}
+
+TEST_F (Transfers, ReceiveAllStopsAtASpoiltMultiKeepingWhatCameBefore)
+{
+    auto spoilt = keyboardMulti (20);
+    spoilt[MultiBlock::firstZone + 10] ^= 0x01;
+    keyboard->setMulti (20, spoilt);
+
+    startWith (0);
+    chooseFromDeviceMenu (5);
+    expectOneResult ("Receive multi data failed.");
+
+    for (int i = 0; i < MultiBank::capacity; ++i)
+        EXPECT_EQ (bytesOf (main->current().bank.multis[i]), i < 20 ? keyboardMulti (i) : bytesOf (before->bank.multis[i])) << i;
+
+    EXPECT_EQ (keyboard->countOf (Heard::request), 21);
+}
+
+TEST_F (Transfers, UnpluggedMidTransferEndsInTheFailure)
+{
+    struct Case
+    {
+        const char* name;
+        int item;
+        int unplugAfterRequests;
+        const char* message;
+    };
+
+    const Case cases[] =
+    {
+        { "receiving all multis", 5, 4, "Receive multi data failed." },
+        { "sending all multis", 6, 4, "Send multi data failed." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        freshRig();
+        startWith (0);
+
+        // A slow keyboard: the ports vanish in the middle of a multi.
+        slowDown();
+        chooseFromDeviceMenu (c.item);
+        ASSERT_TRUE (pumpUntilHeard (Heard::request, c.unplugAfterRequests));
+        ports->removeOutput (outputName);
+        ports->removeInput (inputName);
+
+        expectOneResult (c.message);
+        const int requests = keyboard->countOf (Heard::request);
+        EXPECT_GE (requests, c.unplugAfterRequests);
+
+        // Whole multis up to the unplugging, nothing of the rest.
+        for (int i = 0; i < MultiBank::capacity && c.item == 5; ++i)
+            EXPECT_TRUE (bytesOf (main->current().bank.multis[i]) == keyboardMulti (i) || multiAsBefore (i)) << i;
+
+        EXPECT_FALSE (main->getDevice().isBusy());
+    }
+}
+
+//==============================================================================
+// Cancel and the stall watch.
+
+TEST_F (Transfers, CancelDuringSendAllMultisStopsTheWholeJob)
+{
+    slowDown();
+    startWith (0);
+    chooseFromDeviceMenu (6);
+    ASSERT_TRUE (pumpUntilHeard (Heard::request, 3));
+    pressCancel();
+
+    expectOneResult ("Transmission cancelled.");
+    const auto requests = keyboard->countOf (Heard::request);
+    EXPECT_LE (requests, 4);
+    EXPECT_GE (keyboard->countOf (Heard::cancel), 1);
+
+    // Nothing more goes out for this job.
+    pumpMessages (300);
+    EXPECT_EQ (keyboard->countOf (Heard::request), requests);
+    EXPECT_FALSE (main->getDevice().isBusy());
+}
+
+TEST_F (Transfers, CancelDuringReceiveKeepsEveryMultiWhole)
+{
+    slowDown();
+    startWith (0);
+    chooseFromDeviceMenu (5);
+    ASSERT_TRUE (pumpUntilHeard (Heard::request, 6));
+    pressCancel();
+    expectOneResult ("Transmission cancelled.");
+
+    int received = 0;
+
+    for (int i = 0; i < MultiBank::capacity; ++i)
+    {
+        const bool arrived = bytesOf (main->current().bank.multis[i]) == keyboardMulti (i);
+        EXPECT_TRUE (arrived || multiAsBefore (i)) << i;
+        received += arrived ? 1 : 0;
+    }
+
+    EXPECT_GE (received, 5);
+    EXPECT_LE (received, 6);
+}
+
+TEST_F (Transfers, ASilentKeyboardIsCancelledByTheStallWatchThenPutBackIntoEditMode)
+{
+    stallMs = 600;
+    addFaults ({ { Heard::request, 0, 1000, FaultKind::noAnswer },
+                 { Heard::edit, 0, 10, FaultKind::noAnswer } });
+    startWith (20);
+
+    chooseFromDeviceMenu (4);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! boxes->shown.isEmpty(); }, 20000));
+
+    // The result shows before the mode command's retries are over: they run off the message thread.
+    EXPECT_EQ (boxes->shown, juce::StringArray ("Info:Transmission cancelled."));
+    EXPECT_LT (keyboard->countOf (Heard::edit), linkTimings.modeAttempts);
+    EXPECT_EQ (closeAllowedCalls, (std::vector<bool> { false, true }));
+
+    // The command follows the cancel; failing, it shows the link's own warning.
+    ASSERT_TRUE (pumpUntilHeard (Heard::edit, linkTimings.modeAttempts));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return boxes->shown.size() == 2; }));
+    EXPECT_EQ (boxes->shown[1], "Warning:Device is busy, please restart it and try again.");
+
+    const auto log = keyboard->log();
+    const auto cancelAt = std::find (log.begin(), log.end(), "can");
+    const auto editAt = std::find (log.begin(), log.end(), "edit");
+    EXPECT_LT (cancelAt - log.begin(), editAt - log.begin());
+    EXPECT_TRUE (without (without (log, "req"), "edit") == std::vector<std::string> { "can" });
+}
+
+TEST_F (Transfers, AStallOnAnAnsweringKeyboardSendsItsModeCommand)
+{
+    stallMs = 500;
+    addFaults ({ { Heard::request, 0, 1000, FaultKind::noAnswer } });
+    startWith (20);
+
+    chooseFromDeviceMenu (2);
+    expectOneResult ("Transmission cancelled.");
+    ASSERT_TRUE (pumpUntilHeard (Heard::edit, 1));
+    EXPECT_TRUE (main->getDevice().isConnected());
+}
+
+//==============================================================================
+// Sending the global block and the current multi together.
+
+TEST_F (Transfers, GlobalAndCurrentMultiShowOnlyTheMultisMessage)
+{
+    startWith (3);
+    ASSERT_TRUE (main->pushGlobalandcurrentMulti());
+    expectOneResult ("Send multi data completed.");
+
+    // A factory multi goes too; both blocks arrived.
+    EXPECT_EQ (keyboard->blocksStored(), 2);
+    EXPECT_EQ (keyboard->multi (3), bytesOf (main->current().bank.multis[3]));
+    EXPECT_EQ (keyboard->global(), globalOf (main->current()));
+
+    // The next global send has its message again.
+    closeAllowedCalls.clear();
+    boxes->shown.clear();
+    chooseFromDeviceMenu (2);
+    expectOneResult ("Send global data completed.");
+}
+
+TEST_F (Transfers, AFailedGlobalPartSendsNoMultiAndTheNextGlobalSendReportsAgain)
+{
+    addFaults ({ { Heard::header, 0, 1, FaultKind::nak } });
+    startWith (20);
+    ASSERT_TRUE (main->pushGlobalandcurrentMulti());
+    expectOneResult ("Device is busy, transmission cancelled.");
+    EXPECT_TRUE (multiSendRequests (*ports).empty());
+
+    closeAllowedCalls.clear();
+    boxes->shown.clear();
+    chooseFromDeviceMenu (2);
+    expectOneResult ("Send global data completed.");
+}
+
+TEST_F (Transfers, CancelDuringTheGlobalPartSendsNoMulti)
+{
+    addFaults ({ { Heard::request, 0, 1000, FaultKind::noAnswer } });
+    startWith (20);
+    ASSERT_TRUE (main->pushGlobalandcurrentMulti());
+    ASSERT_TRUE (pumpUntilHeard (Heard::request, 2));
+    pressCancel();
+
+    expectOneResult ("Transmission cancelled.");
+    pumpMessages (300);
+    EXPECT_TRUE (multiSendRequests (*ports).empty());
+}
+
+//==============================================================================
+
+TEST_F (Transfers, AnEarlierJobDecidesNothingOfTheNext)
+{
+    startWith (2);
+    chooseFromDeviceMenu (4);
+    expectOneResult ("The factory multi can not be sent to device.");
+
+    struct Step
+    {
+        int current;
+        int item;
+        std::vector<Fault> faults;
+        const char* message;
+    };
+
+    const Step steps[] =
+    {
+        { 25, 3, { { Heard::ack, 10, 1, FaultKind::badChecksum }, { Heard::nak, 0, 8, FaultKind::badChecksum } }, "Receive multi data failed." },
+        { 25, 3, {}, "Receive multi data completed." },
+        { 25, 4, { { Heard::packet, 3, 6, FaultKind::nak } }, "Send multi data failed." },
+        { 25, 4, {}, "Send multi data completed." },
+        { 2, 4, {}, "The factory multi can not be sent to device." },
+        { 26, 4, {}, "Send multi data completed." },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.message);
+        main->setCurrentMulti (step.current);
+        addFaultsFromNow (step.faults);
+        closeAllowedCalls.clear();
+        boxes->shown.clear();
+        chooseFromDeviceMenu (step.item);
+        expectOneResult (step.message);
+    }
+}
+
+TEST_F (Transfers, ABusyLinkRefusesAStartWithoutAWord)
+{
+    addFaults ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
+    startWith (20);
+
+    std::thread mode ([&] { main->getDevice().setDeviceMode (true); });
+    ASSERT_TRUE (pumpUntilHeard (Heard::edit, 1));
+    ASSERT_TRUE (main->getDevice().isBusy());
+
+    main->pushData (false, 1);
+    main->popData (true, 1);
+    EXPECT_FALSE (main->pushGlobalandcurrentMulti());
+
+    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_FALSE (main->isTransferRunning());
+    EXPECT_TRUE (closeAllowedCalls.empty());
+    EXPECT_EQ (keyboard->countOf (Heard::request), 0);
+    mode.join();
+}
+
+TEST_F (Transfers, TheLinksWarningsShowInTheEditorsMessageBox)
+{
+    addFaults ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
+    startWith (20);
+    main->getDevice().setDeviceMode (true);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! boxes->shown.isEmpty(); }));
+    EXPECT_EQ (boxes->shown, juce::StringArray ("Warning:Device is busy, please restart it and try again."));
+
+    // Not connected any more: a message to the keyboard is refused with its warning.
+    pressOk();
+    main->getDevice().setDeviceMode (false);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return boxes->shown.size() == 2; }));
+    EXPECT_EQ (boxes->shown[1], "Warning:Device is lost.");
+}
+
+//==============================================================================
+// A quit from the system while a transfer runs.
+
+TEST_F (Transfers, QuittingDuringATransferCancelsItAndKeepsTheEdits)
+{
+    for (const int item : { 5, 6 })
+    {
+        SCOPED_TRACE (item);
+        freshRig();
+        slowDown();
+        startWith (0);
+        edit (+3, 100);
+        chooseFromDeviceMenu (item);
+        ASSERT_TRUE (pumpUntilHeard (Heard::request, 3));
+
+        // The window refused to close; the system quits anyway.
+        EXPECT_EQ (closeAllowedCalls, std::vector<bool> { false });
+        main->keepEditsForNextStart();
+        const auto atQuit = std::make_unique<SettingsImage> (main->current());
+        boxes.reset();
+        main.reset();
+
+        EXPECT_GE (keyboard->countOf (Heard::cancel), 1);
+        const auto requests = keyboard->countOf (Heard::request);
+        EXPECT_LE (requests, 4);
+        EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), *atQuit));
+    }
+}
