@@ -1,5 +1,6 @@
 #include "shell/ConnectComponent.h"
 
+#include "controls/CustomComboBoxItemList.h"
 #include "resources/EmbeddedResources.h"
 #include "shell/MyWindow.h"
 
@@ -130,6 +131,10 @@ void ConnectComponent::connectFinished (bool connected)
 
 void ConnectComponent::closeOverlay()
 {
+    // The box's list lies on the main component, outside the overlay.
+    if (auto* list = deviceBox.getItemList())
+        list->setVisible (false);
+
     if (auto* overlay = dynamic_cast<MyWindow*> (getParentComponent()))
         if (auto close = overlay->closeCallback)
             close();

@@ -64,10 +64,12 @@ void MainComponent::refreshPortList()
 
 void MainComponent::showDeviceChoiceWindow()
 {
+    // The old dialog first waits for a connect of its own still under way.
+    connectDialog.reset();
+
     // The connected port is found again by its identifier.
     const auto connectedId = device->getOutIndex() >= 0 ? device->getConnectedOutputId() : juce::String();
 
-    connectDialog.reset();
     connectDialog = std::make_unique<ConnectComponent> (&portList, this, connectedId, *platform.dialogs,
                                                         platform.timings.connectDialogTickMs);
     connectOverlay = std::make_unique<MyWindow>();

@@ -141,6 +141,15 @@ protected:
     std::unique_ptr<MessageBoxes> boxes;
     int stallMs = 3000;
     LinkTimings linkTimings = quickLinkTimings();
+    ShellTimings portTimings = quickPortTimings();
+
+    static ShellTimings quickPortTimings()
+    {
+        ShellTimings t;
+        t.portListRefreshMs = 40;
+        t.connectDialogTickMs = 20;
+        return t;
+    }
 
     static LinkTimings quickLinkTimings()
     {
@@ -150,6 +159,7 @@ protected:
         t.busyClaimWait = 100ms;
         t.modeRetryPause = 20ms;
         t.modeAttempts = 3;
+        t.portRefresh = 40ms;
         return t;
     }
 
@@ -189,22 +199,28 @@ protected:
         SetUp();
     }
 
+    void useTestTimings (ShellPlatform& p) const
+    {
+        p.timings.progressStallMs = stallMs;
+        p.timings.portListRefreshMs = portTimings.portListRefreshMs;
+        p.timings.connectDialogTickMs = portTimings.connectDialogTickMs;
+        p.linkTimings = linkTimings;
+    }
+
     MainComponent& startShell (bool developMode = false)
     {
         boxes.reset();
-        start (developMode, [this] (ShellPlatform& p)
-        {
-            p.timings.progressStallMs = stallMs;
-            p.linkTimings = linkTimings;
-        });
+        start (developMode, [this] (ShellPlatform& p) { useTestTimings (p); });
         main->setVisible (true);
         boxes = std::make_unique<MessageBoxes> (*main);
         return *main;
     }
 
-    int outputIndexOf (const juce::String& name) const
+    int outputIndexOf (const juce::String& name) const    { return outputIndexOf (*main, name); }
+
+    static int outputIndexOf (MainComponent& component, const juce::String& name)
     {
-        auto& device = main->getDevice();
+        auto& device = component.getDevice();
 
         for (int i = 0; i < device.outputCount(); ++i)
             if (device.portEntry (i, false)->portInfo.name == name)

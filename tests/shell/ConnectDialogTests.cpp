@@ -1,0 +1,213 @@
+// The candidate port list and the connect dialog, against fake ports.
+#include "KeyboardShell.h"
+
+namespace
+{
+    class ConnectDialog : public KeyboardShell
+    {
+    protected:
+        ConnectComponent& openDialog()
+        {
+            chooseFromDeviceMenu (0);
+            EXPECT_NE (main->getConnectDialog(), nullptr);
+            return *main->getConnectDialog();
+        }
+
+        bool dialogShown() const
+        {
+            return main->getConnectOverlay() != nullptr && main->getConnectOverlay()->getParentComponent() == main.get();
+        }
+
+        juce::StringArray listed (ConnectComponent& dialog) const
+        {
+            juce::StringArray items;
+            auto& box = dialog.getDeviceBox();
+
+            for (int i = 0; i < box.getNumItems(); ++i)
+                items.add (box.getItemText (i) + " #" + juce::String (box.getItemId (i)));
+
+            return items;
+        }
+
+        void press (CustomImageButton& button)
+        {
+            button.mouseDown (SyntheticMouse::at (button, { 5.0f, 5.0f }));
+            button.mouseUp (SyntheticMouse::at (button, { 5.0f, 5.0f }));
+        }
+
+        bool alertsShown (int count, int timeoutMs = 10000)
+        {
+            return pumpMessagesUntil ([&] { return dialogs->alerts().size() >= count; }, timeoutMs);
+        }
+
+        bool portsListed (int count)
+        {
+            return pumpMessagesUntil ([&] { return static_cast<int> (main->getPortList().size()) == count; });
+        }
+    };
+}
+
+TEST_F (ConnectDialog, OpensInAnOverlayOfItsOwnListingTheCandidates)
+{
+    ports->addOutput ("IAC Bus 1");
+    startShell();
+    ASSERT_TRUE (portsListed (1));
+
+    auto& dialog = openDialog();
+    ASSERT_TRUE (dialogShown());
+    EXPECT_EQ (main->getConnectOverlay()->getBounds(), juce::Rectangle<int> (0, 0, 1280, 680));
+    EXPECT_EQ (dialog.getParentComponent(), main->getConnectOverlay());
+    EXPECT_EQ (dialog.getBounds(), juce::Rectangle<int> (440, 270, 400, 170));
+    EXPECT_EQ (dialog.getDeviceBox().getBounds(), juce::Rectangle<int> (100, 59, 260, 30));
+    EXPECT_EQ (dialog.getConnectButton().getBounds(), juce::Rectangle<int> (150, 109, 100, 30));
+    EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
+    EXPECT_EQ (dialog.getCloseButton().getBounds(), juce::Rectangle<int> (16, 10, 14, 14));
+    EXPECT_TRUE (main->isOverlayClosed());
+
+    EXPECT_EQ (listed (dialog), juce::StringArray ("QZ61_Editor OUT #1"));
+    EXPECT_EQ (dialog.getDeviceBox().getSelectedItemIndex(), -1);
+
+    // The close button only takes the overlay away.
+    dialog.getCloseButton().onClick();
+    EXPECT_FALSE (dialogShown());
+    EXPECT_EQ (main->getConnectDialog(), &dialog);
+}
+
+TEST_F (ConnectDialog, ConnectWaitsForTheWorkerThenConfirmsAndCloses)
+{
+    linkTimings.connectSettle = 300ms;
+    startShell();
+    ASSERT_TRUE (portsListed (1));
+
+    auto& dialog = openDialog();
+    dialog.getDeviceBox().setSelectedItemIndex (0, juce::dontSendNotification);
+    press (dialog.getConnectButton());
+
+    EXPECT_EQ (dialog.getConnectButton().getText(), "Waiting");
+    EXPECT_FALSE (dialog.getConnectButton().isEnabled());
+    press (dialog.getConnectButton());
+
+    ASSERT_TRUE (alertsShown (1));
+    pumpMessages (50);
+    EXPECT_EQ (dialogs->alerts(), juce::StringArray ("Info:Device is connected."));
+    EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
+    EXPECT_TRUE (dialog.getConnectButton().isEnabled());
+    EXPECT_FALSE (dialogShown());
+    EXPECT_TRUE (main->getDevice().isConnected());
+
+    // Opened again: the connected port is chosen at once and the list stays as it is.
+    auto& again = openDialog();
+    EXPECT_EQ (again.getDeviceBox().getSelectedId(), 1);
+    ports->addOutput ("QZ61 Bluetooth");
+    ASSERT_TRUE (portsListed (2));
+    pumpMessages (100);
+    EXPECT_EQ (listed (again), juce::StringArray ("QZ61_Editor OUT #1"));
+}
+
+TEST_F (ConnectDialog, TheConnectedPortIsChosenByItsIdentifier)
+{
+    // Two entries shown alike; their identifiers tell them apart.
+    ports->addInput ("QZ61 MIDIIN2", "usb:in");
+    ports->addOutput ("QZ61 MIDIOUT2", "usb:out");
+    ports->addInput ("Editor_8526 Port", "ble:in");
+    ports->addOutput ("Editor_8526 Port", "ble:out");
+    startShell();
+    ASSERT_TRUE (portsListed (3));
+
+    for (const int output : { 1, 2 })
+    {
+        SCOPED_TRACE (output);
+        ASSERT_TRUE (main->connectDevice (output));
+        auto& dialog = openDialog();
+        EXPECT_EQ (listed (dialog), juce::StringArray ({ "QZ61_Editor OUT #1", "Varnholt QZ61 #2", "Varnholt QZ61 #3" }));
+        EXPECT_EQ (dialog.getDeviceBox().getSelectedId(), output + 1);
+        dialog.getCloseButton().onClick();
+    }
+}
+
+TEST_F (ConnectDialog, AFailedConnectKeepsTheDialogOpen)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (FakeMidiPorts&)> ports;
+        int choose;
+    };
+
+    const Case cases[] =
+    {
+        { "nothing chosen", [] (FakeMidiPorts&) {}, -1 },
+        { "no candidate at all", [this] (FakeMidiPorts& p) { p.removeOutput (outputName); }, -1 },
+        { "the input refuses to open", [this] (FakeMidiPorts& p) { p.refuseToOpen (inputName); }, 0 },
+        { "the output refuses to open", [this] (FakeMidiPorts& p) { p.refuseToOpen (outputName); }, 0 },
+        { "no input of the output's name", [this] (FakeMidiPorts& p) { p.removeInput (inputName); }, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        freshRig();
+        c.ports (*ports);
+        startShell();
+        pumpMessages (100);
+
+        auto& dialog = openDialog();
+        dialog.getDeviceBox().setSelectedItemIndex (c.choose, juce::dontSendNotification);
+        press (dialog.getConnectButton());
+
+        ASSERT_TRUE (alertsShown (1));
+        EXPECT_EQ (dialogs->alerts(), juce::StringArray ("Info:Connection failed."));
+        EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
+        EXPECT_TRUE (dialog.getConnectButton().isEnabled());
+        EXPECT_TRUE (dialogShown());
+        EXPECT_FALSE (main->getDevice().isConnected());
+    }
+}
+
+TEST_F (ConnectDialog, ThePortListFollowsThePortsUntilOneIsChosen)
+{
+    ports->removeOutput (outputName);
+    startShell();
+    auto& dialog = openDialog();
+    EXPECT_TRUE (listed (dialog).isEmpty());
+
+    ports->addOutput ("QZ61 Bluetooth");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return listed (dialog).size() == 1; }));
+    EXPECT_EQ (listed (dialog), juce::StringArray ("QZ61 Bluetooth #1"));
+
+    // Every output gone: the candidates go too.
+    ports->removeOutput ("QZ61 Bluetooth");
+    ASSERT_TRUE (portsListed (0));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return listed (dialog).isEmpty(); }));
+
+    // Once an entry is chosen the list stays.
+    ports->addOutput ("QZ61 Bluetooth");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return listed (dialog).size() == 1; }));
+    dialog.getDeviceBox().setSelectedItemIndex (0, juce::dontSendNotification);
+    ports->addOutput ("QZ61 MIDIOUT2");
+    ASSERT_TRUE (portsListed (2));
+    pumpMessages (100);
+    EXPECT_EQ (listed (dialog), juce::StringArray ("QZ61 Bluetooth #1"));
+}
+
+TEST_F (ConnectDialog, AReplacedDialogTakesNoResult)
+{
+    linkTimings.connectSettle = 300ms;
+    startShell();
+    ASSERT_TRUE (portsListed (1));
+
+    juce::Component::SafePointer<ConnectComponent> first (&openDialog());
+    first->getDeviceBox().setSelectedItemIndex (0, juce::dontSendNotification);
+    press (first->getConnectButton());
+    first->getCloseButton().onClick();
+
+    // The next dialog waits for the first one's connect, then shows the port connected.
+    auto& second = openDialog();
+    EXPECT_EQ (first, nullptr);
+    EXPECT_TRUE (main->getDevice().isConnected());
+    EXPECT_EQ (second.getDeviceBox().getSelectedId(), 1);
+
+    pumpMessages (100);
+    EXPECT_TRUE (dialogs->alerts().isEmpty());
+    EXPECT_EQ (second.getConnectButton().getText(), "Connect");
+}
