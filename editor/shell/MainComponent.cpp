@@ -78,6 +78,10 @@ MainComponent::~MainComponent()
     connectDialog.reset();
 }
 
+void MainComponent::refreshVisiblePage()
+{
+}
+
 void MainComponent::addTitleStrip()
 {
     const auto modeImage = [] (bool on)

@@ -187,8 +187,8 @@ private:
     std::atomic<bool> progressReceiving { false };
     std::atomic<bool> progressPosted { false };
     std::atomic<bool> transferError { false };
-    std::atomic<bool> stopLoops { false };
-    std::atomic<bool> playMode { false };
+    std::atomic<bool> stopLoops { false };     // the port list and the sender loops stop
+    std::atomic<bool> playMode { false };      // the window is in Play Mode: no transfers from the menu
 
     // The controlId of the surface control drawn highlighted; -1 for none.
     int selectedControl = -1;
@@ -248,6 +248,7 @@ private:
 
     int currentMultiOfVisiblePanel() const noexcept   { return currentMulti.load(); }
     bool allowFactoryEdit() const noexcept            { return platform.developMode; }
+    // The page shown reads the image again, after loads and transfers.
     void refreshVisiblePage();
 
     bool transferRefused() const;

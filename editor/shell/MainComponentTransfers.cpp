@@ -495,7 +495,3 @@ void MainComponent::showPackageProgress()
     const double value = progressValue;
     progressBox->setProgress (-1.0, progressReceiving ? value / 100.0 : value / device->getPackageCount());
 }
-
-void MainComponent::refreshVisiblePage()
-{
-}

@@ -174,11 +174,10 @@ TEST_F (DeviceWindow, TheCloseButtonOfTheConnectDialogGivesTheWindowBack)
 // The program's dialogs: the framework's menu and alert.
 TEST (FrameworkDialogsWindow, ADisabledItemOfTheMenuCannotBeChosen)
 {
+    // The menu stays open only while the process holds the focus.
     juce::Component target;
     target.setBounds (100, 100, 70, 30);
-    target.addToDesktop (0);
-    target.setVisible (true);
-    pumpMessages (30);
+    showAsWindow (target);
 
     juce::StringArray seen;
 
