@@ -111,7 +111,9 @@ QZ61ADevice::~QZ61ADevice()
     }
 
     keepAliveJob.stop();
-    sendingJob.stop();
+
+    // A transfer's last message, its Cancel among them, still reaches the keyboard.
+    sendingJob.finish();
 
     // The owner may still hold entries: their ports close now, not with them.
     const std::lock_guard<std::mutex> guard (portLock);

@@ -19,6 +19,7 @@ void SendingJob::start()
     {
         const std::lock_guard<std::mutex> guard (lock);
         exitRequested = false;
+        finishRequested = false;
     }
 
     thread = std::thread ([this] { run(); });
@@ -29,6 +30,19 @@ void SendingJob::stop()
     {
         const std::lock_guard<std::mutex> guard (lock);
         exitRequested = true;
+    }
+
+    queued.notify_all();
+
+    if (thread.joinable())
+        thread.join();
+}
+
+void SendingJob::finish()
+{
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        finishRequested = true;
     }
 
     queued.notify_all();
@@ -64,9 +78,9 @@ void SendingJob::run()
     {
         {
             std::unique_lock<std::mutex> guard (lock);
-            queued.wait (guard, [this] { return exitRequested || (! sendQueue.empty() && canSend()); });
+            queued.wait (guard, [this] { return exitRequested || finishRequested || (! sendQueue.empty() && canSend()); });
 
-            if (exitRequested)
+            if (exitRequested || (finishRequested && (sendQueue.empty() || ! canSend())))
                 return;
 
             batch.swap (sendQueue);

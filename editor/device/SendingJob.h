@@ -22,6 +22,7 @@ public:
 
     void start();       // (re)starts the thread
     void stop();        // ends and joins it; what is still queued stays queued
+    void finish();      // sends what is queued, if it can go now, then ends and joins the thread
 
     void enqueue (const MidiBytes& message);
     bool isDraining() const noexcept    { return draining.load(); }
@@ -39,6 +40,7 @@ private:
     std::condition_variable queued;
     std::vector<SaveDMessageForSend> sendQueue;
     bool exitRequested = false;
+    bool finishRequested = false;
     std::atomic<bool> draining { false };
     std::thread thread;
 };

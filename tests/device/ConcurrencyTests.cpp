@@ -119,6 +119,23 @@ TEST_F (Everything, DestructionWhileConnectedEndsARunningTransfer)
     EXPECT_EQ (rig.ports.openPortCount(), 0);
 }
 
+TEST_F (LinkTest, DestructionSendsWhatIsStillQueued)
+{
+    // A slow output: the queue is still full when destruction begins.
+    std::atomic<int> heard { 0 };
+    rig.ports.attachPeer ("QZ61_Editor OUT", [&heard] (const MidiBytes&)
+    {
+        std::this_thread::sleep_for (1ms);
+        ++heard;
+    });
+
+    for (int i = 0; i < 100; ++i)
+        rig.device->sendPlayEvent (0, i % 88, 100);
+
+    rig.device.reset();
+    EXPECT_EQ (heard.load(), 100);
+}
+
 TEST_F (Everything, DestructionRightAfterConnecting)
 {
     for (int i = 0; i < 20; ++i)
