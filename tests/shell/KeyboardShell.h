@@ -272,9 +272,10 @@ protected:
 
     void pressCancel()
     {
-        ASSERT_NE (main->getProgressBox(), nullptr);
-        main->getProgressBox()->getCancelButton().triggerClick();
-        pumpMessages (1);
+        auto* box = main->getProgressBox();
+        ASSERT_NE (box, nullptr);
+        box->getCancelButton().triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([box] { return ! box->isWatching(); }));
     }
 
     // Runs the message loop until the keyboard heard so many of these messages.

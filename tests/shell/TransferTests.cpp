@@ -388,6 +388,23 @@ TEST_F (Transfers, UnpluggedMidTransferEndsInTheFailure)
     }
 }
 
+TEST_F (Transfers, TheMainBarCountsMultisAndTheSubBarPackages)
+{
+    slowDown();
+    startWith (0);
+    chooseFromDeviceMenu (6);
+    ASSERT_TRUE (pumpUntilHeard (Heard::request, 3));
+
+    auto* box = main->getProgressBox();
+    ASSERT_NE (box, nullptr);
+    // Within the third multi: two multis counted, its packages under way.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return box->getSubProgress() > 0.3 && box->getSubProgress() < 0.9; }));
+    EXPECT_DOUBLE_EQ (box->getMainProgress(), 2.0 / 128.0);
+
+    pressCancel();
+    expectOneResult ("Transmission cancelled.");
+}
+
 //==============================================================================
 // Cancel and the stall watch.
 
