@@ -38,17 +38,29 @@ namespace KeyboardTesting
     }
 
     // What the keyboard holds in slot index: a whole multi, unlike the editor's.
-    inline MidiBytes keyboardMulti (int index)
+    inline const MidiBytes& keyboardMulti (int index)
     {
-        const auto builtIn = ShellTesting::builtInImage();
-        auto multi = builtIn->bank.multis[index];
-        const auto name = juce::String::formatted ("Keys %03d", index);
-        std::fill (multi.head + MultiBlock::name, multi.head + MultiBlock::name + MultiBlock::nameLength, 0);
-        std::memcpy (multi.head + MultiBlock::name, name.toRawUTF8(), static_cast<size_t> (name.length()));
-        multi.zones[index % 4].bytes[20] = static_cast<uint8_t> (multi.zones[index % 4].bytes[20] + 1 + index);
-        setMultiNumber (multi, index);
-        multiChecksum (multi);
-        return bytesOf (multi);
+        static const auto multis = []
+        {
+            const auto builtIn = ShellTesting::builtInImage();
+            std::vector<MidiBytes> all;
+
+            for (int i = 0; i < MultiBank::capacity; ++i)
+            {
+                auto multi = builtIn->bank.multis[i];
+                const auto name = juce::String::formatted ("Keys %03d", i);
+                std::fill (multi.head + MultiBlock::name, multi.head + MultiBlock::name + MultiBlock::nameLength, 0);
+                std::memcpy (multi.head + MultiBlock::name, name.toRawUTF8(), static_cast<size_t> (name.length()));
+                multi.zones[i % 4].bytes[20] = static_cast<uint8_t> (multi.zones[i % 4].bytes[20] + 1 + i);
+                setMultiNumber (multi, i);
+                multiChecksum (multi);
+                all.push_back (bytesOf (multi));
+            }
+
+            return all;
+        }();
+
+        return multis.at (static_cast<size_t> (index));
     }
 
     inline MidiBytes keyboardGlobal()

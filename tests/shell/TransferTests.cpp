@@ -74,89 +74,106 @@ namespace
     };
 }
 
-TEST_F (Transfers, EveryItemOfTheDeviceMenuEndsInItsMessage)
+namespace
 {
-    constexpr int current = 12;
-
-    struct Case
+    struct MenuItemCase
     {
         int item;
         const char* message;
-        std::function<void()> check;
     };
 
-    const std::vector<Case> cases
+    const MenuItemCase menuItems[] =
     {
-        { 1, "Receive global data completed.", [&]
-            {
-                EXPECT_EQ (globalOf (main->current()), keyboard->global());
-                EXPECT_TRUE (std::equal (main->current().global.bytes + GlobalBlock::transmitted, main->current().global.bytes + GlobalBlock::size,
-                                         before->global.bytes + GlobalBlock::transmitted));
-                EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), *before));
-            } },
-        { 2, "Send global data completed.", [&]
-            {
-                EXPECT_EQ (keyboard->global(), globalOf (main->current()));
-                EXPECT_EQ (keyboard->blocksStored(), 1);
-            } },
-        { 3, "Receive multi data completed.", [&]
-            {
-                EXPECT_EQ (bytesOf (main->current().bank.multis[current]), keyboardMulti (current));
-
-                for (int i = 0; i < MultiBank::capacity; ++i)
-                    EXPECT_TRUE (i == current || multiAsBefore (i)) << i;
-            } },
-        { 4, "Send multi data completed.", [&]
-            {
-                EXPECT_EQ (keyboard->multi (current), bytesOf (main->current().bank.multis[current]));
-                EXPECT_EQ (keyboard->blocksStored(), 1);
-                ASSERT_EQ (multiSendRequests (*ports).size(), 1u);
-                EXPECT_TRUE (multiSendRequests (*ports)[0].current);
-                EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
-            } },
-        { 5, "Receive multi data completed.", [&]
-            {
-                for (int i = 0; i < MultiBank::capacity; ++i)
-                    EXPECT_EQ (bytesOf (main->current().bank.multis[i]), keyboardMulti (i)) << i;
-
-                EXPECT_EQ (globalOf (main->current()), globalOf (*before));
-            } },
-        { 6, "Send multi data completed.", [&]
-            {
-                EXPECT_EQ (keyboard->blocksStored(), MultiBank::capacity);
-
-                for (int i = 0; i < MultiBank::capacity; ++i)
-                    EXPECT_EQ (keyboard->multi (i), bytesOf (main->current().bank.multis[i])) << i;
-
-                // The factory multis too, only the current one flagged as current.
-                const auto requests = multiSendRequests (*ports);
-                ASSERT_EQ (requests.size(), 128u);
-
-                for (int i = 0; i < MultiBank::capacity; ++i)
-                {
-                    EXPECT_EQ (requests[static_cast<size_t> (i)].number, i);
-                    EXPECT_EQ (requests[static_cast<size_t> (i)].current, i == current) << i;
-                }
-            } },
+        { 1, "Receive global data completed." },
+        { 2, "Send global data completed." },
+        { 3, "Receive multi data completed." },
+        { 4, "Send multi data completed." },
+        { 5, "Receive multi data completed." },
+        { 6, "Send multi data completed." },
     };
 
-    for (const auto& c : cases)
+    class EveryMenuItem : public Transfers,
+                          public testing::WithParamInterface<MenuItemCase>
+    {};
+}
+
+TEST_P (EveryMenuItem, EndsInItsMessage)
+{
+    constexpr int current = 12;
+    const auto c = GetParam();
+    startWith (current);
+
+    chooseFromDeviceMenu (c.item);
+    ASSERT_NE (main->getProgressBox(), nullptr);
+    EXPECT_EQ (main->getProgressBox()->getParentComponent(), main->getOverlay());
+    EXPECT_EQ (main->getProgressBox()->getTitleLabel().getText(),
+               c.item % 2 == 1 ? "Receiving data now, please wait......" : "Sending data now, please wait......");
+
+    expectOneResult (c.message);
+    EXPECT_EQ (main->getProgressBox(), nullptr);
+
+    switch (c.item)
     {
-        SCOPED_TRACE (c.message + juce::String (" from item ") + juce::String (c.item));
-        freshRig();
-        startWith (current);
+        case 1:
+            EXPECT_EQ (globalOf (main->current()), keyboard->global());
+            EXPECT_TRUE (std::equal (main->current().global.bytes + GlobalBlock::transmitted, main->current().global.bytes + GlobalBlock::size,
+                                     before->global.bytes + GlobalBlock::transmitted));
+            EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), *before));
+            break;
 
-        chooseFromDeviceMenu (c.item);
-        ASSERT_NE (main->getProgressBox(), nullptr);
-        EXPECT_EQ (main->getProgressBox()->getParentComponent(), main->getOverlay());
-        EXPECT_EQ (main->getProgressBox()->getTitleLabel().getText(),
-                   c.item % 2 == 1 ? "Receiving data now, please wait......" : "Sending data now, please wait......");
+        case 2:
+            EXPECT_EQ (keyboard->global(), globalOf (main->current()));
+            EXPECT_EQ (keyboard->blocksStored(), 1);
+            break;
 
-        expectOneResult (c.message);
-        EXPECT_EQ (main->getProgressBox(), nullptr);
-        c.check();
+        case 3:
+            EXPECT_EQ (bytesOf (main->current().bank.multis[current]), keyboardMulti (current));
+
+            for (int i = 0; i < MultiBank::capacity; ++i)
+                EXPECT_TRUE (i == current || multiAsBefore (i)) << i;
+            break;
+
+        case 4:
+            EXPECT_EQ (keyboard->multi (current), bytesOf (main->current().bank.multis[current]));
+            EXPECT_EQ (keyboard->blocksStored(), 1);
+            ASSERT_EQ (multiSendRequests (*ports).size(), 1u);
+            EXPECT_TRUE (multiSendRequests (*ports)[0].current);
+            EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+            break;
+
+        case 5:
+            for (int i = 0; i < MultiBank::capacity; ++i)
+                EXPECT_EQ (bytesOf (main->current().bank.multis[i]), keyboardMulti (i)) << i;
+
+            EXPECT_EQ (globalOf (main->current()), globalOf (*before));
+            break;
+
+        case 6:
+        {
+            EXPECT_EQ (keyboard->blocksStored(), MultiBank::capacity);
+
+            for (int i = 0; i < MultiBank::capacity; ++i)
+                EXPECT_EQ (keyboard->multi (i), bytesOf (main->current().bank.multis[i])) << i;
+
+            // The factory multis too, only the current one flagged as current.
+            const auto requests = multiSendRequests (*ports);
+            ASSERT_EQ (requests.size(), 128u);
+
+            for (int i = 0; i < MultiBank::capacity; ++i)
+            {
+                EXPECT_EQ (requests[static_cast<size_t> (i)].number, i);
+                EXPECT_EQ (requests[static_cast<size_t> (i)].current, i == current) << i;
+            }
+            break;
+        }
+
+        default:
+            FAIL();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (DeviceMenu, EveryMenuItem, testing::ValuesIn (menuItems),
+                          [] (const testing::TestParamInfo<MenuItemCase>& param) { return "item" + std::to_string (param.param.item); });
 
 TEST_F (Transfers, AFactoryMultiIsSentOnlyInDevelopMode)
 {
@@ -225,11 +242,9 @@ TEST_F (Transfers, WithoutPortsOnlyTheSendsWriteTheWorkingCopy)
 //==============================================================================
 // Faults of the keyboard: each transfer still ends in exactly one message.
 
-TEST_F (Transfers, KeyboardFaultsEndInOneMessageAndLeaveTheImageWhole)
+namespace
 {
-    constexpr int current = 30;
-
-    struct Case
+    struct FaultCase
     {
         const char* name;
         int item;
@@ -238,58 +253,66 @@ TEST_F (Transfers, KeyboardFaultsEndInOneMessageAndLeaveTheImageWhole)
         bool dataArrives;
     };
 
-    const std::vector<Case> cases
+    const FaultCase faultCases[] =
     {
-        { "late answers within the time-out", 4, { { Heard::packet, 0, 10, FaultKind::late, 20ms } }, "Send multi data completed.", true },
-        { "one answer too late", 4, { { Heard::packet, 40, 1, FaultKind::late, 400ms } }, "Send multi data completed.", true },
-        { "a package refused three times", 4, { { Heard::packet, 10, 3, FaultKind::nak } }, "Send multi data completed.", true },
-        { "a package refused six times", 4, { { Heard::packet, 10, 6, FaultKind::nak } }, "Send multi data failed.", false },
-        { "the header refused", 4, { { Heard::header, 0, 1, FaultKind::nak } }, "Send multi data failed.", false },
-        { "the keyboard cancels a send", 4, { { Heard::packet, 5, 1, FaultKind::cancel } }, "Send multi data failed.", false },
-        { "the keyboard cancels a global send", 2, { { Heard::packet, 0, 1, FaultKind::cancel } }, "Transmission cancelled.", false },
-        { "a global package refused six times", 2, { { Heard::packet, 1, 6, FaultKind::nak } }, "Device is busy, transmission cancelled.", false },
-        { "a packet with a bad checksum", 3, { { Heard::ack, 20, 1, FaultKind::badChecksum } }, "Receive multi data completed.", true },
-        { "every packet with a bad checksum", 3, { { Heard::ack, 20, 20, FaultKind::badChecksum }, { Heard::nak, 0, 20, FaultKind::badChecksum } },
+        { "LateAnswersWithinTheTimeOut", 4, { { Heard::packet, 0, 10, FaultKind::late, 20ms } }, "Send multi data completed.", true },
+        { "OneAnswerTooLate", 4, { { Heard::packet, 40, 1, FaultKind::late, 400ms } }, "Send multi data completed.", true },
+        { "APackageRefusedThreeTimes", 4, { { Heard::packet, 10, 3, FaultKind::nak } }, "Send multi data completed.", true },
+        { "APackageRefusedSixTimes", 4, { { Heard::packet, 10, 6, FaultKind::nak } }, "Send multi data failed.", false },
+        { "TheHeaderRefused", 4, { { Heard::header, 0, 1, FaultKind::nak } }, "Send multi data failed.", false },
+        { "TheKeyboardCancelsASend", 4, { { Heard::packet, 5, 1, FaultKind::cancel } }, "Send multi data failed.", false },
+        { "TheKeyboardCancelsAGlobalSend", 2, { { Heard::packet, 0, 1, FaultKind::cancel } }, "Transmission cancelled.", false },
+        { "AGlobalPackageRefusedSixTimes", 2, { { Heard::packet, 1, 6, FaultKind::nak } }, "Device is busy, transmission cancelled.", false },
+        { "APacketWithABadChecksum", 3, { { Heard::ack, 20, 1, FaultKind::badChecksum } }, "Receive multi data completed.", true },
+        { "EveryPacketWithABadChecksum", 3, { { Heard::ack, 20, 20, FaultKind::badChecksum }, { Heard::nak, 0, 20, FaultKind::badChecksum } },
           "Receive multi data failed.", false },
-        { "a global packet with a bad checksum, always", 1, { { Heard::ack, 0, 20, FaultKind::badChecksum }, { Heard::nak, 0, 20, FaultKind::badChecksum } },
+        { "EveryGlobalPacketWithABadChecksum", 1, { { Heard::ack, 0, 20, FaultKind::badChecksum }, { Heard::nak, 0, 20, FaultKind::badChecksum } },
           "Device is busy, transmission cancelled.", false },
-        { "the keyboard falls silent", 3, { { Heard::ack, 30, 20, FaultKind::noAnswer }, { Heard::nak, 0, 20, FaultKind::noAnswer } },
+        { "TheKeyboardFallsSilent", 3, { { Heard::ack, 30, 20, FaultKind::noAnswer }, { Heard::nak, 0, 20, FaultKind::noAnswer } },
           "Receive multi data failed.", false },
     };
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        freshRig();
-        addFaults (c.faults);
-        startWith (current);
-        const auto keyboardBefore = keyboard->multi (current);
-
-        chooseFromDeviceMenu (c.item);
-        expectOneResult (c.message);
-
-        switch (c.item)
-        {
-            case 1:
-                EXPECT_EQ (globalOf (main->current()) == keyboard->global(), c.dataArrives);
-                EXPECT_EQ (globalOf (main->current()) == globalOf (*before), ! c.dataArrives);
-                break;
-            case 2:
-                EXPECT_EQ (keyboard->blocksStored(), c.dataArrives ? 1 : 0);
-                break;
-            case 3:
-                EXPECT_EQ (bytesOf (main->current().bank.multis[current]), c.dataArrives ? keyboardMulti (current) : bytesOf (before->bank.multis[current]));
-                break;
-            case 4:
-                EXPECT_EQ (keyboard->multi (current), c.dataArrives ? bytesOf (main->current().bank.multis[current]) : keyboardBefore);
-                break;
-            default:
-                FAIL();
-        }
-
-        EXPECT_FALSE (main->getDevice().isBusy());
-    }
+    class KeyboardFault : public Transfers,
+                          public testing::WithParamInterface<FaultCase>
+    {};
 }
+
+// Each transfer still ends in exactly one message, and the image holds what arrived whole.
+TEST_P (KeyboardFault, EndsInOneMessageAndLeavesTheImageWhole)
+{
+    constexpr int current = 30;
+    const auto& c = GetParam();
+    addFaults (c.faults);
+    startWith (current);
+    const auto keyboardBefore = keyboard->multi (current);
+
+    chooseFromDeviceMenu (c.item);
+    expectOneResult (c.message);
+
+    switch (c.item)
+    {
+        case 1:
+            EXPECT_EQ (globalOf (main->current()) == keyboard->global(), c.dataArrives);
+            EXPECT_EQ (globalOf (main->current()) == globalOf (*before), ! c.dataArrives);
+            break;
+        case 2:
+            EXPECT_EQ (keyboard->blocksStored(), c.dataArrives ? 1 : 0);
+            break;
+        case 3:
+            EXPECT_EQ (bytesOf (main->current().bank.multis[current]), c.dataArrives ? keyboardMulti (current) : bytesOf (before->bank.multis[current]));
+            break;
+        case 4:
+            EXPECT_EQ (keyboard->multi (current), c.dataArrives ? bytesOf (main->current().bank.multis[current]) : keyboardBefore);
+            break;
+        default:
+            FAIL();
+    }
+
+    EXPECT_FALSE (main->getDevice().isBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P (Transfers, KeyboardFault, testing::ValuesIn (faultCases),
+                          [] (const testing::TestParamInfo<FaultCase>& param) { return std::string (param.param.name); });
 
 TEST_F (Transfers, AReceivedMultiIsStoredOnlyWhenItIsWhole)
 {
