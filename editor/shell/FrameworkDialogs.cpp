@@ -1,13 +1,18 @@
 #include "shell/FrameworkDialogs.h"
 
-int FrameworkDialogs::showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo)
+juce::PopupMenu FrameworkDialogs::menuFor (const std::vector<MenuItem>& items)
 {
     juce::PopupMenu menu;
 
     for (size_t i = 0; i < items.size(); ++i)
         menu.addItem (static_cast<int> (i) + 1, items[i].text, items[i].enabled, false);
 
-    return menu.showMenu (juce::PopupMenu::Options().withTargetComponent (&attachedTo)) - 1;
+    return menu;
+}
+
+int FrameworkDialogs::showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo)
+{
+    return menuFor (items).showMenu (juce::PopupMenu::Options().withTargetComponent (&attachedTo)) - 1;
 }
 
 bool FrameworkDialogs::askOkCancel (const juce::String& title, const juce::String& message)

@@ -8,6 +8,9 @@ class FrameworkDialogs : public Dialogs
 {
 public:
     int showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo) override;
+
+    // The menu shown for the items: item ids are their indices plus 1.
+    static juce::PopupMenu menuFor (const std::vector<MenuItem>& items);
     bool askOkCancel (const juce::String& title, const juce::String& message) override;
     void showAlert (const juce::String& title, const juce::String& message) override;
     std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::String& patterns) override;

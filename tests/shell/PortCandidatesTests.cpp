@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/DeviceMenu.h"
+#include "shell/FrameworkDialogs.h"
 #include "shell/PortCandidates.h"
 #include "shell/ReceivedMulti.h"
 
@@ -76,6 +77,22 @@ TEST (DeviceMenu, ConnectAlwaysTheTransfersWhileConnectedEnabledInEditMode)
                                     "Send Current Multi|Receive All Multis|Send All Multis");
     EXPECT_EQ (shown (true, true), "Connect|[Receive Global Settings]|[Send Global Settings]|[Receive Current Multi]|"
                                    "[Send Current Multi]|[Receive All Multis]|[Send All Multis]");
+}
+
+TEST (DeviceMenu, TheFrameworksMenuKeepsTheDisabledItemsDisabled)
+{
+    const auto menu = FrameworkDialogs::menuFor (DeviceMenu::items (true, true));
+    juce::StringArray shown;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        shown.add (juce::String (item.itemID) + (item.isEnabled ? " " : " [") + item.text + (item.isEnabled ? "" : "]")
+                   + (item.isTicked ? " ticked" : ""));
+    }
+
+    EXPECT_EQ (shown.joinIntoString ("|"), "1 Connect|2 [Receive Global Settings]|3 [Send Global Settings]|4 [Receive Current Multi]|"
+                                           "5 [Send Current Multi]|6 [Receive All Multis]|7 [Send All Multis]");
 }
 
 TEST (DeviceMenu, EachItemHasItsAction)
