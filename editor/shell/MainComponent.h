@@ -263,6 +263,8 @@ private:
     TransferEnd runTransfers (const TransferRequest& request);
     bool sendMultiOf (const SettingsImage& image, int index, bool current, bool& stoppedByCancel);
     bool receiveMultiInto (int index, bool current, bool& stoppedByCancel);
+    // False when the job is to go no further.
+    bool transferMulti (bool& stoppedByCancel, const std::function<void()>& transfer);
     TransferEnd jobEnd (TransferKind kind, bool stoppedByCancel) const;
     template <typename Work> void post (Work work);
 

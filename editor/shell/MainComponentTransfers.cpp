@@ -249,24 +249,23 @@ MainComponent::TransferEnd MainComponent::runTransfers (const TransferRequest& r
 
 bool MainComponent::sendMultiOf (const SettingsImage& image, int index, bool current, bool& stoppedByCancel)
 {
-    if (jobCancelled)
+    return transferMulti (stoppedByCancel, [&]
     {
-        stoppedByCancel = true;
-        return false;
-    }
-
-    if (! device->isConnected())
-    {
-        transferError = true;
-        return false;
-    }
-
-    multiBeingSent = index;
-    device->sendMulti (multiBytes (multiAt (image.bank, index)), index, current);
-    return ! cancelReported && ! transferError;
+        multiBeingSent = index;
+        device->sendMulti (multiBytes (multiAt (image.bank, index)), index, current);
+    });
 }
 
 bool MainComponent::receiveMultiInto (int index, bool current, bool& stoppedByCancel)
+{
+    return transferMulti (stoppedByCancel, [&]
+    {
+        multiBeingReceived = index;
+        device->receiveMulti (index, current);
+    });
+}
+
+bool MainComponent::transferMulti (bool& stoppedByCancel, const std::function<void()>& transfer)
 {
     if (jobCancelled)
     {
@@ -280,8 +279,7 @@ bool MainComponent::receiveMultiInto (int index, bool current, bool& stoppedByCa
         return false;
     }
 
-    multiBeingReceived = index;
-    device->receiveMulti (index, current);
+    transfer();
     return ! cancelReported && ! transferError;
 }
 

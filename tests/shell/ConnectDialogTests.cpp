@@ -149,7 +149,6 @@ TEST_F (ConnectDialog, AFailedConnectKeepsTheDialogOpen)
         freshRig();
         c.ports (*ports);
         startShell();
-        pumpMessages (100);
 
         auto& dialog = openDialog();
         dialog.getDeviceBox().setSelectedItemIndex (c.choose, juce::dontSendNotification);
