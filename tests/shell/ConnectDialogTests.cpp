@@ -106,11 +106,12 @@ TEST_F (ConnectDialog, ConnectWaitsForTheWorkerThenConfirmsAndCloses)
 
 TEST_F (ConnectDialog, TheConnectedPortIsChosenByItsIdentifier)
 {
-    // Two entries shown alike; their identifiers tell them apart.
-    ports->addInput ("QZ61 MIDIIN2", "usb:in");
-    ports->addOutput ("QZ61 MIDIOUT2", "usb:out");
-    ports->addInput ("Editor_8526 Port", "ble:in");
-    ports->addOutput ("Editor_8526 Port", "ble:out");
+    // Two entries shown alike; their identifiers tell them apart. ("QZ61_"
+    // ports have no keep-alive, which would keep the sending job busy now and then.)
+    ports->addInput ("QZ61_MIDIIN2", "usb:in");
+    ports->addOutput ("QZ61_MIDIOUT2", "usb:out");
+    ports->addInput ("QZ61_Editor_8526 Port", "ble:in");
+    ports->addOutput ("QZ61_Editor_8526 Port", "ble:out");
     startShell();
     ASSERT_TRUE (portsListed (3));
 

@@ -152,7 +152,14 @@ TEST_F (DeviceWindow, TheConnectDialogConnectsThroughThePointer)
 
     // The list opens over the window, the entry is picked from it.
     click ({ 440 + 230, 270 + 74 });
-    ASSERT_TRUE (dialog->getDeviceBox().isListShown());
+    ASSERT_TRUE (dialog->getDeviceBox().isListShown()) << [&]
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        auto* list = dialog->getDeviceBox().getItemList();
+        return juce::String ("list ") + (list == nullptr ? "not made" : list->getParentComponent() == nullptr ? "without a parent" : "hidden")
+             + ", focus on " + (focused != nullptr ? typeid (*focused).name() : "nothing")
+             + ", window focused: " + (window->getPeer()->isFocused() ? "yes" : "no");
+    }();
     auto* list = dialog->getDeviceBox().getItemList();
     writePicture (*shown, "connect-list");
     const auto row = shown->getLocalArea (list, list->getLocalBounds());

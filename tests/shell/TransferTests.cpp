@@ -92,6 +92,8 @@ namespace
         { 6, "Send multi data completed." },
     };
 
+    void PrintTo (const MenuItemCase& c, std::ostream* os)    { *os << "item " << c.item; }
+
     class EveryMenuItem : public Transfers,
                           public testing::WithParamInterface<MenuItemCase>
     {};
@@ -271,6 +273,8 @@ namespace
         { "TheKeyboardFallsSilent", 3, { { Heard::ack, 30, 20, FaultKind::noAnswer }, { Heard::nak, 0, 20, FaultKind::noAnswer } },
           "Receive multi data failed.", false },
     };
+
+    void PrintTo (const FaultCase& c, std::ostream* os)       { *os << c.name; }
 
     class KeyboardFault : public Transfers,
                           public testing::WithParamInterface<FaultCase>
