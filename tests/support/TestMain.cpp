@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "resources/EmbeddedResources.h"
 #include "support/ScratchFolder.h"
 
 #if defined (__linux__)
@@ -17,8 +18,9 @@ namespace
 }
 #endif
 
-// Every test process runs with the framework initialised for GUI work and with
-// its own data folder, so no test ever reads or writes the real home.
+// Every test process runs with the framework initialised for GUI work, with
+// its own data folder, so no test ever reads or writes the real home, and
+// with the embedded typeface as the default one.
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
@@ -31,5 +33,14 @@ int main (int argc, char** argv)
    #endif
 
     juce::ScopedJuceInitialiser_GUI framework;
+
+    // Text is drawn with the program's embedded typeface, never with whatever
+    // fonts this machine happens to have. The name comes first: setting it
+    // again, as the main component does, then keeps the typeface.
+    auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
+    lookAndFeel.setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
+    lookAndFeel.setDefaultSansSerifTypeface (juce::Typeface::createSystemTypefaceFor (
+        BinaryData::CantarellRegular_otf, static_cast<size_t> (BinaryData::CantarellRegular_otfSize)));
+
     return RUN_ALL_TESTS();
 }
