@@ -99,12 +99,22 @@ void CustomComboBox::chooseItemIndex (int index)
     setSelectedItemIndex (index, juce::sendNotificationAsync);
 }
 
+// A list left open when the box was disabled chooses nothing.
 void CustomComboBox::rowChosen (int row)
 {
-    chooseItemIndex (row);
+    if (isEnabled())
+        chooseItemIndex (row);
 
     if (itemList != nullptr)
         itemList->setVisible (false);
+}
+
+void CustomComboBox::enablementChanged()
+{
+    if (! isEnabled() && itemList != nullptr)
+        itemList->setVisible (false);
+
+    juce::ComboBox::enablementChanged();
 }
 
 bool CustomComboBox::isListShown() const noexcept

@@ -66,6 +66,7 @@ public:
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress&) override  { return false; }
     void focusLost (FocusChangeType cause) override;
+    void enablementChanged() override;
 
     // Cleared by every click on the enabled box; its owner writes it from
     // other threads too.

@@ -310,6 +310,23 @@ TEST (CustomComboBox, ClicksClearTheClickFlagOnlyWhenEnabled)
     EXPECT_TRUE (hosted.box.isListShown());
 }
 
+TEST (CustomComboBox, AListLeftOpenWhenTheBoxIsDisabledChoosesNothing)
+{
+    HostedBox hosted (5, { 100, 100, 180, 26 });
+    uint8_t byte = 1;
+    hosted.box.setValuePtr (&byte);
+    click (hosted.box);
+    ASSERT_TRUE (hosted.box.isListShown());
+
+    hosted.host.setEnabled (false);
+    EXPECT_FALSE (hosted.box.isListShown());
+
+    hosted.box.getItemList()->rowClicked (3);
+    settle();
+    EXPECT_EQ (byte, 1);
+    EXPECT_EQ (hosted.box.getSelectedItemIndex(), 1);
+}
+
 TEST (CustomComboBox, WithoutAHostAClickShowsNothing)
 {
     juce::Component plainParent;
