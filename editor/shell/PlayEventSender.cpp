@@ -72,12 +72,14 @@ template <typename Change>
 void PlayEventSender::update (Change change)
 {
     std::unique_lock<std::mutex> guard (lock);
+    const auto nowMs = clock();
+    const auto dueInMs = change (nowMs);
 
-    // Only a channel that was idle needs the thread: for a busy one it
-    // already waits for the right moment.
-    const bool mustWake = change (clock());
+    // Nothing new to wait for, or the thread looks again by then anyway.
+    if (! dueInMs.has_value())
+        return;
 
-    if (! mustWake)
+    if (sleeping && (int32_t) (sleepUntilMs - (nowMs + *dueInMs)) <= 0)
         return;
 
     woken = true;
@@ -122,7 +124,8 @@ void PlayEventSender::run()
             break;
 
         woken = false;
-        const auto pass = throttle.poll (clock(), playMode());
+        const auto nowMs = clock();
+        const auto pass = throttle.poll (nowMs, playMode());
 
         if (pass.count > 0)
         {
@@ -137,8 +140,15 @@ void PlayEventSender::run()
             guard.lock();
         }
 
+        // A change while sending has set woken: look again at once.
+        if (woken)
+            continue;
+
         const auto waitMs = std::min (pass.wakeInMs.value_or (timings.linkCheckMs), timings.linkCheckMs);
+        sleeping = true;
+        sleepUntilMs = nowMs + waitMs;
         wakeUp.wait_for (guard, std::chrono::milliseconds (waitMs), [this] { return stopping || woken; });
+        sleeping = false;
     }
 
     running = false;

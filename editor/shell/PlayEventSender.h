@@ -64,5 +64,7 @@ private:
     bool running = false;
     bool stopping = false;
     bool woken = false;
+    bool sleeping = false;
+    uint32_t sleepUntilMs = 0;      // while sleeping: when the thread looks again by itself
     std::thread worker;
 };

@@ -14,32 +14,29 @@ PlayEventThrottle::PlayEventThrottle (PlaySendTimings t) noexcept
 {
 }
 
-bool PlayEventThrottle::offer (Channel& channel, PlayModeEvent event, uint32_t nowMs) noexcept
+std::optional<uint32_t> PlayEventThrottle::offer (Channel& channel, PlayModeEvent event, uint32_t nowMs) noexcept
 {
-    const bool wasIdle = ! channel.pending;
-
     channel.event = event;
 
-    if (wasIdle)
-    {
-        channel.pending = true;
-        channel.pendingSinceMs = nowMs;
-    }
+    if (channel.pending)
+        return std::nullopt;
 
-    return wasIdle;
+    channel.pending = true;
+    channel.pendingSinceMs = nowMs;
+    return waitFor (channel, nowMs);
 }
 
-bool PlayEventThrottle::controlChanged (int controlId, int value, uint32_t nowMs) noexcept
+std::optional<uint32_t> PlayEventThrottle::controlChanged (int controlId, int value, uint32_t nowMs) noexcept
 {
     return offer (channels[controlChannel], { (int) PlayEventKind::controller, controlId, value }, nowMs);
 }
 
-bool PlayEventThrottle::pitchChanged (Axis axis, int value, uint32_t nowMs) noexcept
+std::optional<uint32_t> PlayEventThrottle::pitchChanged (Axis axis, int value, uint32_t nowMs) noexcept
 {
     const size_t index = axis == Axis::x ? 0 : 1;
 
     if (lastPitch[index] == value)
-        return false;
+        return std::nullopt;
 
     lastPitch[index] = value;
     return offer (channels[1 + index], { (int) PlayEventKind::controller, axis == Axis::x ? pitchXId : pitchYId, value }, nowMs);
@@ -78,7 +75,7 @@ PlayEventThrottle::Pass PlayEventThrottle::poll (uint32_t nowMs, bool playMode) 
         if (! channel.pending)
             continue;
 
-        const auto wait = waitFor (channel, nowMs);
+        auto wait = waitFor (channel, nowMs);
 
         if (wait == 0)
         {
@@ -86,11 +83,14 @@ PlayEventThrottle::Pass PlayEventThrottle::poll (uint32_t nowMs, bool playMode) 
             channel.everSent = true;
             channel.lastSentMs = nowMs;
             pass.events[(size_t) pass.count++] = channel.event;
+
+            // A control that moves on changes again soon: look once more when
+            // it may send again, so its next change needs no extra wake.
+            wait = timings.sendIntervalMs + 1;
         }
-        else if (! pass.wakeInMs.has_value() || wait < *pass.wakeInMs)
-        {
+
+        if (! pass.wakeInMs.has_value() || wait < *pass.wakeInMs)
             pass.wakeInMs = wait;
-        }
     }
 
     return pass;

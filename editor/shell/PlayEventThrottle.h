@@ -22,22 +22,24 @@ public:
     {
         std::array<PlayModeEvent, 3> events {};     // control first, then X, then Y
         int count = 0;
-        std::optional<uint32_t> wakeInMs;           // until the next pass with something to send; none when nothing waits
+        std::optional<uint32_t> wakeInMs;           // until the next pass worth making; none when nothing waits
     };
 
     explicit PlayEventThrottle (PlaySendTimings timings = {}) noexcept;
 
     // The newest control event (controller, controlId, value); it replaces one
-    // not yet sent. True when nothing was pending on that channel before, so
-    // the sender must look again.
-    bool controlChanged (int controlId, int value, uint32_t nowMs) noexcept;
+    // not yet sent. When nothing was pending on that channel before, the time
+    // until it is due (the sender must look again by then); none when the
+    // channel's time has not changed.
+    std::optional<uint32_t> controlChanged (int controlId, int value, uint32_t nowMs) noexcept;
 
     // A new pad value for one axis; a value equal to the last one given for
-    // that axis changes nothing. True as for controlChanged.
-    bool pitchChanged (Axis axis, int value, uint32_t nowMs) noexcept;
+    // that axis changes nothing. Returns as controlChanged does.
+    std::optional<uint32_t> pitchChanged (Axis axis, int value, uint32_t nowMs) noexcept;
 
-    // What to send now, marked as sent. Outside Play Mode nothing is sent and
-    // pending values wait.
+    // What to send now, marked as sent. The next pass is due when a pending
+    // value may go, or, after a send, when its channel may send again.
+    // Outside Play Mode nothing is sent and pending values wait.
     Pass poll (uint32_t nowMs, bool playMode) noexcept;
 
     bool hasPending() const noexcept;
@@ -52,7 +54,7 @@ private:
         uint32_t lastSentMs = 0;
     };
 
-    bool offer (Channel& channel, PlayModeEvent event, uint32_t nowMs) noexcept;
+    std::optional<uint32_t> offer (Channel& channel, PlayModeEvent event, uint32_t nowMs) noexcept;
     uint32_t waitFor (const Channel& channel, uint32_t nowMs) const noexcept;
 
     PlaySendTimings timings;

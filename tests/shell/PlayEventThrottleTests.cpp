@@ -74,12 +74,13 @@ namespace
                 const auto& c = changes[next++];
                 const auto now = (uint32_t) (base + c.at);
                 bool look = false;
+                const auto due = [] (std::optional<uint32_t> wait) { return wait.has_value(); };
 
                 switch (c.what)
                 {
-                    case What::control:   look = throttle.controlChanged (c.id, c.value, now); break;
-                    case What::pitchX:    look = throttle.pitchChanged (PlayEventThrottle::Axis::x, c.value, now); break;
-                    case What::pitchY:    look = throttle.pitchChanged (PlayEventThrottle::Axis::y, c.value, now); break;
+                    case What::control:   look = due (throttle.controlChanged (c.id, c.value, now)); break;
+                    case What::pitchX:    look = due (throttle.pitchChanged (PlayEventThrottle::Axis::x, c.value, now)); break;
+                    case What::pitchY:    look = due (throttle.pitchChanged (PlayEventThrottle::Axis::y, c.value, now)); break;
                     case What::playOn:    playing = true; look = true; break;
                     case What::playOff:   playing = false; break;
                 }
@@ -180,19 +181,21 @@ TEST (Throttle, OutsidePlayModeNothingIsSentAndValuesWait)
     EXPECT_EQ (sent, (std::vector<Sent> { { 3000, 13, 90 }, { 3000, 31, 10 } }));
 }
 
-TEST (Throttle, OnlyAChangeOnAnIdleChannelAsksForAPass)
+TEST (Throttle, OnlyAChangeOnAnIdleChannelGivesANewTime)
 {
     PlayEventThrottle throttle (timings);
+    using Wait = std::optional<uint32_t>;
 
-    EXPECT_TRUE (throttle.controlChanged (13, 1, 100));
-    EXPECT_FALSE (throttle.controlChanged (13, 2, 101));
-    EXPECT_TRUE (throttle.pitchChanged (PlayEventThrottle::Axis::x, 1, 101));
-    EXPECT_FALSE (throttle.pitchChanged (PlayEventThrottle::Axis::x, 2, 101));
+    EXPECT_EQ (throttle.controlChanged (13, 1, 100), Wait (5u));
+    EXPECT_EQ (throttle.controlChanged (13, 2, 101), Wait());
+    EXPECT_EQ (throttle.pitchChanged (PlayEventThrottle::Axis::x, 1, 101), Wait (5u));
+    EXPECT_EQ (throttle.pitchChanged (PlayEventThrottle::Axis::x, 2, 101), Wait());
+    EXPECT_EQ (throttle.pitchChanged (PlayEventThrottle::Axis::x, 2, 101), Wait());
     EXPECT_TRUE (throttle.hasPending());
 
     const auto early = throttle.poll (102, true);
     EXPECT_EQ (early.count, 0);
-    EXPECT_EQ (early.wakeInMs, std::optional<uint32_t> (3u));
+    EXPECT_EQ (early.wakeInMs, Wait (3u));
 
     const auto due = throttle.poll (106, true);
     ASSERT_EQ (due.count, 2);
@@ -200,12 +203,21 @@ TEST (Throttle, OnlyAChangeOnAnIdleChannelAsksForAPass)
     EXPECT_EQ (due.events[0].value, 2);
     EXPECT_EQ (due.events[1].param, 31);
     EXPECT_EQ (due.events[1].value, 2);
-    EXPECT_FALSE (due.wakeInMs.has_value());
+    EXPECT_EQ (due.wakeInMs, Wait (21u));
     EXPECT_FALSE (throttle.hasPending());
 
     // A change right after a send waits for the interval.
-    EXPECT_TRUE (throttle.controlChanged (13, 3, 110));
+    EXPECT_EQ (throttle.controlChanged (13, 3, 110), Wait (17u));
     const auto held = throttle.poll (110, true);
     EXPECT_EQ (held.count, 0);
-    EXPECT_EQ (held.wakeInMs, std::optional<uint32_t> (17u));
+    EXPECT_EQ (held.wakeInMs, Wait (17u));
+    EXPECT_EQ (throttle.poll (127, true).count, 1);
+
+    // The pass after finds nothing, and nothing waits.
+    const auto after = throttle.poll (148, true);
+    EXPECT_EQ (after.count, 0);
+    EXPECT_FALSE (after.wakeInMs.has_value());
+
+    // An equal pad value after a send is still the last one given: nothing.
+    EXPECT_EQ (throttle.pitchChanged (PlayEventThrottle::Axis::x, 2, 200), Wait());
 }
