@@ -24,6 +24,21 @@ namespace
         const char* const factoryLoadFailed = "Load factory-multis failed.";
         const char* const factorySaved = "Save factory-multis completed.";
         const char* const factorySaveFailed = "Save factory-multis failed.";
+        const char* const manualNotOpened = "The manual could not be opened. It is in ";
+    }
+
+    // A folder as the user would type it, the home folder as "~".
+    juce::String folderForUser (const juce::File& folder)
+    {
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+        if (folder == home)
+            return "~";
+
+        if (folder.isAChildOf (home))
+            return "~/" + folder.getRelativePathFrom (home);
+
+        return folder.getFullPathName();
     }
 }
 
@@ -221,6 +236,19 @@ void MainComponent::viewHelp()
 {
     const juce::File manual (manualPath);
 
-    if (manual.existsAsFile())
-        platform.opener->open (manual);
+    if (! manual.existsAsFile())
+        return;
+
+    // Without a viewer the user is told where the manual is, to open it by
+    // hand. A failure that shows later does not replace a box that came
+    // up meanwhile.
+    const auto notOpened = Text::manualNotOpened + folderForUser (manual.getParentDirectory());
+    const auto failedLater = [self = asyncSelf, notOpened]
+    {
+        if (auto* main = self.getComponent(); main != nullptr && main->isOverlayClosed())
+            main->showMessageWindow (Text::info, notOpened);
+    };
+
+    if (! platform.opener->open (manual, failedLater))
+        showMessageWindow (Text::info, notOpened);
 }
