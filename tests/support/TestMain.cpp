@@ -5,6 +5,7 @@
 
 #include "resources/EmbeddedResources.h"
 #include "support/ScratchFolder.h"
+#include "ui/AlertBoxLook.h"
 
 #if defined (__linux__)
  #include <X11/Xlib.h>
@@ -20,7 +21,7 @@ namespace
 
 // Every test process runs with the framework initialised for GUI work, with
 // its own data folder, so no test ever reads or writes the real home, and
-// with the embedded typeface as the default one.
+// with the programs' look: their alert boxes and the embedded typeface.
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
@@ -32,12 +33,14 @@ int main (int argc, char** argv)
     XSetErrorHandler (ignoreXError);
    #endif
 
+    // Outlives the framework, which forgets it as the default when it ends.
+    AlertBoxLook lookAndFeel;
     juce::ScopedJuceInitialiser_GUI framework;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
     // Text is drawn with the program's embedded typeface, never with whatever
     // fonts this machine happens to have. The name comes first: setting it
     // again, as the main component does, then keeps the typeface.
-    auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
     lookAndFeel.setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
     lookAndFeel.setDefaultSansSerifTypeface (juce::Typeface::createSystemTypefaceFor (
         BinaryData::CantarellRegular_otf, static_cast<size_t> (BinaryData::CantarellRegular_otfSize)));
