@@ -24,21 +24,18 @@ namespace
         const char* const factoryLoadFailed = "Load factory-multis failed.";
         const char* const factorySaved = "Save factory-multis completed.";
         const char* const factorySaveFailed = "Save factory-multis failed.";
-        const char* const manualNotOpened = "The manual could not be opened. It is in ";
+        const char* const manualNotOpened = "The manual could not be opened. It is at:\n";
     }
 
-    // A folder as the user would type it, the home folder as "~".
-    juce::String folderForUser (const juce::File& folder)
+    // A path as the user would type it, the home folder as "~".
+    juce::String pathForUser (const juce::File& file)
     {
         const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
-        if (folder == home)
-            return "~";
+        if (file.isAChildOf (home))
+            return "~/" + file.getRelativePathFrom (home);
 
-        if (folder.isAChildOf (home))
-            return "~/" + folder.getRelativePathFrom (home);
-
-        return folder.getFullPathName();
+        return file.getFullPathName();
     }
 }
 
@@ -242,7 +239,7 @@ void MainComponent::viewHelp()
     // Without a viewer the user is told where the manual is, to open it by
     // hand. A failure that shows later does not replace a box that came
     // up meanwhile.
-    const auto notOpened = Text::manualNotOpened + folderForUser (manual.getParentDirectory());
+    const auto notOpened = Text::manualNotOpened + pathForUser (manual);
     const auto failedLater = [self = asyncSelf, notOpened]
     {
         if (auto* main = self.getComponent(); main != nullptr && main->isOverlayClosed())

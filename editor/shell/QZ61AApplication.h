@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "shell/ShellPlatform.h"
-#include "ui/AlertBoxLook.h"
+#include "shell/AlertBoxLook.h"
 
 #include <memory>
 

@@ -431,8 +431,8 @@ TEST_F (FileCommands, ViewHelpWithoutAViewerSaysWhereTheManualIs)
     };
 
     const Case cases[] = {
-        { ".local/share", "~/.local/share/qz61" },
-        { "data", "~/data/qz61" },
+        { ".local/share", "~/.local/share/qz61/" },
+        { "data", "~/data/qz61/" },
         { nullptr, "" },
     };
 
@@ -448,15 +448,15 @@ TEST_F (FileCommands, ViewHelpWithoutAViewerSaysWhereTheManualIs)
         opener->viewerStarts = false;
         main->viewHelp();
 
-        const auto folder = *c.shownFolder != 0 ? juce::String (c.shownFolder) : DataFolder::location().getFullPathName();
+        const auto folder = *c.shownFolder != 0 ? juce::String (c.shownFolder) : DataFolder::location().getFullPathName() + "/";
         EXPECT_EQ (opener->opened.size(), 1u) << folder;
-        EXPECT_EQ (shownMessage(), "Info / The manual could not be opened. It is in " + folder);
+        EXPECT_EQ (shownMessage(), "Info / The manual could not be opened. It is at:\n" + folder + "Varnholt_QZ61Editor_Owner's Manual.pdf");
         main.reset();
         ::setenv ("XDG_DATA_HOME", dataHome.path().toRawUTF8(), 1);
     }
 }
 
-TEST_F (FileCommands, TheManualMessageIsReadableOnTheBoxsOneLine)
+TEST_F (FileCommands, TheManualMessageIsReadableOnTheBoxsTwoLines)
 {
     ScratchFolder home ("qz61-home");
     const HomeFolder homeFolder (home.folder());
@@ -466,9 +466,12 @@ TEST_F (FileCommands, TheManualMessageIsReadableOnTheBoxsOneLine)
     opener->viewerStarts = false;
     main->viewHelp();
 
-    // As the box draws it: whole, without an ellipsis.
-    const auto message = main->getOverlay()->getContent()->getMessage();
-    EXPECT_LE (juce::Font (18.0f).getStringWidth (message), ContentWindow::width - 20) << message;
+    // As the box draws it: each line whole, without an ellipsis.
+    const auto lines = juce::StringArray::fromLines (main->getOverlay()->getContent()->getMessage());
+    ASSERT_EQ (lines.size(), 2);
+
+    for (const auto& line : lines)
+        EXPECT_LE (juce::Font (18.0f).getStringWidth (line), ContentWindow::width - 20) << line;
 }
 
 TEST_F (FileCommands, AViewerThatFailsLaterShowsTheMessageUnlessAnotherBoxCameUp)
@@ -479,7 +482,7 @@ TEST_F (FileCommands, AViewerThatFailsLaterShowsTheMessageUnlessAnotherBoxCameUp
     EXPECT_TRUE (main->isOverlayClosed());
 
     opener->laterFailures[0]();
-    EXPECT_TRUE (shownMessage().startsWith ("Info / The manual could not be opened. It is in ")) << shownMessage();
+    EXPECT_TRUE (shownMessage().startsWith ("Info / The manual could not be opened. It is at:\n")) << shownMessage();
 
     // A later box stays.
     main->viewHelp();

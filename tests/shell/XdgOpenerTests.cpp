@@ -173,7 +173,7 @@ namespace
             return overlay != nullptr && overlay->getContent() != nullptr
                 && overlay->getContent()->getTitle() == "Info"
                 && overlay->getContent()->getMessage()
-                       == "The manual could not be opened. It is in " + DataFolder::location().getFullPathName();
+                       == "The manual could not be opened. It is at:\n" + main->getManualPath();
         }
     };
 }

@@ -5,7 +5,6 @@
 
 #include "resources/EmbeddedResources.h"
 #include "support/ScratchFolder.h"
-#include "ui/AlertBoxLook.h"
 
 #if defined (__linux__)
  #include <X11/Xlib.h>
@@ -21,7 +20,7 @@ namespace
 
 // Every test process runs with the framework initialised for GUI work, with
 // its own data folder, so no test ever reads or writes the real home, and
-// with the programs' look: their alert boxes and the embedded typeface.
+// with the editor's embedded typeface. Tests of a program's own look install it.
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
@@ -34,7 +33,7 @@ int main (int argc, char** argv)
    #endif
 
     // Outlives the framework, which forgets it as the default when it ends.
-    AlertBoxLook lookAndFeel;
+    juce::LookAndFeel_V4 lookAndFeel;
     juce::ScopedJuceInitialiser_GUI framework;
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 

@@ -5,7 +5,7 @@
 #include "support/ScratchFolder.h"
 #include "support/updater/SimulatedUpdateKeyboard.h"
 #include "support/updater/UpdateFileBuilder.h"
-#include "ui/AlertBoxLook.h"
+#include "app/AlertBoxLook.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,8 @@ juce::TextButton* buttonOf (juce::Component& parent, const juce::String& text)
     return descendant<juce::TextButton> (parent, [&] (juce::TextButton& b) { return b.getButtonText() == text; });
 }
 
-// The look the test process draws with, remembering the chooser boxes' headers.
+// Keyflash's look, made the default as the program does, remembering the
+// chooser boxes' headers.
 class HeaderRecordingLook final : public AlertBoxLook
 {
 public:
@@ -126,6 +127,7 @@ TEST (UpdaterWindow, TheOpenPanelShowsItsMessageAndItsCancelChangesNothing)
 // drawn whole: its icon inside the box, beside the text.
 TEST (UpdaterWindow, AChosenFileThatFailsTheChecksShowsAWholeWarning)
 {
+    HeaderRecordingLook look (juce::LookAndFeel::getDefaultLookAndFeel());
     ScratchFolder folder;
     folder.file ("broken.dat").replaceWithText ("not an update file");
     OpenWindow open;

@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 #include "core/HidapiTransport.h"
-#include "ui/AlertBoxLook.h"
+#include "app/AlertBoxLook.h"
 
 #include <cstdlib>
 

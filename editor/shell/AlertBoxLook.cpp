@@ -1,4 +1,4 @@
-#include "ui/AlertBoxLook.h"
+#include "shell/AlertBoxLook.h"
 
 namespace
 {

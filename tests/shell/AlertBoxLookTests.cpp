@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AlertPictures.h"
-#include "ui/AlertBoxLook.h"
+#include "shell/AlertBoxLook.h"
 
 #include <memory>
 

@@ -2,11 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace keyflash
+{
+
 // The framework's look, but an alert box draws its icon whole, in the column
 // the box leaves free left of its text, rather than as a large mark that runs
-// off the box's corner and under the text. Both programs make it their
-// default look-and-feel, so every alert, their own and the framework's, is
-// drawn this way.
+// off the box's corner and under the text. Keyflash makes it its default
+// look-and-feel, so every alert, its own and the framework's, is drawn this way.
 class AlertBoxLook : public juce::LookAndFeel_V4
 {
 public:
@@ -25,3 +27,5 @@ public:
     // the buttons and fields. Empty for an alert without an icon.
     static juce::Rectangle<int> iconArea (const juce::AlertWindow& alert);
 };
+
+} // namespace keyflash
