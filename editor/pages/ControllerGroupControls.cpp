@@ -54,29 +54,21 @@ ControllerGroupControls::ControllerGroupControls (const Group& groupToShow)
     }
 
     const auto fields = fieldsOf (group.layout);
+    rowBindings.add (mode, fields.rowOffsets[0]);
+    rowBindings.add (controller, fields.rowOffsets[1]);
+    rowBindings.add (initial, fields.rowOffsets[2]);
+    rowBindings.add (fourthRow, fields.rowOffsets[3]);
+    rowBindings.add (fifthRow, fields.rowOffsets[4]);
 
-    for (int row = 1; row <= rowCount; ++row)
-    {
-        rowControl (row).setBounds (place.controlX, place.rowY (row), Place::controlWidth, Place::height);
-        const auto offset = fields.rowOffsets[(size_t) row - 1];
+    int row = 1;
 
-        if (row <= 3)
-            rowBindings.add (static_cast<CustomComboBox&> (rowControl (row)), offset);
-        else
-            rowBindings.add (static_cast<NumTextEditor&> (rowControl (row)), offset);
-    }
+    for (auto* control : rowControls())
+        control->setBounds (place.controlX, place.rowY (row++), Place::controlWidth, Place::height);
 }
 
-juce::Component& ControllerGroupControls::rowControl (int row)
+std::array<juce::Component*, rowCount> ControllerGroupControls::rowControls() noexcept
 {
-    switch (row)
-    {
-        case 1:  return mode;
-        case 2:  return controller;
-        case 3:  return initial;
-        case 4:  return fourthRow;
-        default: return fifthRow;
-    }
+    return { &mode, &controller, &initial, &fourthRow, &fifthRow };
 }
 
 void ControllerGroupControls::addLabelsTo (juce::Component& page)
@@ -92,8 +84,8 @@ void ControllerGroupControls::addSelectorTo (juce::Component& page)
 
 void ControllerGroupControls::addRowControlsTo (juce::Component& panel)
 {
-    for (int row = 1; row <= rowCount; ++row)
-        panel.addAndMakeVisible (rowControl (row));
+    for (auto* control : rowControls())
+        panel.addAndMakeVisible (*control);
 }
 
 void ControllerGroupControls::bindEntry (uint8_t* zoneToShow, int n)
@@ -146,8 +138,7 @@ void ControllerGroupControls::selectorChanged()
 
 void ControllerGroupControls::closeRowLists()
 {
-    for (CustomComboBox* box : { static_cast<CustomComboBox*> (&mode), static_cast<CustomComboBox*> (&controller),
-                                 static_cast<CustomComboBox*> (&initial) })
+    for (CustomComboBox* box : std::initializer_list<CustomComboBox*> { &mode, &controller, &initial })
         if (box->isListShown())
             box->getItemList()->setVisible (false);
 }

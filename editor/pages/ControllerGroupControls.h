@@ -54,7 +54,7 @@ public:
 
 private:
     void selectorChanged();
-    juce::Component& rowControl (int row);
+    std::array<juce::Component*, ControllerGroups::rowCount> rowControls() noexcept;
 
     CustomComboBox groupSelector;
     ModeComboBox mode;
