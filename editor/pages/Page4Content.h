@@ -61,6 +61,9 @@ public:
     // The key box stays usable; the mode box and the chord editor edit only when editable.
     void setEditable (bool editable);
 
+    CustomComboBox& keyBox() noexcept               { return *keyBoxes[0]; }
+    CustomComboBox& modeBox() noexcept              { return *keyBoxes[1]; }
+
     void resized() override;
     void paint (juce::Graphics& g) override;
 
