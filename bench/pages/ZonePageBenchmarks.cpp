@@ -1,9 +1,11 @@
-// What showing another zone costs on zone pages 1 and 4: re-binding every
-// control, with the asynchronous change notifications that follow delivered.
+// What showing another zone costs on zone pages 1 and 4 and on the whole zone
+// editor: re-binding every control, with the asynchronous change
+// notifications that follow delivered.
 #include <benchmark/benchmark.h>
 
 #include "pages/Page1Content.h"
 #include "pages/Page4Content.h"
+#include "pages/ZoneContent.h"
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
 
@@ -93,6 +95,27 @@ namespace
     }
 }
 
+// The whole zone editor re-bound to another zone: updatePages of all four pages.
+static void BM_RebindZoneEditor (benchmark::State& state)
+{
+    Zones zones;
+    ZoneContent editor;
+    editor.setBounds (160, 60, 1120, 310);
+    editor.setVisible (true);
+    editor.setMultiData (multiAt (zones.image->bank, 9));
+    deliverPosted();
+    int64_t iteration = 0;
+
+    for (auto _ : state)
+    {
+        editor.setCurrentZone (iteration++ % 2 == 0 ? 2 : 0);
+        editor.updatePages();
+
+        if (! deliverPosted() || ! deliverPosted())
+            state.SkipWithError ("notifications not delivered");
+    }
+}
+
 static void BM_RebindPage1 (benchmark::State& state)           { rebind (state, true, false); }
 static void BM_RebindPage4 (benchmark::State& state)           { rebind (state, false, true); }
 static void BM_RebindPages1And4 (benchmark::State& state)      { rebind (state, true, true); }
@@ -100,6 +123,7 @@ static void BM_RebindPages1And4 (benchmark::State& state)      { rebind (state, 
 BENCHMARK (BM_RebindPage1)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_RebindPage4)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_RebindPages1And4)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_RebindZoneEditor)->Unit (benchmark::kMicrosecond)->UseRealTime();
 
 int main (int argc, char** argv)
 {
