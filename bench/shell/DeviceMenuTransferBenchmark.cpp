@@ -34,7 +34,7 @@ namespace
     class NoOpener final : public DocumentOpener
     {
     public:
-        bool open (const juce::File&) override    { return true; }
+        bool open (const juce::File&, std::function<void()>) override    { return true; }
     };
 
     // The longest time between two of its callbacks.

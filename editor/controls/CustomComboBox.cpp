@@ -39,20 +39,28 @@ CustomComboBox::~CustomComboBox()
 
 void CustomComboBox::setValuePtr (uint8_t* byte)
 {
+    bind (byte);
+
+    if (byte != nullptr)
+        showBoundValue (*byte);
+}
+
+void CustomComboBox::bind (uint8_t* byte)
+{
+    userChoice = false;
     setSelectedItemIndex (-1, juce::sendNotificationAsync);
     valuePtr = byte;
+}
 
-    if (byte == nullptr)
-        return;
-
-    const int value = *byte;
-
-    if (indexMode)
-        setSelectedItemIndex (value < valueOffset ? 0 : value - valueOffset, juce::sendNotificationAsync);
-    else if (value >= valueOffset)
-        setSelectedId (value == 0 ? idOfZero : value, juce::sendNotificationAsync);
+void CustomComboBox::showBoundValue (int value)
+{
+    // A byte that no item stands for shows nothing, so that nothing rewrites it.
+    if (value < valueOffset)
+        setSelectedItemIndex (-1, juce::sendNotificationAsync);
+    else if (indexMode)
+        setSelectedItemIndex (value - valueOffset, juce::sendNotificationAsync);
     else
-        setSelectedItemIndex (0, juce::sendNotificationAsync);
+        setSelectedId (value == 0 ? idOfZero : value, juce::sendNotificationAsync);
 }
 
 void CustomComboBox::writeValue (int value)
@@ -63,6 +71,9 @@ void CustomComboBox::writeValue (int value)
 
 void CustomComboBox::writeBackSelection()
 {
+    if (! userChoice)
+        return;
+
     if (indexMode || valueOffset != 0)
     {
         const int index = getSelectedItemIndex();
@@ -70,9 +81,8 @@ void CustomComboBox::writeBackSelection()
         if (index >= 0)
             writeValue (index + valueOffset);
     }
-    else
+    else if (const int id = getSelectedId(); id != 0)
     {
-        const int id = getSelectedId();
         writeValue (id <= highestPlainId ? id : 0);
     }
 }
@@ -83,12 +93,28 @@ void CustomComboBox::setLinkedPtrs (uint8_t* upper, uint8_t* lower) noexcept
     lowerLimitPtr = lower;
 }
 
+void CustomComboBox::chooseItemIndex (int index)
+{
+    userChoice = true;
+    setSelectedItemIndex (index, juce::sendNotificationAsync);
+}
+
+// A list left open when the box was disabled chooses nothing.
 void CustomComboBox::rowChosen (int row)
 {
-    setSelectedItemIndex (row, juce::sendNotificationAsync);
+    if (isEnabled())
+        chooseItemIndex (row);
 
     if (itemList != nullptr)
         itemList->setVisible (false);
+}
+
+void CustomComboBox::enablementChanged()
+{
+    if (! isEnabled() && itemList != nullptr)
+        itemList->setVisible (false);
+
+    juce::ComboBox::enablementChanged();
 }
 
 bool CustomComboBox::isListShown() const noexcept

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-// A selector bound to one byte of the settings image. Binding shows the byte,
-// a new selection writes it at once. A click opens the box's own drop-down
-// list on the nearest ItemListHost instead of the framework's popup menu.
+// A selector bound to one byte of the settings image. Binding only shows the
+// byte; the user's choice writes it at once. A click opens the box's own
+// drop-down list on the nearest ItemListHost instead of the framework's popup menu.
 class CustomComboBox : public juce::ComboBox,
                        public menuCallback
 {
@@ -29,15 +29,24 @@ public:
     CustomComboBox();
     ~CustomComboBox() override;
 
-    // Binds the box to a byte (nullptr unbinds it) and shows its value. The
-    // change handler then runs once, asynchronously, and writes the shown value back.
+    // Binds the box to a byte (nullptr unbinds it) and shows its value: the
+    // item that stands for it, or none when no item does. The change handler
+    // then runs once, asynchronously, and writes nothing.
     virtual void setValuePtr (uint8_t* byte);
 
     // Stores the value's low eight bits in the bound byte; nothing when the
     // value is negative or no byte is bound.
     virtual void writeValue (int value);
 
+    // Selects an item as the user's choice: the change handler that follows
+    // writes it. A list row chosen comes here.
+    void chooseItemIndex (int index);
     void rowChosen (int row) override;
+
+    // Whether the selection shown is one the user chose since the last
+    // binding, rather than the bound byte's own value. Change handlers write
+    // only then.
+    bool isUserChoice() const noexcept               { return userChoice; }
 
     void setLinkedPtrs (uint8_t* upper, uint8_t* lower) noexcept;
     void setValueOffset (int offset) noexcept      { valueOffset = offset; }
@@ -57,6 +66,7 @@ public:
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress&) override  { return false; }
     void focusLost (FocusChangeType cause) override;
+    void enablementChanged() override;
 
     // Cleared by every click on the enabled box; its owner writes it from
     // other threads too.
@@ -69,8 +79,17 @@ protected:
     uint8_t* lowerLimitPtr = nullptr;
     int valueOffset = 0;
 
-private:
+    // Forgets the user's choice, clears the selection (asynchronous
+    // notification) and stores the byte pointer; what bindings start with.
+    void bind (uint8_t* byte);
+
+    // Selects the item that stands for the byte, with an asynchronous notification.
+    void showBoundValue (int value);
     void writeBackSelection();
+
+private:
+    bool userChoice = false;
+
     void openNewList();
     juce::StringArray itemTexts() const;
 

@@ -24,6 +24,7 @@ public:
     bool isHovered() const noexcept             { return isOver; }
     bool isPressedDown() const noexcept         { return isDown; }
     const juce::String& getText() const noexcept { return text; }
+    juce::Colour getTextColour() const noexcept { return textColour; }
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;

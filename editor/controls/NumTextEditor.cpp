@@ -48,14 +48,12 @@ void NumTextEditor::setValuePtr (uint8_t* byte)
     }
 
     setText (text, true);
+    shownText = text;
     moveCaretToEnd();
 }
 
 void NumTextEditor::setLimitPtrs (uint8_t* upper, uint8_t* lower)
 {
-    if (upper != nullptr && lower != nullptr && *upper < *lower)
-        *lower = *upper;
-
     upperLimitPtr = upper != nullptr ? upper : &maxValue;
     lowerLimitPtr = lower != nullptr ? lower : &minValue;
 }
@@ -77,9 +75,11 @@ int NumTextEditor::typedValue() const
     return getText().getIntValue();
 }
 
+// Only a text the user changed is written: a field that was merely looked
+// at, clicked or left leaves its byte as it was.
 bool NumTextEditor::canWriteBack() const
 {
-    return valuePtr != nullptr && decimalMode && isEnabled() && ! isReadOnly();
+    return valuePtr != nullptr && decimalMode && isEnabled() && ! isReadOnly() && getText() != shownText;
 }
 
 void NumTextEditor::writeBack()
@@ -88,7 +88,8 @@ void NumTextEditor::writeBack()
         return;
 
     *valuePtr = limits().apply (typedValue());
-    setText (juce::String (*valuePtr), true);
+    shownText = juce::String (*valuePtr);
+    setText (shownText, true);
 }
 
 void NumTextEditor::mouseExit (const juce::MouseEvent& e)

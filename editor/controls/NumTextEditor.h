@@ -8,7 +8,7 @@
 
 // A number field of at most three digits bound to one byte of the settings
 // image. Binding shows the byte; losing the focus (or the mouse leaving the
-// field) limits the typed value and writes it back. Up and Down step the
+// field) limits a value the user typed and writes it back. Up and Down step the
 // number within the same limits. With decimalMode cleared the field shows the
 // bound bytes as a name instead and never writes a number.
 class NumTextEditor : public juce::TextEditor
@@ -20,9 +20,9 @@ public:
     void setValuePtr (uint8_t* byte);
 
     // Links a minimum/maximum pair: both fields get the maximum's byte as the
-    // upper and the minimum's byte as the lower limit. A crossed pair is
-    // mended at once by lowering the minimum. A null pointer restores the
-    // field's own limit.
+    // upper and the minimum's byte as the lower limit. Linking writes
+    // nothing; a value typed into either field is kept between them. A null
+    // pointer restores the field's own limit.
     void setLimitPtrs (uint8_t* upper, uint8_t* lower);
 
     void setBackgroundImage (const juce::Image& image);
@@ -57,6 +57,7 @@ private:
     int textIndexAtX (int x) const;
 
     uint8_t* valuePtr = nullptr;
+    juce::String shownText;     // what binding or the last write showed
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NumTextEditor)
 };

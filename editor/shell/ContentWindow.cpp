@@ -26,7 +26,15 @@ void ContentWindow::paint (juce::Graphics& g)
 
     g.setColour (Palette::lightText);
     g.setFont (18.0f);
-    g.drawText (message, 0, h / 2 - 22, w, 44, juce::Justification::centred, true);
+
+    // One line, cut when it is too long; a text with a line break takes two.
+    const auto lines = juce::StringArray::fromLines (message);
+
+    if (lines.size() <= 1)
+        g.drawText (message, 0, h / 2 - 22, w, 44, juce::Justification::centred, true);
+    else
+        for (int i = 0; i < 2; ++i)
+            g.drawText (lines[i], 0, h / 2 - 22 + 22 * i, w, 22, juce::Justification::centred, true);
 }
 
 void ContentWindow::resized()

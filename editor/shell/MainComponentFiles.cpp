@@ -24,6 +24,18 @@ namespace
         const char* const factoryLoadFailed = "Load factory-multis failed.";
         const char* const factorySaved = "Save factory-multis completed.";
         const char* const factorySaveFailed = "Save factory-multis failed.";
+        const char* const manualNotOpened = "The manual could not be opened. It is at:\n";
+    }
+
+    // A path as the user would type it, the home folder as "~".
+    juce::String pathForUser (const juce::File& file)
+    {
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+        if (file.isAChildOf (home))
+            return "~/" + file.getRelativePathFrom (home);
+
+        return file.getFullPathName();
     }
 }
 
@@ -221,6 +233,19 @@ void MainComponent::viewHelp()
 {
     const juce::File manual (manualPath);
 
-    if (manual.existsAsFile())
-        platform.opener->open (manual);
+    if (! manual.existsAsFile())
+        return;
+
+    // Without a viewer the user is told where the manual is, to open it by
+    // hand. A failure that shows later does not replace a box that came
+    // up meanwhile.
+    const auto notOpened = Text::manualNotOpened + pathForUser (manual);
+    const auto failedLater = [self = asyncSelf, notOpened]
+    {
+        if (auto* main = self.getComponent(); main != nullptr && main->isOverlayClosed())
+            main->showMessageWindow (Text::info, notOpened);
+    };
+
+    if (! platform.opener->open (manual, failedLater))
+        showMessageWindow (Text::info, notOpened);
 }

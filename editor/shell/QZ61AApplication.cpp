@@ -10,12 +10,15 @@
 void QZ61AApplication::initialise (const juce::String&)
 {
     mainWindow.reset();
+    // Before the main component, which gives it the embedded typeface.
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
 }
 
 void QZ61AApplication::shutdown()
 {
     mainWindow.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 void QZ61AApplication::systemRequestedQuit()

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "shell/ShellPlatform.h"
+#include "shell/AlertBoxLook.h"
 
 #include <memory>
 
@@ -61,5 +62,7 @@ public:
 
 private:
     const juce::String version { applicationVersion };
+    // The default look of every window and alert; outlives the main window.
+    AlertBoxLook lookAndFeel;
     std::unique_ptr<MainWindow> mainWindow;
 };

@@ -1,5 +1,8 @@
 #include "shell/XdgOpener.h"
 
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -44,6 +47,18 @@ namespace
         return {};
     }
 
+    // The child's status as waitpid gives it; -1 when it could not be had.
+    int waitForExit (pid_t child)
+    {
+        int status = 0;
+
+        while (::waitpid (child, &status, 0) < 0)
+            if (errno != EINTR)
+                return -1;
+
+        return status;
+    }
+
     // Only system calls between fork and exec: the other threads may hold any lock.
 
     // The viewer has no terminal of its own: it neither reads the editor's
@@ -63,17 +78,47 @@ namespace
             ::close (devNull);
     }
 
-    void closeInheritedDescriptors()
+    void closeDescriptors (int first, int last)
     {
+        if (first > last)
+            return;
+
        #if defined (__linux__) && defined (SYS_close_range)
-        if (::syscall (SYS_close_range, 3u, ~0u, 0u) == 0)
+        if (::syscall (SYS_close_range, static_cast<unsigned> (first), static_cast<unsigned> (last), 0u) == 0)
             return;
        #endif
 
         const auto limit = ::sysconf (_SC_OPEN_MAX);
+        const auto end = std::min (static_cast<long> (last), (limit > 0 ? limit : 1024) - 1);
 
-        for (long fd = 3; fd < (limit > 0 ? limit : 1024); ++fd)
+        for (long fd = first; fd <= end; ++fd)
             ::close (static_cast<int> (fd));
+    }
+
+    // Every descriptor from 3 on but the one kept.
+    void closeInheritedDescriptorsBut (int kept)
+    {
+        closeDescriptors (3, kept - 1);
+        closeDescriptors (kept + 1, INT_MAX);
+    }
+
+    // Reads the whole of an int, or nothing when the other end closes first.
+    bool readReport (int fd, int& value)
+    {
+        auto* bytes = reinterpret_cast<char*> (&value);
+        size_t got = 0;
+
+        while (got < sizeof value)
+        {
+            const auto n = ::read (fd, bytes + got, sizeof value - got);
+
+            if (n > 0)
+                got += static_cast<size_t> (n);
+            else if (n == 0 || errno != EINTR)
+                return false;
+        }
+
+        return true;
     }
 }
 
@@ -82,7 +127,7 @@ XdgOpener::XdgOpener (juce::String programToRun)
 {
 }
 
-bool XdgOpener::open (const juce::File& document)
+bool XdgOpener::open (const juce::File& document, std::function<void()> failedLater)
 {
     const auto executable = executableOnPath (program);
 
@@ -93,34 +138,63 @@ bool XdgOpener::open (const juce::File& document)
     std::string name = program.toStdString();
     std::vector<char*> argv { name.data(), argument.data(), nullptr };
 
-    // The child starts the opener as its own child and ends at once; the
-    // opener is then adopted by init, which reaps it.
-    const pid_t child = ::fork();
+    // A failed exec writes its errno here; a successful one closes the
+    // child's end, so the read below sees the end of the pipe.
+    int report[2];
 
-    if (child < 0)
+    if (::pipe2 (report, O_CLOEXEC) != 0)
         return false;
+
+    const pid_t child = ::fork();
 
     if (child == 0)
     {
-        const pid_t opener = ::fork();
+        // Above the standard streams, so that replacing them cannot close it.
+        const int reportFd = ::fcntl (report[1], F_DUPFD_CLOEXEC, 3);
 
-        if (opener == 0)
-        {
-            ::setsid();
-            detachStandardStreams();
-            closeInheritedDescriptors();
-            ::execve (executable.c_str(), argv.data(), environ);
+        // Unreported, this still ends as a failed opener.
+        if (reportFd < 0)
             ::_exit (127);
-        }
 
-        ::_exit (opener < 0 ? 1 : 0);
+        ::setsid();
+        detachStandardStreams();
+        closeInheritedDescriptorsBut (reportFd);
+        ::execve (executable.c_str(), argv.data(), environ);
+
+        const int error = errno;
+        [[maybe_unused]] const auto written = ::write (reportFd, &error, sizeof error);
+        ::_exit (127);
     }
 
-    int status = 0;
+    ::close (report[1]);
 
-    while (::waitpid (child, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
+    if (child < 0)
+    {
+        ::close (report[0]);
+        return false;
+    }
 
-    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    int execError = 0;
+    const bool execFailed = readReport (report[0], execError);
+    ::close (report[0]);
+
+    if (execFailed)
+    {
+        waitForExit (child);
+        return false;
+    }
+
+    // The opener may run as long as the viewer does: a thread of its own
+    // waits for its end and reaps it. Without that thread the opener is only
+    // left unreaped; it has started all the same.
+    juce::Thread::launch ([child, failedLater = std::move (failedLater)]() mutable
+    {
+        const auto status = waitForExit (child);
+        const bool succeeded = status >= 0 && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+
+        if (! succeeded && failedLater != nullptr)
+            juce::MessageManager::callAsync (std::move (failedLater));
+    });
+
+    return true;
 }

@@ -90,10 +90,6 @@ namespace
 
 TEST (ControlGallery, ShowsEveryControlInItsStates)
 {
-    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (
-        juce::Typeface::createSystemTypefaceFor (BinaryData::CantarellRegular_otf,
-                                                 (size_t) BinaryData::CantarellRegular_otfSize));
-
     Gallery gallery;
     static uint8_t bytes[16] = { 12, 40, 7, 99, 64, 20, 100 };
     static uint8_t name[16] = { 'G', 'r', 'a', 'n', 'd', ' ', 'P', 'i', 'a', 'n', 'o' };

@@ -11,7 +11,7 @@
 
 namespace
 {
-    // Binding writes the shown value back once the change handler has run.
+    // Lets the asynchronous change handler run.
     void settle()
     {
         pumpMessages (30);
@@ -52,12 +52,11 @@ struct BindingCase
     int offset;
     uint8_t byte;
     int expectedIndex;
-    int expectedStored;
 };
 
 class ComboBinding : public testing::TestWithParam<BindingCase> {};
 
-TEST_P (ComboBinding, ShowsTheByteAndWritesTheShownValueBack)
+TEST_P (ComboBinding, ShowsTheByteAndLeavesItAsItWas)
 {
     const auto& c = GetParam();
 
@@ -73,17 +72,63 @@ TEST_P (ComboBinding, ShowsTheByteAndWritesTheShownValueBack)
     settle();
 
     EXPECT_EQ (box.getSelectedItemIndex(), c.expectedIndex);
-    EXPECT_EQ (byte, c.expectedStored);
+    EXPECT_EQ (byte, c.byte);
+    EXPECT_FALSE (box.isUserChoice());
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ComboBinding, testing::Values (
-    BindingCase { "IndexPlain",             true,   0,  57,  57,  57 },
-    BindingCase { "IndexBelowOffset",       true,  28,   0,   0,  28 },
-    BindingCase { "IndexAboveOffset",       true,  28,  40,  12,  40 },
-    BindingCase { "IndexBeyondLastItem",    true,   0, 200,  -1, 200 },
-    BindingCase { "IdZeroIsItem1000",       false,  0,   0, 128,   0 },
-    BindingCase { "IdPlain",                false,  0,   5,   4,   5 },
-    BindingCase { "IdWithoutItemWritesZero",false,  0, 200,  -1,   0 }),
+    BindingCase { "IndexPlain",             true,   0,  57,  57 },
+    BindingCase { "IndexBelowOffsetShowsNone", true, 28,  0,  -1 },
+    BindingCase { "IndexAtOffset",          true,  28,  28,   0 },
+    BindingCase { "IndexAboveOffset",       true,  28,  40,  12 },
+    BindingCase { "IndexBeyondLastItem",    true,   0, 200,  -1 },
+    BindingCase { "IdZeroIsItem1000",       false,  0,   0, 128 },
+    BindingCase { "IdPlain",                false,  0,   5,   4 },
+    BindingCase { "IdWithoutItemShowsNone", false,  0, 200,  -1 }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+struct ChoiceCase
+{
+    const char* name;
+    bool indexMode;
+    int offset;
+    int row;
+    int expectedStored;
+};
+
+class ComboChoice : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P (ComboChoice, StoresTheChosenItemsValue)
+{
+    const auto& c = GetParam();
+
+    CustomComboBox box;
+    box.setIndexMode (c.indexMode);
+    box.setValueOffset (c.offset);
+
+    uint8_t byte = 200;
+    box.setValuePtr (&byte);
+    settle();
+    ASSERT_EQ (byte, 200);
+
+    box.rowChosen (c.row);
+    settle();
+    EXPECT_TRUE (box.isUserChoice());
+    EXPECT_EQ (byte, c.expectedStored);
+
+    // A new binding shows the next byte without writing it.
+    uint8_t next = 250;
+    box.setValuePtr (&next);
+    settle();
+    EXPECT_FALSE (box.isUserChoice());
+    EXPECT_EQ (next, 250);
+    EXPECT_EQ (byte, c.expectedStored);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, ComboChoice, testing::Values (
+    ChoiceCase { "IndexPlain",  true,   0,  57,  57 },
+    ChoiceCase { "IndexOffset", true,  28,  12,  40 },
+    ChoiceCase { "IdPlain",     false,  0,   4,   5 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (CustomComboBox, ChoosingTheZeroItemInIdModeStoresZero)
@@ -263,6 +308,23 @@ TEST (CustomComboBox, ClicksClearTheClickFlagOnlyWhenEnabled)
     click (hosted.box);
     EXPECT_FALSE (flag.load());
     EXPECT_TRUE (hosted.box.isListShown());
+}
+
+TEST (CustomComboBox, AListLeftOpenWhenTheBoxIsDisabledChoosesNothing)
+{
+    HostedBox hosted (5, { 100, 100, 180, 26 });
+    uint8_t byte = 1;
+    hosted.box.setValuePtr (&byte);
+    click (hosted.box);
+    ASSERT_TRUE (hosted.box.isListShown());
+
+    hosted.host.setEnabled (false);
+    EXPECT_FALSE (hosted.box.isListShown());
+
+    hosted.box.getItemList()->rowClicked (3);
+    settle();
+    EXPECT_EQ (byte, 1);
+    EXPECT_EQ (hosted.box.getSelectedItemIndex(), 1);
 }
 
 TEST (CustomComboBox, WithoutAHostAClickShowsNothing)

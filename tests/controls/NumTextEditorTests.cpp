@@ -142,13 +142,33 @@ INSTANTIATE_TEST_SUITE_P (Cases, NumTextEditorPair, testing::Values (
     PairCase { "MaximumInRange",       false, "64",   20,  64 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
-TEST (NumTextEditor, LinkingACrossedPairLowersTheMinimum)
+TEST (NumTextEditor, LinkingACrossedPairWritesNothing)
 {
     uint8_t minimum = 90, maximum = 60;
     NumTextEditor field;
     field.setLimitPtrs (&maximum, &minimum);
-    EXPECT_EQ (minimum, 60);
+    EXPECT_EQ (minimum, 90);
     EXPECT_EQ (maximum, 60);
+}
+
+TEST (NumTextEditor, AFieldLookedAtWithoutTypingWritesNothing)
+{
+    NumTextEditor field;
+    field.setSize (80, 24);
+    field.minValue = 1;
+
+    uint8_t byte = 0;             // outside the field's limits: shown as 1
+    field.setValuePtr (&byte);
+    EXPECT_EQ (field.getText(), "1");
+
+    leave (field);
+    loseFocus (field);
+    EXPECT_EQ (byte, 0);
+
+    field.setText ("1");          // typed, even if it reads the same as shown
+    field.setText ("5");
+    loseFocus (field);
+    EXPECT_EQ (byte, 5);
 }
 
 TEST (NumTextEditor, LinkingNullRestoresTheOwnLimits)

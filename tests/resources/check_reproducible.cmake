@@ -1,18 +1,19 @@
 # Runs every resource generator twice and compares the outputs byte for byte.
-# Expects ART_TOOL, PYTHON, MANUAL_TOOL, MANUAL_TEXT, FACTORY_TOOL and WORK.
+# Expects ART_TOOL, PAD_TOOL, PYTHON, MANUAL_TOOL, MANUAL_TEXT, FACTORY_TOOL and WORK.
 file(REMOVE_RECURSE "${WORK}")
 
 foreach(run IN ITEMS first second)
     set(out "${WORK}/${run}")
     file(MAKE_DIRECTORY "${out}")
     execute_process(COMMAND "${ART_TOOL}" "${out}/art" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND "${PAD_TOOL}" "${out}/PadPositionTable.cpp" COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND "${PYTHON}" "${MANUAL_TOOL}" "${MANUAL_TEXT}" "${out}/manual.pdf" COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND "${PYTHON}" "${FACTORY_TOOL}" "${out}/factory.bin" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
 file(GLOB_RECURSE outputs RELATIVE "${WORK}/first" "${WORK}/first/*")
 list(LENGTH outputs count)
-if(count LESS 58)
+if(count LESS 59)
     message(FATAL_ERROR "only ${count} generated files")
 endif()
 

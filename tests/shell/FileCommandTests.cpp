@@ -414,9 +414,85 @@ TEST_F (FileCommands, ViewHelpOpensTheExportedManualOnlyWhenItExists)
     main->viewHelp();
     ASSERT_EQ (opener->opened.size(), 1u);
     EXPECT_EQ (opener->opened[0], DataFolder::manual());
+    EXPECT_TRUE (main->isOverlayClosed());
 
     DataFolder::manual().deleteFile();
     main->viewHelp();
     EXPECT_EQ (opener->opened.size(), 1u);
     EXPECT_TRUE (main->isOverlayClosed());
+}
+
+TEST_F (FileCommands, ViewHelpWithoutAViewerSaysWhereTheManualIs)
+{
+    struct Case
+    {
+        const char* dataHome;    // under the home folder
+        const char* shownFolder; // "" for the folder's full path
+    };
+
+    const Case cases[] = {
+        { ".local/share", "~/.local/share/qz61/" },
+        { "data", "~/data/qz61/" },
+        { nullptr, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScratchFolder home ("qz61-home");
+        const HomeFolder homeFolder (home.folder());
+
+        if (c.dataHome != nullptr)
+            ::setenv ("XDG_DATA_HOME", home.folder().getChildFile (c.dataHome).getFullPathName().toRawUTF8(), 1);
+
+        start();
+        opener->viewerStarts = false;
+        main->viewHelp();
+
+        const auto folder = *c.shownFolder != 0 ? juce::String (c.shownFolder) : DataFolder::location().getFullPathName() + "/";
+        EXPECT_EQ (opener->opened.size(), 1u) << folder;
+        EXPECT_EQ (shownMessage(), "Info / The manual could not be opened. It is at:\n" + folder + "Varnholt_QZ61Editor_Owner's Manual.pdf");
+        main.reset();
+        ::setenv ("XDG_DATA_HOME", dataHome.path().toRawUTF8(), 1);
+    }
+}
+
+TEST_F (FileCommands, TheManualMessageIsReadableOnTheBoxsTwoLines)
+{
+    ScratchFolder home ("qz61-home");
+    const HomeFolder homeFolder (home.folder());
+    ::setenv ("XDG_DATA_HOME", home.folder().getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
+
+    start();
+    opener->viewerStarts = false;
+    main->viewHelp();
+
+    // As the box draws it: each line whole, without an ellipsis.
+    const auto lines = juce::StringArray::fromLines (main->getOverlay()->getContent()->getMessage());
+    ASSERT_EQ (lines.size(), 2);
+
+    for (const auto& line : lines)
+        EXPECT_LE (juce::Font (18.0f).getStringWidth (line), ContentWindow::width - 20) << line;
+}
+
+TEST_F (FileCommands, AViewerThatFailsLaterShowsTheMessageUnlessAnotherBoxCameUp)
+{
+    start();
+    main->viewHelp();
+    ASSERT_EQ (opener->laterFailures.size(), 1u);
+    EXPECT_TRUE (main->isOverlayClosed());
+
+    opener->laterFailures[0]();
+    EXPECT_TRUE (shownMessage().startsWith ("Info / The manual could not be opened. It is at:\n")) << shownMessage();
+
+    // A later box stays.
+    main->viewHelp();
+    main->showMessageWindow ("Info", "Load file completed.");
+    ASSERT_EQ (opener->laterFailures.size(), 2u);
+    opener->laterFailures[1]();
+    EXPECT_EQ (shownMessage(), "Info / Load file completed.");
+
+    // A report after the editor went does nothing.
+    auto late = opener->laterFailures[0];
+    main.reset();
+    late();
 }

@@ -147,6 +147,34 @@ TEST_F (Overlays, LongTextsAreCutOnOneLine)
     EXPECT_GT (differing, 100);
 }
 
+TEST_F (Overlays, AMessageWithALineBreakTakesTwoLines)
+{
+    const auto snapshot = [] (const juce::String& message)
+    {
+        ContentWindow box ("Info", message);
+        box.setBounds (0, 0, ContentWindow::width, ContentWindow::height);
+        return box.createComponentSnapshot (box.getLocalBounds(), false);
+    };
+
+    const auto textInRow = [] (const juce::Image& picture, const juce::Image& without, int y)
+    {
+        int differing = 0;
+        for (int x = 0; x < ContentWindow::width; ++x)
+            differing += picture.getPixelAt (x, y) != without.getPixelAt (x, y) ? 1 : 0;
+        return differing;
+    };
+
+    const auto none = snapshot ({});
+    const auto oneLine = snapshot ("The manual could not be opened.");
+    const auto twoLines = snapshot ("The manual could not be opened.\n~/.local/share/qz61/manual.pdf");
+
+    // The halves of the message area: the first line above the middle, the second below.
+    const int upper = ContentWindow::height / 2 - 11, lower = ContentWindow::height / 2 + 11;
+    EXPECT_GT (textInRow (twoLines, none, upper), 20);
+    EXPECT_GT (textInRow (twoLines, none, lower), 20);
+    EXPECT_GT (textInRow (oneLine, none, ContentWindow::height / 2), 20);
+}
+
 TEST_F (Overlays, ProgressBoxRefusesClosingInsideItsOverlay)
 {
     auto& box = main->showProgressWindow ("Sending data now, please wait......");

@@ -7,6 +7,7 @@
 #include "shell/DocumentOpener.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -147,15 +148,20 @@ private:
     std::deque<std::optional<juce::File>> files;
 };
 
-// Records the documents it was asked to open.
+// Records the documents it was asked to open and keeps each one's report of
+// a later failure for the test to call.
 class RecordingOpener : public DocumentOpener
 {
 public:
-    bool open (const juce::File& document) override
+    bool open (const juce::File& document, std::function<void()> failedLater) override
     {
         opened.push_back (document);
-        return true;
+        laterFailures.push_back (std::move (failedLater));
+        return viewerStarts;
     }
 
+    // What open answers.
+    bool viewerStarts = true;
     std::vector<juce::File> opened;
+    std::vector<std::function<void()>> laterFailures;
 };

@@ -46,6 +46,32 @@ namespace ShellTesting
     }
 }
 
+// HOME set for the life of the object, then set back.
+class HomeFolder
+{
+public:
+    explicit HomeFolder (const juce::File& folder)
+        : had (std::getenv ("HOME") != nullptr), saved (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
+    {
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~HomeFolder()
+    {
+        if (had)
+            ::setenv ("HOME", saved.toRawUTF8(), 1);
+        else
+            ::unsetenv ("HOME");
+    }
+
+    HomeFolder (const HomeFolder&) = delete;
+    HomeFolder& operator= (const HomeFolder&) = delete;
+
+private:
+    bool had;
+    juce::String saved;
+};
+
 // A main component with scripted dialogs, a recording opener and fake MIDI
 // ports (none listed unless a test adds them), in a data folder of its own.
 class ShellFixture : public testing::Test

@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
@@ -15,6 +17,13 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
     }
 
     return true;
+}
+
+bool deliverPostedMessages (int timeoutMs)
+{
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    return pumpMessagesUntil ([delivered] { return *delivered; }, timeoutMs);
 }
 
 void pumpMessages (int milliseconds)

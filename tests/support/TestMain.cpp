@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "resources/EmbeddedResources.h"
 #include "support/ScratchFolder.h"
 
 #if defined (__linux__)
@@ -17,8 +18,9 @@ namespace
 }
 #endif
 
-// Every test process runs with the framework initialised for GUI work and with
-// its own data folder, so no test ever reads or writes the real home.
+// Every test process runs with the framework initialised for GUI work, with
+// its own data folder, so no test ever reads or writes the real home, and
+// with the editor's embedded typeface. Tests of a program's own look install it.
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
@@ -30,6 +32,17 @@ int main (int argc, char** argv)
     XSetErrorHandler (ignoreXError);
    #endif
 
+    // Outlives the framework, which forgets it as the default when it ends.
+    juce::LookAndFeel_V4 lookAndFeel;
     juce::ScopedJuceInitialiser_GUI framework;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+
+    // Text is drawn with the program's embedded typeface, never with whatever
+    // fonts this machine happens to have. The name comes first: setting it
+    // again, as the main component does, then keeps the typeface.
+    lookAndFeel.setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
+    lookAndFeel.setDefaultSansSerifTypeface (juce::Typeface::createSystemTypefaceFor (
+        BinaryData::CantarellRegular_otf, static_cast<size_t> (BinaryData::CantarellRegular_otfSize)));
+
     return RUN_ALL_TESTS();
 }

@@ -1,8 +1,11 @@
 #include "app/MainWindow.h"
+#include "core/UpdaterTexts.h"
+#include "support/AlertPictures.h"
 #include "support/MessageLoop.h"
 #include "support/ScratchFolder.h"
 #include "support/updater/SimulatedUpdateKeyboard.h"
 #include "support/updater/UpdateFileBuilder.h"
+#include "app/AlertBoxLook.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,145 @@ Type& child (juce::Component& parent, const juce::String& id)
     EXPECT_NE (found, nullptr) << id;
     return *found;
 }
+template <typename Type>
+Type* descendant (juce::Component& parent, const std::function<bool (Type&)>& wanted = [] (Type&) { return true; })
+{
+    for (auto* c : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<Type*> (c); found != nullptr && wanted (*found))
+            return found;
+
+        if (auto* found = descendant<Type> (*c, wanted))
+            return found;
+    }
+
+    return nullptr;
+}
+
+juce::TextButton* buttonOf (juce::Component& parent, const juce::String& text)
+{
+    return descendant<juce::TextButton> (parent, [&] (juce::TextButton& b) { return b.getButtonText() == text; });
+}
+
+// Keyflash's look, made the default as the program does, remembering the
+// chooser boxes' headers.
+class HeaderRecordingLook final : public AlertBoxLook
+{
+public:
+    explicit HeaderRecordingLook (juce::LookAndFeel& drawsLike)
+        : previous (drawsLike)
+    {
+        setDefaultSansSerifTypeface (drawsLike.getTypefaceForFont (juce::Font()));
+        juce::LookAndFeel::setDefaultLookAndFeel (this);
+    }
+
+    ~HeaderRecordingLook() override { juce::LookAndFeel::setDefaultLookAndFeel (&previous); }
+
+    juce::AttributedString createFileChooserHeaderText (const juce::String& title, const juce::String& instructions) override
+    {
+        headers.addIfNotAlreadyThere (title + " / " + instructions);
+        return AlertBoxLook::createFileChooserHeaderText (title, instructions);
+    }
+
+    juce::StringArray headers;
+
+private:
+    juce::LookAndFeel& previous;
+};
+
+struct OpenWindow
+{
+    SimulatedUpdateKeyboard keyboard;
+    HidDevice link { keyboard, 20ms };
+    NoSleeper sleeper;
+    MainWindow window { link, sleeper, UpdaterTiming { 20ms, 0ms, {} } };
+    UpdaterComponent& updater = window.getUpdater();
+
+    OpenWindow()
+    {
+        window.setVisible (true);
+        updater.getController().launch (IniConfig::fromText (""));
+    }
+
+    ~OpenWindow() { juce::ModalComponentManager::getInstance()->cancelAllModalComponents(); }
+
+    // Presses Open and waits for the panel.
+    juce::FileChooserDialogBox* openPanel()
+    {
+        child<juce::Button> (updater, "open").triggerClick();
+        const auto shown = pumpMessagesUntil ([&]
+        {
+            return updater.getOpenPanel() != nullptr && updater.getOpenPanel()->getBox().isCurrentlyModal();
+        });
+        return shown ? &updater.getOpenPanel()->getBox() : nullptr;
+    }
+};
 } // namespace
+
+TEST (UpdaterWindow, TheOpenPanelShowsItsMessageAndItsCancelChangesNothing)
+{
+    HeaderRecordingLook look (juce::LookAndFeel::getDefaultLookAndFeel());
+    OpenWindow open;
+
+    auto* box = open.openPanel();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "Open File");
+    EXPECT_TRUE (look.headers.contains (juce::String ("Open File / ") + texts::openPanelMessage)) << look.headers.joinIntoString ("|");
+    EXPECT_TRUE (box->isOnDesktop());
+
+    auto* cancel = buttonOf (*box, "Cancel");
+    ASSERT_NE (cancel, nullptr);
+    cancel->triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! box->isCurrentlyModal() && ! box->isVisible(); }));
+
+    EXPECT_EQ (child<juce::Label> (open.updater, "path").getText(), "");
+    EXPECT_FALSE (child<juce::Button> (open.updater, "refresh").isEnabled());
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+// A file chosen in the panel that fails the checks brings up the warning,
+// drawn whole: its icon inside the box, beside the text.
+TEST (UpdaterWindow, AChosenFileThatFailsTheChecksShowsAWholeWarning)
+{
+    HeaderRecordingLook look (juce::LookAndFeel::getDefaultLookAndFeel());
+    ScratchFolder folder;
+    folder.file ("broken.dat").replaceWithText ("not an update file");
+    OpenWindow open;
+
+    auto* box = open.openPanel();
+    ASSERT_NE (box, nullptr);
+    auto* browser = descendant<juce::FileBrowserComponent> (*box);
+    ASSERT_NE (browser, nullptr);
+    browser->setRoot (folder.folder());
+    browser->setFileName ("broken.dat");
+
+    auto* ok = buttonOf (*box, "Open");
+    ASSERT_NE (ok, nullptr);
+    ok->triggerClick();
+
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+    {
+        alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        return alert != nullptr;
+    }));
+
+    EXPECT_FALSE (box->isVisible());
+    EXPECT_EQ (child<juce::Label> (open.updater, "path").getText(), folder.file ("broken.dat").getFullPathName());
+    EXPECT_EQ (alert->getName(), "Error");
+    EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+
+    const auto icon = AlertPictures::iconBounds (*alert);
+    ASSERT_FALSE (icon.isEmpty());
+    EXPECT_TRUE (alert->getLocalBounds().reduced (4).contains (icon)) << icon.toString();
+    EXPECT_LT (icon.getRight(), AlertBoxLook::textLeft) << icon.toString();
+    EXPECT_LT (icon.getBottom(), AlertPictures::topOfControls (*alert)) << icon.toString();
+
+    auto* dismiss = buttonOf (*alert, "OK");
+    ASSERT_NE (dismiss, nullptr);
+    dismiss->triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+}
 
 // Opens the real window on the display and runs an update through its buttons.
 TEST (UpdaterWindow, ShowsTheFileAndRunsAnUpdateFromItsButtons)

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "core/HidapiTransport.h"
+#include "app/AlertBoxLook.h"
 
 #include <cstdlib>
 
@@ -17,6 +18,7 @@ public:
         const auto configFile = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                                     .getSiblingFile (IniConfig::fileName);
 
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         hidDevice = std::make_unique<HidDevice> (transport, timing.defaultReplyTimeout);
         window = std::make_unique<MainWindow> (*hidDevice, sleeper, timing);
         window->setVisible (true);
@@ -37,9 +39,11 @@ public:
     {
         window.reset();
         hidDevice.reset();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
 
 private:
+    AlertBoxLook lookAndFeel;
     UpdaterTiming timing;
     HidapiTransport transport;
     ThreadSleeper sleeper;

@@ -59,7 +59,7 @@ UpdaterComponent::UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTi
 
 UpdaterComponent::~UpdaterComponent()
 {
-    chooser.reset();
+    openPanel.reset();
     controller.reset();
 }
 
@@ -163,21 +163,19 @@ void UpdaterComponent::chooseUpdateFile (std::function<void (std::optional<std::
     const auto startFolder = lastFolder.isDirectory() ? lastFolder
                                                       : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
-    chooser = std::make_unique<juce::FileChooser> (texts::openPanelTitle, startFolder, texts::updateFilePatterns);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [this, chosen = std::move (chosen)] (const juce::FileChooser& fileChooser)
-                          {
-                              const auto file = fileChooser.getResult();
+    openPanel = std::make_unique<OpenPanel> (texts::openPanelTitle, texts::openPanelMessage, texts::updateFilePatterns,
+                                             startFolder);
+    openPanel->launch ([this, chosen = std::move (chosen)] (std::optional<juce::File> file)
+                       {
+                           if (! file.has_value())
+                           {
+                               chosen (std::nullopt);
+                               return;
+                           }
 
-                              if (file == juce::File())
-                              {
-                                  chosen (std::nullopt);
-                                  return;
-                              }
-
-                              lastFolder = file.getParentDirectory();
-                              chosen (file.getFullPathName().toStdString());
-                          });
+                           lastFolder = file->getParentDirectory();
+                           chosen (file->getFullPathName().toStdString());
+                       });
 }
 
 void UpdaterComponent::showAlert (AlertStyle style, const std::string& title, const std::string& text,

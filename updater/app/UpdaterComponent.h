@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/OpenPanel.h"
 #include "core/HidDevice.h"
 #include "core/IniConfig.h"
 #include "core/Sleeper.h"
@@ -25,6 +26,8 @@ public:
     ~UpdaterComponent() override;
 
     UpdateController& getController() noexcept { return *controller; }
+    // The open panel last shown, if any.
+    OpenPanel* getOpenPanel() const noexcept { return openPanel.get(); }
 
     // Called with the window title the settings file gives.
     std::function<void (const juce::String&)> onTitleChanged;
@@ -53,7 +56,7 @@ private:
     juce::TextButton openButton, refreshButton, updateButton;
     double progressFraction = 0, progressMinimum = 0, progressMaximum = 0, progressValue = 0;
     juce::ProgressBar progressBar { progressFraction };
-    std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<OpenPanel> openPanel;
     juce::File lastFolder;
     std::unique_ptr<UpdateController> controller;
 

@@ -1,0 +1,171 @@
+#include "pages/EditComponent.h"
+
+#include "pages/PageArt.h"
+#include "store/MultiName.h"
+
+#include <algorithm>
+
+namespace
+{
+    const char* const nameCharacters = "abcdefghjiklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-_ ";
+    const juce::Colour factoryMessageColour { 200, 38, 48 };
+}
+
+EditComponent::EditComponent()
+{
+    zonesPage->setSaveCallback (this);
+    zonesPage->hideCopyWhenReadOnly = false;
+
+    showNotice = [] (const juce::String& title, const juce::String& message)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, title, message);
+    };
+}
+
+void EditComponent::finishFirstLayout()
+{
+    addNameField();
+    showContent (true);
+}
+
+void EditComponent::addNameField()
+{
+    multiNameEditor.decimalMode = false;
+    multiNameEditor.setFont (juce::Font (13.0f));
+    multiNameEditor.setBackgroundImage (pageArt (BinaryData::TextEditorShort_png, BinaryData::TextEditorShort_pngSize));
+    multiNameEditor.setColour (juce::TextEditor::outlineColourId, juce::Colours::white.withAlpha ((juce::uint8) 0));
+    multiNameEditor.setInputRestrictions ((int) MultiBlock::nameLength, nameCharacters);
+    multiNameEditor.onFocusLost = [this] { commitName(); };
+    multiNameEditor.setBounds (20, 180, 130, 20);
+    addAndMakeVisible (multiNameEditor);
+}
+
+bool EditComponent::isEditable() const
+{
+    return allowFactoryEdit || multiSelector.getSelectedItemIndex() >= MultiBank::factoryMultis;
+}
+
+void EditComponent::showContent (bool refresh)
+{
+    const bool editable = isEditable();
+    zonesPage->setEditable (editable);
+    buttonsPage->setEditable (editable);
+    multiNameEditor.setVisible (editable);
+
+    showPageOfFlags();
+
+    if (refresh)
+        refreshPageOfFlags();
+
+    repaint();
+}
+
+void EditComponent::setMultiData (MultiBlock* multi)
+{
+    ModePanel::setMultiData (multi);
+
+    if (multi != nullptr)
+        multiNameEditor.setText (multiNameOf (*multi), true);
+}
+
+void EditComponent::selectorChanged (int index)
+{
+    if (index != currentMulti)
+    {
+        currentMulti = index;
+
+        if (multiCallBack != nullptr)
+            multiCallBack->multiSelected (index);
+    }
+
+    showNameOfCurrentMulti();
+}
+
+void EditComponent::showNameOfCurrentMulti()
+{
+    if (multiCallBack == nullptr)
+        return;
+
+    if (const auto* name = multiCallBack->getMultiName())
+        multiNameEditor.setText (nameFromBytes (name, MultiBlock::nameLength), true);
+}
+
+void EditComponent::commitName()
+{
+    if (multiCallBack != nullptr)
+        multiCallBack->setMultiName (multiNameEditor.getText());
+
+    updateMultiList();
+}
+
+void EditComponent::showControl (int controlId, int key)
+{
+    showGlobal = false;
+
+    if (controlId >= 33 && controlId <= 38)
+    {
+        showButtons = true;
+        updateTabImages();
+
+        if (multiCallBack != nullptr)
+            multiCallBack->viewChanged (false, true, -1, -1);
+
+        showContent (false);
+        buttonsPage->selectButton (controlId - 33);
+        return;
+    }
+
+    showButtons = false;
+    updateTabImages();
+    showContent (false);
+    zonesPage->showControl (controlId, controlId == 39 ? key : 0);
+}
+
+void EditComponent::copyZone (uint8_t* zone)
+{
+    if (zone == nullptr)
+        return;
+
+    clipboard = std::make_unique<std::vector<uint8_t>> (zone, zone + ZoneBlock::size);
+    showNotice ("Copy", "This zone is copied.");
+}
+
+void EditComponent::pasteZone (uint8_t* zone)
+{
+    if (zone == nullptr)
+        return;
+
+    if (clipboard == nullptr)
+    {
+        showNotice ("Paste", "Please use 'Copy Zone' first.");
+        return;
+    }
+
+    // The target keeps the number of the multi it belongs to.
+    (*clipboard)[BlockHeader::slot] = zone[BlockHeader::slot];
+    std::copy (clipboard->begin(), clipboard->end(), zone);
+
+    showContent (true);
+    showNotice ("Paste", "This zone is updated.");
+}
+
+bool EditComponent::showsFactoryMessage() const
+{
+    return ! isEditable() && ! showGlobal;
+}
+
+void EditComponent::paint (juce::Graphics& g)
+{
+    g.setFont (13.0f);
+
+    if (isEditable())
+    {
+        g.setColour (juce::Colours::white);
+        g.drawText ("Multi Name:", juce::Rectangle<int> (25, 160, 110, 20), juce::Justification::centredLeft, false);
+    }
+    else if (showsFactoryMessage())
+    {
+        g.setColour (factoryMessageColour);
+        g.drawText ("Factory Multis 1-8 can not be edited.", juce::Rectangle<int> (190, 345, 500, 20), juce::Justification::centredLeft, false);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "controls/CustomCheckButton.h"
+#include "pages/ButtonFunctions.h"
+#include "pages/callback.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+
+// The function list of the Buttons page: one check tile per function, the
+// stored function checked. A click on a tile stores that function in the
+// bound byte and reports it to the callback.
+class FuncListBox : public juce::Component
+{
+public:
+    static constexpr int rowHeight = 24;
+
+    void addItem (const juce::String& name);
+    void setCallback (callback* receiver) noexcept     { itemCallback = receiver; }
+
+    // Rebuilds the tiles from the names, all unchecked.
+    void updateItems();
+
+    // Binds the list to a function byte and checks its function (none for a
+    // byte of 10 or more). Binding never writes.
+    void setFunctionByte (uint8_t* byte);
+
+    // Unchecks every tile and unbinds the list.
+    void clearSelection();
+
+    // The checked tile, -1 when none, and what the parameter means under it.
+    int checkedItem() const noexcept                    { return checked; }
+    ButtonFunctions::Parameter checkedParameter() const noexcept;
+
+    uint8_t* getFunctionByte() const noexcept           { return functionByte; }
+    int getNumItems() const noexcept                    { return itemButtons.size(); }
+    CustomCheckButton& itemButton (int item)            { return *itemButtons[item]; }
+
+    void resized() override;
+
+private:
+    void check (int item);
+    void itemClicked (int item);
+
+    int checked = -1;
+    juce::OwnedArray<CustomCheckButton> itemButtons;
+    juce::StringArray itemNames;
+    callback* itemCallback = nullptr;
+    uint8_t* functionByte = nullptr;
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "controls/CustomComboBox.h"
+#include "controls/CustomImageButton.h"
+#include "pages/ButtonContent.h"
+#include "pages/GlobalContent.h"
+#include "pages/MultiCallBack.h"
+#include "pages/MyComponent.h"
+#include "pages/ZoneContent.h"
+#include "pages/zoneCallback.h"
+#include "store/SettingsImage.h"
+
+#include <memory>
+
+// What the Edit and Play Mode panels share: the multi selector, the tabs
+// "Global Settings", "Buttons" and "Zones", and one page of the three shown
+// to their right. The panels decide which multi and page is shown and
+// whether it may be edited; the pages' controls write the image in place.
+class ModePanel : public MyComponent
+{
+public:
+    ModePanel();
+    ~ModePanel() override;
+
+    void setMultiCallBack (MultiCallBack* callback) noexcept    { multiCallBack = callback; }
+    void setZoneCallback (zoneCallback* callback) noexcept      { zonesPage->setZoneCallback (callback); }
+
+    // Shows multi index of the image on every page and in the selector.
+    void setData (SettingsImage* image, int index);
+
+    // Follows the panel the user works in (called on the hidden one).
+    void mirrorView (bool global, bool buttons, int zone, int page);
+    void selectZone (int zone)                  { zonesPage->setCurrentZone (zone); }
+
+    // The selected item index of the selector: the multi shown; -1 for none.
+    int getCurrentMulti() const                 { return multiSelector.getSelectedItemIndex(); }
+
+    void resized() override;
+
+    GlobalContent& getGlobalPage() noexcept     { return *globalPage; }
+    ButtonContent& getButtonsPage() noexcept    { return *buttonsPage; }
+    ZoneContent& getZonesPage() noexcept        { return *zonesPage; }
+    CustomComboBox& getMultiSelector() noexcept { return multiSelector; }
+    CustomImageButton& getGlobalTab() noexcept  { return globalTab; }
+    CustomImageButton& getButtonsTab() noexcept { return buttonsTab; }
+    CustomImageButton& getZonesTab() noexcept   { return zonesTab; }
+    juce::Component* getShownPage() const noexcept  { return shownPage; }
+    bool isShowingGlobal() const noexcept       { return showGlobal; }
+    bool isShowingButtons() const noexcept      { return showButtons; }
+
+protected:
+    // The page of the tab flags: Global Settings, else Buttons, else Zones.
+    juce::Component& pageOfFlags() const noexcept;
+    void showPageOfFlags();
+    // Re-binds the page of the flags to what it shows.
+    void refreshPageOfFlags();
+
+    void updateTabImages();
+    void updateMultiList();
+    void setGlobalData (SettingsImage* image);
+    virtual void setMultiData (MultiBlock* multi);
+
+    // What each panel does on a tab press (after the flags and images) and
+    // on a change of the selector.
+    virtual void showContentAfterTabPress() = 0;
+    virtual void selectorChanged (int index) = 0;
+    // The selector's first items, before the first setData.
+    virtual void fillSelectorBeforeData() {}
+    // The end of the first layout: each panel adds its own and shows its content.
+    virtual void finishFirstLayout() = 0;
+
+    CustomImageButton globalTab { 0 };
+    CustomComboBox multiSelector;
+    CustomImageButton buttonsTab { 0 }, zonesTab { 0 };
+
+    MultiCallBack* multiCallBack = nullptr;
+
+    std::unique_ptr<GlobalContent> globalPage;
+    std::unique_ptr<ButtonContent> buttonsPage;
+    std::unique_ptr<ZoneContent> zonesPage;
+
+    SettingsImage* settingsImage = nullptr;
+    juce::Component* shownPage = nullptr;
+    int currentMulti = 0;
+    bool showGlobal = true;
+    bool showButtons = true;
+
+private:
+    void addButtons();
+    void addComboBox();
+    void tabPressed (bool global, bool buttons);
+    static void setTabImage (CustomImageButton& tab, bool selected, bool isLong);
+
+    bool laidOut = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModePanel)
+};

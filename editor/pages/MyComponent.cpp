@@ -1,0 +1,6 @@
+#include "pages/MyComponent.h"
+
+void MyComponent::mouseDown (const juce::MouseEvent&)
+{
+    juce::Component::unfocusAllComponents();
+}

@@ -1,0 +1,7 @@
+#include "pages/PageContent.h"
+
+void PageContent::setZoneData (uint8_t* zone)
+{
+    zoneData = zone;
+    updateContent();
+}

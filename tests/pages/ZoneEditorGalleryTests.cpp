@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "PageWindowHost.h"
+#include "RealPointer.h"
+#include "SyntheticMouse.h"
+#include "pages/EditComponent.h"
+#include "pages/PlayComponent.h"
+#include "store/SettingsFiles.h"
+#include "support/MessageLoop.h"
+
+#include <iostream>
+
+// The mode panels with the zone editor on each of its pages, over the
+// window's background art: pictures for a person to look at, written as
+// zone-editor-*.png into the folder that QZ61_PAGE_SHOTS names, and only then.
+namespace
+{
+    void writePicture (const juce::Image& picture, const juce::String& name)
+    {
+        const auto folderName = juce::SystemStats::getEnvironmentVariable ("QZ61_PAGE_SHOTS", {});
+
+        if (! juce::File::isAbsolutePath (folderName))
+            return;
+
+        const juce::File folder (folderName);
+        folder.createDirectory();
+        const auto file = folder.getChildFile ("zone-editor-" + name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+        std::cout << "picture: " << file.getFullPathName() << std::endl;
+    }
+
+    struct ZoneEditorGallery : testing::Test
+    {
+        void SetUp() override
+        {
+            ASSERT_TRUE (loadBuiltInImage (*image, BinaryData::Global_Multi_bin, (size_t) BinaryData::Global_Multi_binSize));
+
+            for (ModePanel* panel : { (ModePanel*) &edit, (ModePanel*) &play })
+            {
+                host.addChildComponent (panel);
+                panel->setBounds (0, 0, 1280, 370);
+                panel->setData (image.get(), 9);
+            }
+
+            showAsWindow (host);
+        }
+
+        void TearDown() override    { host.removeFromDesktop(); }
+
+        static void press (CustomImageButton& button)
+        {
+            button.mouseDown (SyntheticMouse::at (button, { 5.0f, 5.0f }));
+            button.mouseUp (SyntheticMouse::at (button, { 5.0f, 5.0f }));
+            ASSERT_TRUE (deliverPostedMessages());
+            ASSERT_TRUE (deliverPostedMessages());
+        }
+
+        void pictures (ModePanel& panel, const juce::String& name)
+        {
+            edit.setVisible (&panel == &edit);
+            play.setVisible (&panel == &play);
+            press (panel.getZonesTab());
+            press (panel.getZonesPage().getZoneTab (1));
+
+            for (int page = 1; page <= ZoneContent::pageCount; ++page)
+            {
+                press (panel.getZonesPage().getPageButton (page));
+                pumpMessages (30);
+                const auto shot = host.createComponentSnapshot (host.getLocalBounds(), true);
+                EXPECT_TRUE (panel.getZonesPage().getPage (page).isVisible());
+                writePicture (shot, name + "-page-" + juce::String (page));
+            }
+        }
+
+        std::unique_ptr<SettingsImage> image = std::make_unique<SettingsImage>();
+        PageWindowHost host;
+        EditComponent edit;
+        PlayComponent play;
+    };
+}
+
+TEST_F (ZoneEditorGallery, EveryPageInEditAndPlayMode)
+{
+    // Zone 2 plays chords on its first key, so page 4 shows the chord editor.
+    multiAt (image->bank, 9)->zones[1].bytes[416] = 1;
+
+    pictures (edit, "edit");
+    pictures (play, "play");
+}
+
+TEST_F (ZoneEditorGallery, AFactoryMultiInEditMode)
+{
+    edit.setData (image.get(), 2);
+    edit.showContent (true);
+    edit.setVisible (true);
+    press (edit.getButtonsTab());
+    pumpMessages (30);
+    EXPECT_TRUE (edit.showsFactoryMessage());
+    writePicture (host.createComponentSnapshot (host.getLocalBounds(), true), "factory-multi-buttons");
+}
