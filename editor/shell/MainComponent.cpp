@@ -7,6 +7,7 @@
 #include "shell/ProcessComponent.h"
 #include "shell/StartupImages.h"
 #include "store/DataFolder.h"
+#include "store/MultiName.h"
 
 bool isWindows8()
 {
@@ -46,6 +47,8 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     refreshPortList();
     startTimer (platform.timings.portListRefreshMs);
 
+    addPanels();
+
     addAndMakeVisible (dragStrip);
     dragStrip.setBounds (0, 0, 1280, 50);
     dragStrip.onWindowMove = [this] (int x, int y)
@@ -55,6 +58,12 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     };
 
     addTitleStrip();
+
+    editPanel->setData (currentImage.get(), 0);
+    editPanel->setMultiCallBack (this);
+    playPanel->setData (currentImage.get(), 0);
+    playPanel->setMultiCallBack (this);
+    refreshVisiblePage();
 }
 
 MainComponent::~MainComponent()
@@ -78,8 +87,95 @@ MainComponent::~MainComponent()
     connectDialog.reset();
 }
 
+void MainComponent::addPanels()
+{
+    editPanel = std::make_unique<EditComponent>();
+    playPanel = std::make_unique<PlayComponent>();
+    editPanel->allowFactoryEdit = platform.developMode;
+
+    for (ModePanel* panel : { (ModePanel*) editPanel.get(), (ModePanel*) playPanel.get() })
+    {
+        addChildComponent (panel);
+        panel->setBounds (0, 0, 1280, 370);
+        panel->setZoneCallback (this);
+    }
+
+    editPanel->setVisible (! playMode);
+    playPanel->setVisible (playMode);
+}
+
+ModePanel& MainComponent::visiblePanel() const noexcept
+{
+    return playMode ? (ModePanel&) *playPanel : (ModePanel&) *editPanel;
+}
+
+ModePanel& MainComponent::hiddenPanel() const noexcept
+{
+    return playMode ? (ModePanel&) *editPanel : (ModePanel&) *playPanel;
+}
+
+int MainComponent::currentMultiOfVisiblePanel() const noexcept
+{
+    const int shown = visiblePanel().getCurrentMulti();
+    return shown >= 0 ? shown : currentMulti.load();
+}
+
 void MainComponent::refreshVisiblePage()
 {
+    if (playMode)
+        playPanel->showContent();
+    else
+        editPanel->showContent (true);
+}
+
+void MainComponent::showLoadedSettings()
+{
+    editPanel->clearClipboard();
+    multiSelected (currentMulti);
+}
+
+//==============================================================================
+void MainComponent::multiSelected (int index)
+{
+    if (index < 0 || index >= MultiBank::capacity)
+        return;
+
+    if (playMode)
+        device->sendPlayEvent (2, index, 0);
+
+    currentMulti = index;
+    selectedControl = -1;
+    editPanel->setData (currentImage.get(), index);
+    playPanel->setData (currentImage.get(), index);
+    refreshVisiblePage();
+    repaint();
+}
+
+void MainComponent::setMultiName (juce::String name)
+{
+    auto& multi = *multiAt (currentImage->bank, currentMulti);
+
+    if (name.isNotEmpty() && name != multiNameOf (multi))
+        storeMultiName (multi, name);
+}
+
+uint8_t* MainComponent::getMultiName()
+{
+    return multiBytes (multiAt (currentImage->bank, currentMulti)) + MultiBlock::name;
+}
+
+void MainComponent::viewChanged (bool global, bool buttons, int zone, int page)
+{
+    if (playMode)
+        editPanel->mirrorView (global, buttons, zone, page);
+    else
+        playPanel->mirrorView (global, buttons, zone, page);
+}
+
+void MainComponent::zoneSelected (int zone)
+{
+    currentZone = zone;
+    hiddenPanel().selectZone (zone);
 }
 
 void MainComponent::addTitleStrip()

@@ -8,6 +8,10 @@
 #include "device/AlertLinkNotifier.h"
 #include "device/QZ61ADevice.h"
 #include "device/TransCallback.h"
+#include "pages/EditComponent.h"
+#include "pages/MultiCallBack.h"
+#include "pages/PlayComponent.h"
+#include "pages/zoneCallback.h"
 #include "shell/MoveComponent.h"
 #include "shell/PortCandidates.h"
 #include "shell/ShellPlatform.h"
@@ -32,6 +36,8 @@ class MainComponent : public juce::Component,
                       public mainCallback,
                       public TransCallback,
                       private juce::Timer,
+                      public MultiCallBack,
+                      public zoneCallback,
                       public ItemListHost
 {
 public:
@@ -69,7 +75,7 @@ public:
     // The global block, then the current multi; true when the job was queued.
     bool pushGlobalandcurrentMulti();
 
-    // The multi the current-multi transfers use, 0 to 127.
+    // Makes multi index (0 to 127) current, as the user's choice in a panel does.
     void setCurrentMulti (int index);
     int getCurrentMulti() const noexcept            { return currentMulti.load(); }
     bool isTransferRunning() const noexcept         { return transferRunning; }
@@ -97,6 +103,17 @@ public:
     void global_push_finished_CallBack (const juce::String& status) override;
     void cancel_CallBack (const juce::String& status) override;
     void processBarUpdate (int value, bool receiving) override;
+
+    //==============================================================================
+    // MultiCallBack and zoneCallback: the panels' reports, on the message thread.
+    void multiSelected (int index) override;
+    void setMultiName (juce::String name) override;
+    uint8_t* getMultiName() override;
+    void viewChanged (bool global, bool buttons, int zone, int page) override;
+    void zoneSelected (int zone) override;
+
+    EditComponent& getEditPanel() noexcept          { return *editPanel; }
+    PlayComponent& getPlayPanel() noexcept          { return *playPanel; }
 
     // The File and Help menus' commands.
     void loadFile();
@@ -212,6 +229,11 @@ private:
 
     PortCandidateList portList;
 
+    // The upper half of the window: one panel per mode, both bound to the current image.
+    std::unique_ptr<EditComponent> editPanel;
+    std::unique_ptr<PlayComponent> playPanel;
+    int currentZone = 0;
+
     MoveComponent dragStrip;
 
     CustomImageButton playModeButton { 0 }, editModeButton { 0 };
@@ -246,10 +268,15 @@ private:
     // Runs on the connect worker after a successful connection.
     void deviceConnected();
 
-    int currentMultiOfVisiblePanel() const noexcept   { return currentMulti.load(); }
-    bool allowFactoryEdit() const noexcept            { return platform.developMode; }
+    void addPanels();
+    ModePanel& visiblePanel() const noexcept;
+    ModePanel& hiddenPanel() const noexcept;
+    int currentMultiOfVisiblePanel() const noexcept;
+    bool allowFactoryEdit() const noexcept            { return editPanel->allowFactoryEdit; }
     // The page shown reads the image again, after loads and transfers.
     void refreshVisiblePage();
+    // Both panels show the image's contents again after a load.
+    void showLoadedSettings();
 
     bool transferRefused() const;
     bool portsListed() const;

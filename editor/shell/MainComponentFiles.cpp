@@ -122,6 +122,7 @@ void MainComponent::loadFile()
     showMessageWindow (Text::info, Text::loaded);
     takeCleanCopy();
     rememberedFile = *chosen;
+    showLoadedSettings();
     saveTempConfig();
 }
 
@@ -182,6 +183,7 @@ void MainComponent::loadFactoryMultis()
 
     showMessageWindow (Text::info, Text::factoryLoaded);
     rebuildFromFirstMulti (*currentImage);
+    showLoadedSettings();
     saveTempConfig();
 }
 

@@ -99,8 +99,7 @@ void MainComponent::popData (bool global, int count)
 
 void MainComponent::setCurrentMulti (int index)
 {
-    if (index >= 0 && index < MultiBank::capacity)
-        currentMulti = index;
+    multiSelected (index);
 }
 
 bool MainComponent::transferRefused() const
@@ -467,7 +466,10 @@ void MainComponent::pop_finished_CallBack()
     showMessageWindow (Text::info, finishedJob.message);
 
     if (finishedJob.received)
+    {
+        editPanel->setData (currentImage.get(), currentMulti);
         refreshVisiblePage();
+    }
 
     allowClosing (true);
 }

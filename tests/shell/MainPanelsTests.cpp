@@ -1,0 +1,177 @@
+// The mode panels in the main component: both built and bound to the current
+// image, the panels' reports answered, and the settings shown again after a
+// load or a receive.
+#include "KeyboardShell.h"
+
+#include "store/MultiName.h"
+#include "store/SettingsFiles.h"
+
+using namespace KeyboardTesting;
+using namespace ShellTesting;
+
+namespace
+{
+    void press (CustomImageButton& button)
+    {
+        button.mouseDown (SyntheticMouse::at (button, { 5.0f, 5.0f }));
+        button.mouseUp (SyntheticMouse::at (button, { 5.0f, 5.0f }));
+        ASSERT_TRUE (deliverPostedMessages());
+        ASSERT_TRUE (deliverPostedMessages());
+    }
+
+    void choose (ModePanel& panel, int multi)
+    {
+        panel.getMultiSelector().rowChosen (multi);
+        ASSERT_TRUE (deliverPostedMessages());
+        ASSERT_TRUE (deliverPostedMessages());
+    }
+
+    juce::String itemOf (const SettingsImage& image, int index)
+    {
+        return juce::String (index + 1) + ":" + multiNameOf (image.bank.multis[index]);
+    }
+
+    class MainPanels : public KeyboardShell {};
+}
+
+TEST_F (MainPanels, StartWithBothPanelsOnMulti1AndTheEditPanelShown)
+{
+    startShell();
+    ASSERT_TRUE (deliverPostedMessages());
+    auto& edit = main->getEditPanel();
+    auto& play = main->getPlayPanel();
+
+    EXPECT_EQ (edit.getParentComponent(), main.get());
+    EXPECT_EQ (edit.getBounds(), juce::Rectangle<int> (0, 0, 1280, 370));
+    EXPECT_EQ (play.getBounds(), juce::Rectangle<int> (0, 0, 1280, 370));
+    EXPECT_TRUE (edit.isVisible());
+    EXPECT_FALSE (play.isVisible());
+
+    for (ModePanel* panel : { (ModePanel*) &edit, (ModePanel*) &play })
+    {
+        EXPECT_EQ (panel->getCurrentMulti(), 0);
+        EXPECT_EQ (panel->getMultiSelector().getText(), itemOf (main->current(), 0));
+        EXPECT_EQ (panel->getMultiSelector().getItemText (8), itemOf (main->current(), 8));
+        EXPECT_EQ (panel->getShownPage(), &panel->getGlobalPage());
+    }
+
+    // The title strip's drag area lies over the panels' top, the pages below it.
+    EXPECT_NE (dynamic_cast<MoveComponent*> (main->getComponentAt (400, 20)), nullptr);
+    EXPECT_TRUE (edit.isParentOf (main->getComponentAt (300, 200)));
+    EXPECT_FALSE (main->hasEdits());
+}
+
+TEST_F (MainPanels, AMultiChosenInThePanelBecomesCurrentOnBoth)
+{
+    start();
+    choose (main->getEditPanel(), 12);
+
+    EXPECT_EQ (main->getCurrentMulti(), 12);
+    EXPECT_EQ (main->getPlayPanel().getCurrentMulti(), 12);
+    EXPECT_EQ (main->getPlayPanel().getMultiSelector().getText(), itemOf (main->current(), 12));
+    EXPECT_EQ (main->getEditPanel().getButtonsPage().getSelectedButton(), 0);
+    EXPECT_FALSE (main->hasEdits());
+}
+
+TEST_F (MainPanels, ANewNameIsStoredAtMostSixteenCharacters)
+{
+    start();
+    choose (main->getEditPanel(), 20);
+
+    main->setMultiName ("A name of twenty ch");
+    EXPECT_EQ (multiNameOf (main->current().bank.multis[20]), "A name of twenty");
+
+    const auto before = main->current();
+    main->setMultiName ("");
+    main->setMultiName ("A name of twenty");
+    EXPECT_TRUE (sameBytes (before, main->current()));
+    EXPECT_EQ (main->getMultiName(), multiBytes (&main->current().bank.multis[20]) + MultiBlock::name);
+}
+
+TEST_F (MainPanels, TheHiddenPanelFollowsTheShownOne)
+{
+    start();
+    choose (main->getEditPanel(), 9);
+    press (main->getEditPanel().getZonesTab());
+    press (main->getEditPanel().getZonesPage().getZoneTab (2));
+    press (main->getEditPanel().getZonesPage().getPageButton (3));
+
+    auto& play = main->getPlayPanel();
+    EXPECT_EQ (play.getShownPage(), &play.getZonesPage());
+    EXPECT_EQ (play.getZonesPage().getCurrentZone(), 2);
+    EXPECT_EQ (play.getZonesPage().getCurrentPage(), 3);
+    EXPECT_FALSE (play.getZonesPage().isEditable());
+}
+
+TEST_F (MainPanels, ALoadEmptiesTheClipboardAndShowsTheLoadedSettings)
+{
+    start();
+    choose (main->getEditPanel(), 9);
+    press (main->getEditPanel().getZonesTab());
+    main->getEditPanel().showNotice = [] (const juce::String&, const juce::String&) {};
+    press (main->getEditPanel().getZonesPage().getCopyZoneButton());
+    ASSERT_TRUE (main->getEditPanel().hasClipboard());
+
+    auto loaded = builtInImage();
+    storeMultiName (loaded->bank.multis[9], "Loaded Ten");
+    loaded->bank.multis[9].zones[0].bytes[18] = 99;
+    const auto file = files.file ("loaded.qz6");
+    ASSERT_TRUE (saveSettingsFile (*loaded, file.getFullPathName()));
+
+    dialogs->pick (file);
+    main->loadFile();
+    ASSERT_TRUE (deliverPostedMessages());
+    ASSERT_TRUE (deliverPostedMessages());
+
+    EXPECT_FALSE (main->getEditPanel().hasClipboard());
+    EXPECT_EQ (main->getEditPanel().getMultiSelector().getText(), "10:Loaded Ten");
+    EXPECT_EQ (main->getPlayPanel().getMultiSelector().getItemText (9), "10:Loaded Ten");
+    EXPECT_EQ (main->getEditPanel().getZonesPage().getPage1().getZoneData()[18], 99);
+    EXPECT_EQ (main->getEditPanel().getNameField().getText(), "Loaded Ten");
+}
+
+TEST_F (MainPanels, AReceivedMultiShowsOnThePages)
+{
+    startConnected();
+    main->setCurrentMulti (40);
+    press (main->getEditPanel().getZonesTab());
+
+    chooseFromDeviceMenu (3);   // "Receive Current Multi"
+    ASSERT_TRUE (waitForTransferEnd());
+    ASSERT_TRUE (deliverPostedMessages());
+
+    const auto& received = keyboardMulti (40);
+    const auto name = nameFromBytes (received.data() + MultiBlock::name, MultiBlock::nameLength);
+    EXPECT_EQ (main->getEditPanel().getMultiSelector().getText(), "41:" + name);
+    EXPECT_EQ (main->getEditPanel().getNameField().getText(), name);
+    EXPECT_EQ (main->getEditPanel().getZonesPage().getPage1().getZoneData(), main->current().bank.multis[40].zones[0].bytes);
+    EXPECT_EQ (main->current().bank.multis[40].zones[0].bytes[20], received[MultiBlock::firstZone + 20]);
+}
+
+// The pages paint while Receive All Multis stores what arrives: the stores
+// happen on the message thread, so the thread sanitizer sees no race.
+TEST_F (MainPanels, ThePagesPaintWhileAllMultisArrive)
+{
+    startConnected();
+    press (main->getEditPanel().getZonesTab());
+    auto snapshotTarget = juce::Image (juce::Image::ARGB, 1280, 370, true);
+
+    chooseFromDeviceMenu (5);   // "Receive All Multis"
+
+    int paints = 0;
+    const bool ended = pumpMessagesUntil ([&]
+    {
+        juce::Graphics g (snapshotTarget);
+        main->getEditPanel().paintEntireComponent (g, true);
+        ++paints;
+        return ! main->isTransferRunning();
+    }, 60000);
+
+    ASSERT_TRUE (ended);
+    ASSERT_TRUE (waitForTransferEnd());
+    EXPECT_GT (paints, 1);
+    EXPECT_EQ (boxes->shown, juce::StringArray ("Info:Receive multi data completed."));
+
+    for (int i = 0; i < MultiBank::capacity; ++i)
+        EXPECT_EQ (bytesOf (main->current().bank.multis[i]), keyboardMulti (i)) << i;
+}
