@@ -25,7 +25,7 @@ namespace
     {
     public:
         int showItemMenu (const std::vector<MenuItem>&, juce::Component&) override                 { return -1; }
-        bool askOkCancel (const juce::String&, const juce::String&) override                        { return false; }
+        bool askOkCancel (const juce::String&, const juce::String&, Icon) override                       { return false; }
         void showAlert (const juce::String&, const juce::String&) override                          {}
         std::optional<juce::File> chooseFileToOpen (const juce::String&, const juce::String&) override { return {}; }
         std::optional<juce::File> chooseFileToSave (const juce::String&, const juce::String&) override { return {}; }

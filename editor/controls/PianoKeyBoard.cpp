@@ -70,6 +70,12 @@ PianoKeyBoard::PianoKeyBoard (juce::MidiKeyboardState& keyboardState, Orientatio
 
     for (auto& flag : highlight)
         flag.store (false);
+
+    // The framework's keyboard looks at its state 20 times a second to repaint
+    // the notes it plays. This one draws from its own flags and repaints when
+    // they change, so the look is stopped: an idle keyboard wakes nothing.
+    // (The timer is a private base of the framework's class.)
+    ((juce::Timer*) this)->stopTimer();
 }
 
 PianoKeyBoard::~PianoKeyBoard()

@@ -34,8 +34,16 @@ public:
         return showItemMenu (all, attachedTo);
     }
 
-    // A modal box without an icon, with the buttons "OK" and "Cancel"; true for "OK".
-    virtual bool askOkCancel (const juce::String& title, const juce::String& message) = 0;
+    enum class Icon { none, warning };
+
+    // A modal box with the buttons "OK" and "Cancel"; true for "OK".
+    virtual bool askOkCancel (const juce::String& title, const juce::String& message, Icon icon) = 0;
+
+    // The same box without an icon.
+    bool askOkCancel (const juce::String& title, const juce::String& message)
+    {
+        return askOkCancel (title, message, Icon::none);
+    }
 
     // A box without an icon and with one button, shown without waiting for it.
     virtual void showAlert (const juce::String& title, const juce::String& message) = 0;

@@ -15,10 +15,11 @@ int FrameworkDialogs::showItemMenu (const std::vector<MenuItem>& items, juce::Co
     return menuFor (items).showMenu (juce::PopupMenu::Options().withTargetComponent (&attachedTo)) - 1;
 }
 
-bool FrameworkDialogs::askOkCancel (const juce::String& title, const juce::String& message)
+bool FrameworkDialogs::askOkCancel (const juce::String& title, const juce::String& message, Icon icon)
 {
-    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::NoIcon, title, message,
-                                               "OK", "Cancel", nullptr, nullptr);
+    const auto iconType = icon == Icon::warning ? juce::MessageBoxIconType::WarningIcon
+                                                : juce::MessageBoxIconType::NoIcon;
+    return juce::AlertWindow::showOkCancelBox (iconType, title, message, "OK", "Cancel", nullptr, nullptr);
 }
 
 void FrameworkDialogs::showAlert (const juce::String& title, const juce::String& message)

@@ -11,7 +11,8 @@ public:
 
     // The menu shown for the items: item ids are their indices plus 1.
     static juce::PopupMenu menuFor (const std::vector<MenuItem>& items);
-    bool askOkCancel (const juce::String& title, const juce::String& message) override;
+    using Dialogs::askOkCancel;
+    bool askOkCancel (const juce::String& title, const juce::String& message, Icon icon) override;
     void showAlert (const juce::String& title, const juce::String& message) override;
     std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::String& patterns) override;
     std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::String& patterns) override;

@@ -44,6 +44,11 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     });
     device = std::make_unique<QZ61ADevice> (*this, *platform.ports, *linkNotifier, platform.linkTimings);
 
+    // The surface's events go out from the sender's thread, through the link.
+    playSender = std::make_unique<PlayEventSender> ([this] (int kind, int param, int value) { device->sendPlayEvent (kind, param, value); },
+                                                    [this] { return playMode.load(); },
+                                                    [this] { return device->isConnected(); });
+
     refreshPortList();
     startTimer (platform.timings.portListRefreshMs);
 
@@ -58,16 +63,43 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     };
 
     addTitleStrip();
+    addSurfaceButtons();
+    addWindowButtons();
+    addValueBoxes();
+    addSliders();
 
     editPanel->setData (currentImage.get(), 0);
     editPanel->setMultiCallBack (this);
     playPanel->setData (currentImage.get(), 0);
     playPanel->setMultiCallBack (this);
+
+    // Every knob and fader at 0, shown in its value box.
+    for (size_t i = 0; i < surfaceControls; ++i)
+    {
+        knobs[i]->setValue (0.0);
+        knobs[i]->valueChanged();
+        faders[i]->setValue (0.0);
+        faders[i]->valueChanged();
+    }
+
+    volumeFader.setValue (0.0);
+    volumeFader.valueChanged();
+
     refreshVisiblePage();
+    reloadPlayTable (0);
+    addPianoKeyboard();
+
+    controlsReady = true;
 }
 
 MainComponent::~MainComponent()
 {
+    // No incoming message is handled from here on.
+    {
+        const std::lock_guard<std::mutex> guard (incomingLock);
+        incomingOpen = false;
+    }
+
     device->stopInput();
     stopTimer();
     stopLoops = true;
@@ -79,6 +111,9 @@ MainComponent::~MainComponent()
     do
         device->requestCancel();
     while (! transferPool.removeAllJobs (true, 100));
+
+    endModeThreads();
+    playSender->stop();
 
     if (mainWindow != nullptr)
         mainWindow->setVisible (false);
@@ -132,6 +167,10 @@ void MainComponent::showLoadedSettings()
 {
     editPanel->clearClipboard();
     multiSelected (currentMulti);
+
+    // The keyboard is brought back into Edit Mode with the window.
+    if (playMode && device->isConnected())
+        ModeChange (false);
 }
 
 //==============================================================================
@@ -144,11 +183,11 @@ void MainComponent::multiSelected (int index)
         device->sendPlayEvent (2, index, 0);
 
     currentMulti = index;
-    selectedControl = -1;
+    setSelectedControl (-1);
     editPanel->setData (currentImage.get(), index);
     playPanel->setData (currentImage.get(), index);
+    reloadPlayTable (playMode ? -1 : 0);
     refreshVisiblePage();
-    repaint();
 }
 
 void MainComponent::setMultiName (juce::String name)
@@ -174,8 +213,15 @@ void MainComponent::viewChanged (bool global, bool buttons, int zone, int page)
 
 void MainComponent::zoneSelected (int zone)
 {
+    if (zone < 0 || zone >= PlayTable::rows)
+        return;
+
+    controlsReady = false;
     currentZone = zone;
     hiddenPanel().selectZone (zone);
+    showPlayTableRow (zone, true);
+    setSelectedControl (-1);
+    controlsReady = true;
 }
 
 void MainComponent::addTitleStrip()
@@ -216,6 +262,22 @@ void MainComponent::addTitleStrip()
     modeButton (playModeButton, "Play Mode", false, 520);
     modeButton (editModeButton, "Edit Mode", true, 642);
 
+    // Each acts only while the other mode shows.
+    playModeButton.onDown = [this]
+    {
+        if (! playMode && ! modeChangeRunning)
+            ModeChange (true);
+    };
+
+    editModeButton.onDown = [this]
+    {
+        if (playMode && ! modeChangeRunning)
+            ModeChange (false);
+    };
+}
+
+void MainComponent::addWindowButtons()
+{
     addAndMakeVisible (minimiseButton);
     minimiseButton.setBounds (42, 21, 14, 14);
     addAndMakeVisible (closeButton);
@@ -229,13 +291,24 @@ void MainComponent::addTitleStrip()
             mainWindow->minimiseButtonPressed();
     };
 
-    closeButton.onClick = [this]
-    {
-        confirmExit();
+    closeButton.onClick = [this] { exitAfterPrompt(); };
+}
 
-        if (quitApplication != nullptr)
-            quitApplication();
-    };
+bool MainComponent::exitRefused() const noexcept
+{
+    return transferRunning || modeChangeRunning;
+}
+
+void MainComponent::exitAfterPrompt()
+{
+    // Not while a transfer or a mode change is under way.
+    if (exitRefused())
+        return;
+
+    confirmExit();
+
+    if (quitApplication != nullptr)
+        quitApplication();
 }
 
 void MainComponent::showWindowButtonSymbols (bool show)
@@ -288,8 +361,17 @@ void MainComponent::closeOverlay (const MyWindow* which)
     if (overlay == nullptr || overlay.get() != which)
         return;
 
-    removeChildComponent (overlay.get());
+    removeOverlay();
     allowClosing (true);
+}
+
+void MainComponent::removeOverlay()
+{
+    if (overlay == nullptr)
+        return;
+
+    const auto* which = overlay.get();
+    removeChildComponent (overlay.get());
 
     // Freed once the press on its button has returned.
     closedOverlay = std::move (overlay);
@@ -303,8 +385,16 @@ void MainComponent::closeOverlay (const MyWindow* which)
 
 void MainComponent::allowClosing (bool allowed)
 {
+    transferHoldsClosing = ! allowed;
+
     if (setCloseAllowed != nullptr)
-        setCloseAllowed (allowed);
+        setCloseAllowed (allowed && ! modeChangeRunning);
+}
+
+void MainComponent::updateCloseAllowed()
+{
+    if (setCloseAllowed != nullptr)
+        setCloseAllowed (! transferHoldsClosing && ! modeChangeRunning);
 }
 
 void MainComponent::showMessageWindow (const juce::String& title, const juce::String& message)
@@ -368,17 +458,33 @@ void MainComponent::paint (juce::Graphics& g)
     paintSurfaceLabels (g);
 }
 
+juce::Rectangle<int> MainComponent::highlightArea (int controlId) noexcept
+{
+    if (controlId == 1)
+        return { 11, 389, 56, 114 };
+
+    if (controlId >= 2 && controlId <= 10)
+        return { 691 + 34 * (controlId - 2), 389, 33, 114 };
+
+    if (controlId >= 11 && controlId <= 19)
+        return { 160 + 55 * (controlId - 11), 389, 56, 114 };
+
+    return {};
+}
+
+// Only draws: the switches' own light is set when the selection changes, so
+// painting never asks for another paint.
 void MainComponent::paintSelectedControl (juce::Graphics& g) const
 {
-    const auto knobLight = embeddedImage (BinaryData::light_knob_png, BinaryData::light_knob_pngSize);
-    const auto faderLight = embeddedImage (BinaryData::light_slider_png, BinaryData::light_slider_pngSize);
+    const auto area = highlightArea (selectedControl);
 
-    if (selectedControl == 1)
-        drawImageInto (g, knobLight, { 11, 389, 56, 114 });
-    else if (selectedControl >= 2 && selectedControl <= 10)
-        drawImageInto (g, faderLight, { 691 + 34 * (selectedControl - 2), 389, 33, 114 });
-    else if (selectedControl >= 11 && selectedControl <= 19)
-        drawImageInto (g, knobLight, { 160 + 55 * (selectedControl - 11), 389, 56, 114 });
+    if (area.isEmpty())
+        return;
+
+    const bool fader = selectedControl >= 2 && selectedControl <= 10;
+    const auto light = fader ? embeddedImage (BinaryData::light_slider_png, BinaryData::light_slider_pngSize)
+                             : embeddedImage (BinaryData::light_knob_png, BinaryData::light_knob_pngSize);
+    drawImageInto (g, light, area);
 }
 
 void MainComponent::paintSurfaceLabels (juce::Graphics& g)

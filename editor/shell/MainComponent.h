@@ -3,8 +3,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "controls/CustomImageButton.h"
+#include "controls/CustomPitchButton.h"
+#include "controls/CustomSwitchButton.h"
 #include "controls/CustomSysButton.h"
 #include "controls/ItemListHost.h"
+#include "controls/NumTextEditor.h"
+#include "controls/PianoKeyBoard.h"
+#include "controls/TSlider.h"
+#include "controls/VSlider.h"
+#include "controls/keyCallback.h"
 #include "device/AlertLinkNotifier.h"
 #include "device/QZ61ADevice.h"
 #include "device/TransCallback.h"
@@ -12,16 +19,24 @@
 #include "pages/MultiCallBack.h"
 #include "pages/PlayComponent.h"
 #include "pages/zoneCallback.h"
+#include "shell/IncomingPlayEvent.h"
 #include "shell/MoveComponent.h"
+#include "shell/PitchPanel.h"
+#include "shell/PlayEventSender.h"
+#include "shell/PlayTable.h"
 #include "shell/PortCandidates.h"
 #include "shell/ShellPlatform.h"
+#include "shell/TransferJobWatch.h"
 #include "shell/mainCallback.h"
 #include "store/SettingsImage.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 class ConnectComponent;
 class MyWindow;
@@ -36,6 +51,7 @@ class MainComponent : public juce::Component,
                       public mainCallback,
                       public TransCallback,
                       private juce::Timer,
+                      public keyCallback,
                       public MultiCallBack,
                       public zoneCallback,
                       public ItemListHost
@@ -47,7 +63,8 @@ public:
     MainComponent();
     explicit MainComponent (ShellPlatform platform);
 
-    // Cancels a running transfer and waits for its job before the link and the images go.
+    // Cancels a running transfer and ends the mode change's and the sender's
+    // threads before the link and the images go.
     ~MainComponent() override;
 
     void paint (juce::Graphics& g) override;
@@ -114,6 +131,54 @@ public:
 
     EditComponent& getEditPanel() noexcept          { return *editPanel; }
     PlayComponent& getPlayPanel() noexcept          { return *playPanel; }
+
+    //==============================================================================
+    // Edit Mode and Play Mode. Play Mode needs the keyboard; it first offers to
+    // send the settings. A change asked for while one runs follows it.
+    void ModeChange (bool toPlay);
+    bool isPlayMode() const noexcept                { return playMode.load(); }
+    bool isModeChangeRunning() const noexcept       { return modeChangeRunning; }
+    // Mode changes that have come to their end, for whoever waits for one.
+    int getModeChangesEnded() const noexcept        { return modeChangesEnded; }
+
+    //==============================================================================
+    // The Play Mode surface. In Play Mode its controls play the keyboard; in
+    // Edit Mode a touched control opens its page and is lit.
+    static constexpr int surfaceControls = 9;
+
+    // A knob, fader or the volume fader moved (controlId, 0 to 127).
+    void controlMoved (int controlId, int value);
+    // A surface button or switch pressed (127) or released (0).
+    void controlPressed (int controlId, int value);
+    // The on-screen keyboard, by key index 0 to 87.
+    void keyDown (int key) override;
+    void keyUp (int key) override;
+
+    // One message received in Play Mode, on the MIDI input thread: the
+    // keyboard's keys, volume, joystick and multi changes shown on the surface.
+    void processPlayModeData (const MidiBytes& bytes);
+
+    // Clears controlsReady, loads the play table (a fill below 0 loads it
+    // from the current multi's zones, else every entry is the fill), sets the
+    // surface from the current zone's row and sets controlsReady again.
+    void reloadPlayTable (int fill);
+
+    TSlider& getKnob (int index) const noexcept                 { return *knobs[(size_t) index]; }
+    VSlider& getFader (int index) const noexcept                { return *faders[(size_t) index]; }
+    VSlider& getVolumeFader() noexcept                          { return volumeFader; }
+    NumTextEditor& getKnobBox (int index) const noexcept        { return *knobBoxes[(size_t) index]; }
+    NumTextEditor& getFaderBox (int index) const noexcept       { return *faderBoxes[(size_t) index]; }
+    CustomSwitchButton& getSwitch (int index) const noexcept    { return *switches[(size_t) index]; }
+    // "P1", "P2", "P3", "P4", "-", "+".
+    CustomImageButton& getSurfaceButton (int index) const noexcept { return *surfaceButtons[(size_t) index]; }
+    CustomPitchButton& getPitchButton() noexcept                { return pitchButton; }
+    PitchPanel& getPitchPanel() noexcept                        { return pitchPanel; }
+    PianoKeyBoard& getPianoKeyboard() noexcept                  { return *pianoKeyboard; }
+    CustomImageButton& getPlayModeButton() noexcept             { return playModeButton; }
+    CustomImageButton& getEditModeButton() noexcept             { return editModeButton; }
+    const PlayTable& getPlayTable() const noexcept              { return playTable; }
+    int getSelectedControl() const noexcept                     { return selectedControl; }
+    int getCurrentZone() const noexcept                         { return currentZone; }
 
     // The File and Help menus' commands.
     void loadFile();
@@ -204,8 +269,9 @@ private:
     std::atomic<bool> progressReceiving { false };
     std::atomic<bool> progressPosted { false };
     std::atomic<bool> transferError { false };
-    std::atomic<bool> stopLoops { false };     // the port list and the sender loops stop
+    std::atomic<bool> stopLoops { false };     // the port list and the sender stop
     std::atomic<bool> playMode { false };      // the window is in Play Mode: no transfers from the menu
+    bool controlsReady = false;                // the surface's reports count
 
     // The controlId of the surface control drawn highlighted; -1 for none.
     int selectedControl = -1;
@@ -222,6 +288,28 @@ private:
     // Written and read on the job's thread only.
     juce::String messageText, errorText;
     bool cancelReported = false;
+
+    // The mode change: on the message thread, but for the thread it starts,
+    // which waits for the running transfer job, then sends the mode command.
+    bool modeChangeRunning = false;
+    std::optional<bool> modeChangeAfterThis;       // asked for while one ran
+    int modeChangesEnded = 0;
+    bool transferHoldsClosing = false;             // a transfer refuses closing the window
+    const MyWindow* modeWaitOverlay = nullptr;     // the wait box's, while it shows
+    TransferJobWatch transferJobs;
+    std::atomic<bool> modeThreadStopping { false };
+    std::atomic<bool> modeCommandRunning { false };
+    std::thread modeThread;
+
+    // The keyboard's own moves, from the MIDI input thread: the newest of each
+    // kind is kept and one update at a time shows them on the message thread.
+    std::atomic<int> incomingPitchX { 64 }, incomingPitchY { 64 };
+    std::atomic<int> incomingVolume { -1 };                 // 0 to 100, -1 for none new
+    std::atomic<int> incomingKnobPosition { -1 };           // x << 16 | y, -1 for none new
+    std::atomic<int> incomingMulti { -1 };                  // -1 for none new
+    std::atomic<bool> incomingUpdatePosted { false };
+    std::mutex incomingLock;                                // held while a message is handled
+    bool incomingOpen = true;                               // under incomingLock; cleared at shut-down
 
     const juce::String filePattern { "*.qz6;*.QZ6" };
     const juce::String factoryFilePattern { "*.QZF;*.qzf" };
@@ -240,6 +328,27 @@ private:
     CustomSysButton minimiseButton { false }, closeButton { true };
     CustomImageButton fileButton { 0 }, deviceButton { 0 }, helpButton { 0 };
 
+    // The Play Mode surface, at its fixed places over the background art.
+    std::array<std::unique_ptr<CustomImageButton>, 6> surfaceButtons;
+    CustomPitchButton pitchButton;
+    PitchPanel pitchPanel;
+    std::array<std::unique_ptr<CustomSwitchButton>, surfaceControls> switches;
+    // The value boxes outlive the knobs and faders that show their values in them.
+    std::array<std::unique_ptr<NumTextEditor>, surfaceControls> knobBoxes;
+    std::array<std::unique_ptr<NumTextEditor>, surfaceControls> faderBoxes;
+    std::array<std::unique_ptr<TSlider>, surfaceControls> knobs;
+    std::array<std::unique_ptr<VSlider>, surfaceControls> faders;
+    VSlider volumeFader { 0 };
+    juce::MidiKeyboardState keyboardState;
+    std::unique_ptr<PianoKeyBoard> pianoKeyboard;
+
+    int lastPitchX = -1, lastPitchY = -1;
+    bool padDragReported = false;       // the pad's page was opened for this drag
+    PlayTable playTable;
+
+    // Sends the surface's throttled events while connected.
+    std::unique_ptr<PlayEventSender> playSender;
+
     std::unique_ptr<MyAlertWindow> waitBox;
     std::unique_ptr<ProcessComponent> progressBox;
     std::unique_ptr<MyWindow> overlay;
@@ -256,6 +365,7 @@ private:
     juce::ThreadPool transferPool { 1 };
 
     void addTitleStrip();
+    void addWindowButtons();
     void showWindowButtonSymbols (bool show);
     void menuButtonPressed (CustomImageButton& pressed, void (MainComponent::*openMenu)());
     void openFileMenu();
@@ -267,6 +377,43 @@ private:
     void refreshPortList();
     // Runs on the connect worker after a successful connection.
     void deviceConnected();
+
+    // The mode change's steps.
+    void askedModeChange (bool toPlay);
+    void startModeThread (std::function<void()> work);
+    void modeChangeAfterWait (bool toPlay);
+    void runModeCommand();
+    void switchModes();
+    // The panels, buttons and keyboard of the mode now set; resetSurface puts
+    // the surface back to 0 in Edit Mode.
+    void showMode (bool resetSurface);
+    void endModeChange();
+    void closeWaitBox();
+    void showModeButtons();
+    void setSurfaceInteractive (bool interactive);
+    void endModeThreads();
+    // Closing the window is allowed when neither a transfer nor a mode change refuses it.
+    void updateCloseAllowed();
+    bool exitRefused() const noexcept;
+    void exitAfterPrompt();
+
+    // The surface.
+    void addSurfaceButtons();
+    void addValueBoxes();
+    void addSliders();
+    void addPianoKeyboard();
+    void startPlaySender();
+    // Sets the knobs and faders from a zone's row of the play table; atOnce
+    // shows the values now instead of when the change notifications arrive.
+    void showPlayTableRow (int zone, bool atOnce);
+    // The knob or fader of a controlId; nullptr for the other controls.
+    juce::Component* movingControl (int controlId) const noexcept;
+    bool isPointerDownOn (const juce::Component* control) const;
+    void setSelectedControl (int controlId);
+    void padMoved (juce::Point<int> knobTopLeft);
+    void padDragged();
+    void padPressed (int screenX, int screenY);
+    void showIncomingMoves();
 
     void addPanels();
     ModePanel& visiblePanel() const noexcept;
@@ -293,7 +440,16 @@ private:
     // False when the job is to go no further.
     bool transferMulti (bool& stoppedByCancel, const std::function<void()>& transfer);
     TransferEnd jobEnd (TransferKind kind, bool stoppedByCancel) const;
-    template <typename Work> void post (Work work);
+    // Runs work on the message thread unless this component has gone by then. Any thread.
+    template <typename Work>
+    void post (Work work)
+    {
+        juce::MessageManager::callAsync ([self = asyncSelf, work = std::move (work)]
+        {
+            if (auto* main = self.getComponent())
+                work (*main);
+        });
+    }
 
     // On the message thread.
     void transferEnded (const TransferEnd& end);
@@ -302,6 +458,8 @@ private:
 
     MyWindow& replaceOverlay();
     void closeOverlay (const MyWindow* which);
+    // Takes the overlay off the window; it is freed once the event that closed it has been handled.
+    void removeOverlay();
     void allowClosing (bool allowed);
 
     // Saves through a copy, so that a failed save leaves the image as it was.
@@ -311,6 +469,8 @@ private:
     void takeCleanCopy();
 
     void paintSelectedControl (juce::Graphics& g) const;
+    // Where the highlight of a control is drawn; empty for none or a switch.
+    static juce::Rectangle<int> highlightArea (int controlId) noexcept;
     static void paintSurfaceLabels (juce::Graphics& g);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)

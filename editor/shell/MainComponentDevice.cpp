@@ -97,6 +97,19 @@ bool MainComponent::connectDevice (int outputIndex)
 
 void MainComponent::deviceConnected()
 {
+    // The keyboard and the window come into Edit Mode, and the surface's
+    // sender runs while the link stays up.
+    post ([] (MainComponent& main)
+    {
+        main.startPlaySender();
+        main.ModeChange (false);
+    });
+}
+
+void MainComponent::startPlaySender()
+{
+    if (! stopLoops)
+        playSender->start();
 }
 
 bool MainComponent::enableMouseClicks()

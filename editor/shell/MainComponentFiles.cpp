@@ -55,13 +55,7 @@ void MainComponent::openFileMenu()
     else if (chosen == "SaveAs")               saveFileAs();
     else if (chosen == "Load Factory Multis")  loadFactoryMultis();
     else if (chosen == "Save Factory Multis")  saveFactoryMultis();
-    else if (chosen == "Exit")
-    {
-        confirmExit();
-
-        if (quitApplication != nullptr)
-            quitApplication();
-    }
+    else if (chosen == "Exit")          exitAfterPrompt();
 }
 
 void MainComponent::openHelpMenu()

@@ -138,7 +138,15 @@ void MainComponent::queueTransfer (TransferRequest request)
     transferRunning = true;
     jobCancelled = false;
     stallReported = false;
-    transferPool.addJob ([this, request = std::move (request)] { runTransferJob (request); });
+    transferJobs.jobQueued();
+
+    // The job's end is counted after it has posted its result, so a mode
+    // change waiting for it shows its wait box after that result.
+    transferPool.addJob ([this, request = std::move (request)]
+    {
+        runTransferJob (request);
+        transferJobs.jobEnded();
+    });
 }
 
 void MainComponent::transferFinished (bool stalled)
@@ -153,16 +161,6 @@ void MainComponent::transferFinished (bool stalled)
 }
 
 //==============================================================================
-template <typename Work>
-void MainComponent::post (Work work)
-{
-    juce::MessageManager::callAsync ([self = asyncSelf, work = std::move (work)]
-    {
-        if (auto* main = self.getComponent())
-            work (*main);
-    });
-}
-
 void MainComponent::runTransferJob (const TransferRequest& request)
 {
     // Nothing of an earlier job decides this one's result.
@@ -418,8 +416,15 @@ void MainComponent::processBarUpdate (int value, bool receiving)
         post ([] (MainComponent& main) { main.showPackageProgress(); });
 }
 
-void MainComponent::incoming_CallBack (const MessageRecord&)
+void MainComponent::incoming_CallBack (const MessageRecord& record)
 {
+    if (! playMode)
+        return;
+
+    const std::lock_guard<std::mutex> guard (incomingLock);
+
+    if (incomingOpen)
+        processPlayModeData (record.bytes);
 }
 
 //==============================================================================
@@ -469,6 +474,7 @@ void MainComponent::pop_finished_CallBack()
     {
         editPanel->setData (currentImage.get(), currentMulti);
         refreshVisiblePage();
+        reloadPlayTable (0);
     }
 
     allowClosing (true);

@@ -16,4 +16,7 @@ struct ShellTimings
 
     // The connect dialog copies the candidate ports this often until one is chosen.
     int connectDialogTickMs = 100;
+
+    // A mode change waits this long at most for the running transfer job.
+    int modeChangeJobWaitMs = 20000;
 };

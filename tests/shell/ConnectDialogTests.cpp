@@ -112,6 +112,8 @@ TEST_F (ConnectDialog, TheConnectedPortIsChosenByItsIdentifier)
     ports->addOutput ("QZ61_MIDIOUT2", "usb:out");
     ports->addInput ("QZ61_Editor_8526 Port", "ble:in");
     ports->addOutput ("QZ61_Editor_8526 Port", "ble:out");
+    // A keyboard behind each, for the connection's change to Edit Mode.
+    SimulatedKeyboard usb (*ports, "usb:out", "usb:in"), ble (*ports, "ble:out", "ble:in");
     startShell();
     ASSERT_TRUE (portsListed (3));
 
@@ -119,6 +121,7 @@ TEST_F (ConnectDialog, TheConnectedPortIsChosenByItsIdentifier)
     {
         SCOPED_TRACE (output);
         ASSERT_TRUE (main->connectDevice (output));
+        ASSERT_TRUE (waitForModeChanges (output));
         auto& dialog = openDialog();
         EXPECT_EQ (listed (dialog), juce::StringArray ({ "QZ61_Editor OUT #1", "Varnholt QZ61 #2", "Varnholt QZ61 #3" }));
         EXPECT_EQ (dialog.getDeviceBox().getSelectedId(), output + 1);

@@ -98,6 +98,12 @@ namespace
             pumpMessages (10);
         }
 
+        // The connection's change to Edit Mode has come to its end.
+        bool connectionSettled()
+        {
+            return pumpMessagesUntil ([&] { return shown->getModeChangesEnded() >= 1 && ! shown->isModeChangeRunning(); });
+        }
+
         void pickFromDeviceMenu (int item)
         {
             dialogs->choose (item);
@@ -111,6 +117,7 @@ namespace
 TEST_F (DeviceWindow, ATransferFromTheDeviceMenuBlocksTheWindowUntilItsMessage)
 {
     ASSERT_TRUE (shown->connectDevice (outputIndexOf (*shown, outputName)));
+    ASSERT_TRUE (connectionSettled());
     shown->setCurrentMulti (9);
     addFaults ({ { Heard::ack, 0, 1 << 20, FaultKind::late, 3ms } });
 
@@ -173,6 +180,7 @@ TEST_F (DeviceWindow, TheConnectDialogConnectsThroughThePointer)
     EXPECT_EQ (dialogs->alerts(), juce::StringArray ("Info:Device is connected."));
     EXPECT_TRUE (shown->getDevice().isConnected());
     EXPECT_EQ (shown->getConnectOverlay()->getParentComponent(), nullptr);
+    ASSERT_TRUE (connectionSettled());
 
     // Connected: the menu offers the transfers.
     pickFromDeviceMenu (-1);

@@ -241,12 +241,20 @@ protected:
         return -1;
     }
 
+    // Connected, and through the connection's own change to Edit Mode.
     MainComponent& startConnected (bool developMode = false)
     {
         startShell (developMode);
         EXPECT_TRUE (main->connectDevice (outputIndexOf (outputName)));
+        EXPECT_TRUE (waitForModeChanges (1));
         closeAllowedCalls.clear();
         return *main;
+    }
+
+    // Until so many mode changes have come to their end since the start.
+    bool waitForModeChanges (int count, int timeoutMs = 20000)
+    {
+        return pumpMessagesUntil ([&] { return main->getModeChangesEnded() >= count; }, timeoutMs);
     }
 
     // A press on the Device button, the scripted choice, the menu's action.

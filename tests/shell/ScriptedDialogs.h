@@ -23,6 +23,7 @@ public:
         juce::String title;      // the prompt's, alert's or chooser's title; the menu's button text
         juce::String detail;     // the prompt's or alert's message, the chooser's patterns, the menu's
                                  // items with the disabled ones in brackets
+        Icon icon = Icon::none;  // the prompt's
     };
 
     ~ScriptedDialogs() override
@@ -86,9 +87,11 @@ public:
         return shown;
     }
 
-    bool askOkCancel (const juce::String& title, const juce::String& message) override
+    using Dialogs::askOkCancel;
+
+    bool askOkCancel (const juce::String& title, const juce::String& message, Icon icon) override
     {
-        asked.push_back ({ "prompt", title, message });
+        asked.push_back ({ "prompt", title, message, icon });
 
         if (answers.empty())
         {

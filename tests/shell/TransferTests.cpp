@@ -478,26 +478,29 @@ TEST_F (Transfers, CancelDuringReceiveKeepsEveryMultiWhole)
 TEST_F (Transfers, ASilentKeyboardIsCancelledByTheStallWatchThenPutBackIntoEditMode)
 {
     stallMs = 600;
-    addFaults ({ { Heard::request, 0, 1000, FaultKind::noAnswer },
-                 { Heard::edit, 0, 10, FaultKind::noAnswer } });
+    addFaults ({ { Heard::request, 0, 1000, FaultKind::noAnswer } });
     startWith (20);
+
+    // The connection's own "EDIT" was answered; from now on the keyboard is silent.
+    const int editsBefore = keyboard->countOf (Heard::edit);
+    addFaultsFromNow ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
 
     chooseFromDeviceMenu (4);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! boxes->shown.isEmpty(); }, 20000));
 
     // The result shows before the mode command's retries are over: they run off the message thread.
     EXPECT_EQ (boxes->shown, juce::StringArray ("Info:Transmission cancelled."));
-    EXPECT_LT (keyboard->countOf (Heard::edit), linkTimings.modeAttempts);
+    EXPECT_LT (keyboard->countOf (Heard::edit) - editsBefore, linkTimings.modeAttempts);
     EXPECT_EQ (closeAllowedCalls, (std::vector<bool> { false, true }));
 
     // The command follows the cancel; failing, it shows the link's own warning.
-    ASSERT_TRUE (pumpUntilHeard (Heard::edit, linkTimings.modeAttempts));
+    ASSERT_TRUE (pumpUntilHeard (Heard::edit, editsBefore + linkTimings.modeAttempts));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return boxes->shown.size() == 2; }));
     EXPECT_EQ (boxes->shown[1], "Warning:Device is busy, please restart it and try again.");
 
     const auto log = keyboard->log();
     const auto cancelAt = std::find (log.begin(), log.end(), "can");
-    const auto editAt = std::find (log.begin(), log.end(), "edit");
+    const auto editAt = std::find (log.begin() + editsBefore, log.end(), "edit");
     EXPECT_LT (cancelAt - log.begin(), editAt - log.begin());
     EXPECT_TRUE (without (without (log, "req"), "edit") == std::vector<std::string> { "can" });
 }
@@ -507,10 +510,11 @@ TEST_F (Transfers, AStallOnAnAnsweringKeyboardSendsItsModeCommand)
     stallMs = 500;
     addFaults ({ { Heard::request, 0, 1000, FaultKind::noAnswer } });
     startWith (20);
+    const int editsBefore = keyboard->countOf (Heard::edit);
 
     chooseFromDeviceMenu (2);
     expectOneResult ("Transmission cancelled.");
-    ASSERT_TRUE (pumpUntilHeard (Heard::edit, 1));
+    ASSERT_TRUE (pumpUntilHeard (Heard::edit, editsBefore + 1));
     EXPECT_TRUE (main->getDevice().isConnected());
 }
 
@@ -601,11 +605,12 @@ TEST_F (Transfers, AnEarlierJobDecidesNothingOfTheNext)
 
 TEST_F (Transfers, ABusyLinkRefusesAStartWithoutAWord)
 {
-    addFaults ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
     startWith (20);
+    addFaultsFromNow ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
+    const int editsBefore = keyboard->countOf (Heard::edit);
 
     std::thread mode ([&] { main->getDevice().setDeviceMode (true); });
-    ASSERT_TRUE (pumpUntilHeard (Heard::edit, 1));
+    ASSERT_TRUE (pumpUntilHeard (Heard::edit, editsBefore + 1));
     ASSERT_TRUE (main->getDevice().isBusy());
 
     main->pushData (false, 1);
@@ -621,8 +626,8 @@ TEST_F (Transfers, ABusyLinkRefusesAStartWithoutAWord)
 
 TEST_F (Transfers, TheLinksWarningsShowInTheEditorsMessageBox)
 {
-    addFaults ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
     startWith (20);
+    addFaultsFromNow ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
     main->getDevice().setDeviceMode (true);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! boxes->shown.isEmpty(); }));
     EXPECT_EQ (boxes->shown, juce::StringArray ("Warning:Device is busy, please restart it and try again."));
