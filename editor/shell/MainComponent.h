@@ -176,6 +176,7 @@ public:
     PianoKeyBoard& getPianoKeyboard() noexcept                  { return *pianoKeyboard; }
     CustomImageButton& getPlayModeButton() noexcept             { return playModeButton; }
     CustomImageButton& getEditModeButton() noexcept             { return editModeButton; }
+    CustomSysButton& getCloseButton() noexcept                  { return closeButton; }
     const PlayTable& getPlayTable() const noexcept              { return playTable; }
     int getSelectedControl() const noexcept                     { return selectedControl; }
     int getCurrentZone() const noexcept                         { return currentZone; }

@@ -2,116 +2,21 @@
 // display, driven through the framework's own pointer, against the simulated
 // keyboard. With QZ61_SHELL_SHOTS naming a folder, the boxes are also written
 // there as pictures (device-*.png).
-#include "KeyboardShell.h"
+#include "EditorWindowShell.h"
 
-#include "RealPointer.h"
 #include "controls/CustomComboBoxItemList.h"
 #include "shell/FrameworkDialogs.h"
-#include "shell/QZ61AApplication.h"
-#include "support/X11Windows.h"
 
 using namespace KeyboardTesting;
 
 namespace
 {
-    const char* const testWindowName = "QZ61 device window test";
-
     void writePicture (juce::Component& component, const juce::String& name)
     {
-        const auto folderName = juce::SystemStats::getEnvironmentVariable ("QZ61_SHELL_SHOTS", {});
-
-        if (! juce::File::isAbsolutePath (folderName))
-            return;
-
-        const juce::File folder (folderName);
-        folder.createDirectory();
-        const auto file = folder.getChildFile ("device-" + name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (component.createComponentSnapshot (component.getLocalBounds(), true), out);
+        EditorWindowTesting::writePicture (component, "device-" + name + ".png");
     }
 
-    class DeviceWindow : public KeyboardShell
-    {
-    protected:
-        std::unique_ptr<QZ61AApplication::MainWindow> window;
-        MainComponent* shown = nullptr;
-        std::unique_ptr<RealPointer> pointer;
-        std::unique_ptr<MessageBoxes> shownBoxes;
-
-        static constexpr juce::Point<int> deviceButton { 225, 29 };
-        static constexpr juce::Point<int> fileButton { 155, 29 };
-
-        void SetUp() override
-        {
-            KeyboardShell::SetUp();
-            openWindow();
-        }
-
-        void TearDown() override
-        {
-            closeWindow();
-            KeyboardShell::TearDown();
-        }
-
-        // A window made with the fixture's timings as they are now.
-        void openWindow()
-        {
-            closeWindow();
-            auto p = platform();
-            useTestTimings (p);
-            window = std::make_unique<QZ61AApplication::MainWindow> (testWindowName, std::move (p));
-            shown = &window->getMainComponent();
-            shownBoxes = std::make_unique<MessageBoxes> (*shown);
-            ASSERT_TRUE (pumpMessagesUntil ([&] { return window->isShowing() && window->getPeer() != nullptr; }));
-            holdTheFocus();
-            pointer = std::make_unique<RealPointer> (*window);
-        }
-
-        // Without a window manager the window's focus event can come late and
-        // take the focus from the connect dialog's list, which then closes. The
-        // window takes the focus now; a move made from outside, seen after that
-        // event, tells when it has been handled.
-        void holdTheFocus()
-        {
-            auto* peer = window->getPeer();
-            ASSERT_TRUE (pumpMessagesUntil ([&] { peer->grabFocus(); return peer->isFocused(); }));
-
-            const auto moved = window->getScreenPosition() + juce::Point<int> (1, 1);
-
-            if (X11Windows::moveFromOutside (reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()), moved.x, moved.y))
-                pumpMessagesUntil ([&] { return window->getScreenPosition() == moved; });
-        }
-
-        void closeWindow()
-        {
-            pointer.reset();
-            shownBoxes.reset();
-            window.reset();
-        }
-
-        void click (juce::Point<int> at)
-        {
-            pointer->moveTo (*shown, at);
-            pointer->press (*shown, at);
-            pointer->release();
-            pumpMessages (10);
-        }
-
-        // The connection's change to Edit Mode has come to its end.
-        bool connectionSettled()
-        {
-            return pumpMessagesUntil ([&] { return shown->getModeChangesEnded() >= 1 && ! shown->isModeChangeRunning(); });
-        }
-
-        void pickFromDeviceMenu (int item)
-        {
-            dialogs->choose (item);
-            click (deviceButton);
-            ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
-            pumpMessages (10);
-        }
-    };
+    class DeviceWindow : public EditorWindowShell {};
 }
 
 TEST_F (DeviceWindow, ATransferFromTheDeviceMenuBlocksTheWindowUntilItsMessage)

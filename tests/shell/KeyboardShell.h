@@ -4,6 +4,7 @@
 
 #include "SyntheticMouse.h"
 #include "shell/ConnectComponent.h"
+#include "shell/MyAlertWindow.h"
 #include "shell/MyWindow.h"
 #include "shell/ProcessComponent.h"
 #include "support/MessageLoop.h"
@@ -85,7 +86,8 @@ namespace KeyboardTesting
     }
 }
 
-// Every message box the main component shows, as "title:message", in order.
+// Every message box the main component shows, as "title:message", and every
+// wait box, as "Wait:text", in order.
 class MessageBoxes : private juce::ComponentListener
 {
 public:
@@ -124,6 +126,20 @@ private:
         {
             shown.add (box->getTitle() + ":" + box->getMessage());
             overlay->removeComponentListener (this);
+            return;
+        }
+
+        if (overlay == nullptr)
+            return;
+
+        for (auto* child : overlay->getChildren())
+        {
+            if (auto* wait = dynamic_cast<MainComponent::MyAlertWindow*> (child))
+            {
+                shown.add ("Wait:" + wait->getText());
+                overlay->removeComponentListener (this);
+                return;
+            }
         }
     }
 
@@ -248,6 +264,7 @@ protected:
         EXPECT_TRUE (main->connectDevice (outputIndexOf (outputName)));
         EXPECT_TRUE (waitForModeChanges (1));
         closeAllowedCalls.clear();
+        boxes->shown.clear();
         return *main;
     }
 
@@ -308,5 +325,14 @@ protected:
     {
         for (const auto& f : faults)
             keyboard->addFault (f);
+    }
+
+    // Faults counted from the messages the keyboard heard so far.
+    void addFaultsFromNow (std::vector<Fault> faults)
+    {
+        for (auto& f : faults)
+            f.first += keyboard->countOf (f.on);
+
+        addFaults (faults);
     }
 };

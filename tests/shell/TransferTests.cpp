@@ -58,15 +58,6 @@ namespace
             addFaults ({ { Heard::ack, 0, 1 << 20, FaultKind::late, 2ms }, { Heard::packet, 0, 1 << 20, FaultKind::late, 2ms } });
         }
 
-        // Faults counted from the messages the keyboard heard so far.
-        void addFaultsFromNow (std::vector<Fault> faults)
-        {
-            for (auto& f : faults)
-                f.first += keyboard->countOf (f.on);
-
-            addFaults (faults);
-        }
-
         bool multiAsBefore (int index) const
         {
             return bytesOf (main->current().bank.multis[index]) == bytesOf (before->bank.multis[index]);

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "KeyboardShell.h"
+
+#include "RealPointer.h"
+#include "shell/QZ61AApplication.h"
+#include "support/X11Windows.h"
+
+// The editor's main window on a real display, driven through the framework's
+// own pointer, against the simulated keyboard. With QZ61_SHELL_SHOTS naming a
+// folder, tests can also write what they show there as pictures.
+namespace EditorWindowTesting
+{
+    inline juce::File shotsFolder()
+    {
+        const auto folderName = juce::SystemStats::getEnvironmentVariable ("QZ61_SHELL_SHOTS", {});
+        return juce::File::isAbsolutePath (folderName) ? juce::File (folderName) : juce::File();
+    }
+
+    inline void writePicture (const juce::Image& picture, const juce::String& fileName)
+    {
+        const auto folder = shotsFolder();
+
+        if (folder == juce::File())
+            return;
+
+        folder.createDirectory();
+        const auto file = folder.getChildFile (fileName);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (picture, out);
+    }
+
+    inline void writePicture (juce::Component& component, const juce::String& fileName)
+    {
+        writePicture (component.createComponentSnapshot (component.getLocalBounds(), true), fileName);
+    }
+}
+
+class EditorWindowShell : public KeyboardShell
+{
+protected:
+    const char* windowName = "QZ61 editor window test";
+    std::unique_ptr<QZ61AApplication::MainWindow> window;
+    MainComponent* shown = nullptr;
+    std::unique_ptr<RealPointer> pointer;
+    std::unique_ptr<MessageBoxes> shownBoxes;
+
+    static constexpr juce::Point<int> deviceButton { 225, 29 };
+    static constexpr juce::Point<int> fileButton { 155, 29 };
+    static constexpr juce::Point<int> playModeButton { 571, 30 };
+    static constexpr juce::Point<int> editModeButton { 693, 30 };
+
+    void SetUp() override
+    {
+        KeyboardShell::SetUp();
+        openWindow();
+    }
+
+    void TearDown() override
+    {
+        closeWindow();
+        KeyboardShell::TearDown();
+    }
+
+    // A window made with the fixture's timings as they are now.
+    void openWindow()
+    {
+        closeWindow();
+        auto p = platform();
+        useTestTimings (p);
+        window = std::make_unique<QZ61AApplication::MainWindow> (windowName, std::move (p));
+        shown = &window->getMainComponent();
+        shown->quitApplication = [this] { ++quitCalls; };
+        shownBoxes = std::make_unique<MessageBoxes> (*shown);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return window->isShowing() && window->getPeer() != nullptr; }));
+        holdTheFocus();
+        pointer = std::make_unique<RealPointer> (*window);
+    }
+
+    // Without a window manager the window's focus event can come late and
+    // take the focus from a list the test opened, which then closes. The
+    // window takes the focus now; a move made from outside, seen after that
+    // event, tells when it has been handled.
+    void holdTheFocus()
+    {
+        auto* peer = window->getPeer();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { peer->grabFocus(); return peer->isFocused(); }));
+
+        const auto moved = window->getScreenPosition() + juce::Point<int> (1, 1);
+
+        if (X11Windows::moveFromOutside (reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()), moved.x, moved.y))
+            pumpMessagesUntil ([&] { return window->getScreenPosition() == moved; });
+    }
+
+    void closeWindow()
+    {
+        pointer.reset();
+        shownBoxes.reset();
+        window.reset();
+        shown = nullptr;
+    }
+
+    void click (juce::Point<int> at)
+    {
+        pointer->moveTo (*shown, at);
+        pointer->press (*shown, at);
+        pointer->release();
+        pumpMessages (10);
+    }
+
+    void drag (juce::Point<int> from, juce::Point<int> to, int steps = 8)
+    {
+        pointer->moveTo (*shown, from);
+        pointer->press (*shown, from);
+
+        for (int i = 1; i <= steps; ++i)
+            pointer->dragTo (*shown, from + (to - from) * i / steps);
+
+        pointer->release();
+        pumpMessages (10);
+    }
+
+    void pickFromDeviceMenu (int item)
+    {
+        dialogs->choose (item);
+        click (deviceButton);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
+        pumpMessages (10);
+    }
+
+    // The connection's change to Edit Mode has come to its end; the boxes it
+    // showed are forgotten.
+    bool connectionSettled()
+    {
+        const bool settled = modeChangesSettled (1);
+        shownBoxes->shown.clear();
+        return settled;
+    }
+
+    bool modeChangesSettled (int count, int timeoutMs = 20000)
+    {
+        return pumpMessagesUntil ([&] { return shown->getModeChangesEnded() >= count && ! shown->isModeChangeRunning(); },
+                                  timeoutMs);
+    }
+
+    // The centre of a child of the main component, in its coordinates.
+    juce::Point<int> centreOf (juce::Component& child) const
+    {
+        return shown->getLocalArea (child.getParentComponent(), child.getBounds()).getCentre();
+    }
+};

@@ -1,0 +1,344 @@
+// Edit Mode and Play Mode against the simulated keyboard: the confirmation,
+// the settings sent before Play Mode, the wait box, the mode commands, the
+// keyboard's multi adopted, and quitting while a change runs.
+#include "KeyboardShell.h"
+
+#include "store/SettingsFiles.h"
+
+using namespace KeyboardTesting;
+using namespace ShellTesting;
+
+namespace
+{
+    const char* const waitBox = "Wait:Changing mode now, please wait......";
+    const char* const notReady = "Warning:Device is not ready.";
+    const char* const busyWarning = "Warning:Device is busy, please restart it and try again.";
+
+    void press (CustomImageButton& button)
+    {
+        button.mouseDown (SyntheticMouse::at (button, { 5.0f, 5.0f }));
+        button.mouseUp (SyntheticMouse::at (button, { 5.0f, 5.0f }));
+    }
+
+    // The keyboard's answer to "EDIT" naming its multi with these three characters.
+    MidiBytes editAnswer (const char* digits)
+    {
+        return { 0xF0, 0x7E, 0x00, 0x07, 0x03, 0x10, 'E', 'D', 'I', 'T',
+                 (uint8_t) digits[0], (uint8_t) digits[1], (uint8_t) digits[2], 0xF7 };
+    }
+
+    class ModeChanges : public KeyboardShell
+    {
+    protected:
+        size_t heardBefore = 0;
+
+        // What the keyboard heard since the last mark.
+        void markHeard()                            { heardBefore = keyboard->log().size(); }
+
+        std::vector<std::string> heardSince() const
+        {
+            const auto log = keyboard->log();
+            return { log.begin() + (std::ptrdiff_t) std::min (heardBefore, log.size()), log.end() };
+        }
+
+        void changeMode (CustomImageButton& button, bool answer = true)
+        {
+            const int before = main->getModeChangesEnded();
+
+            if (&button == &main->getPlayModeButton())
+                dialogs->answer (answer);
+
+            press (button);
+            ASSERT_TRUE (waitForModeChanges (before + 1));
+            ASSERT_TRUE (deliverPostedMessages());
+        }
+
+        void enterPlayMode()
+        {
+            changeMode (main->getPlayModeButton());
+            ASSERT_TRUE (main->isPlayMode());
+            boxes->shown.clear();
+            closeAllowedCalls.clear();
+        }
+
+        void expectMode (bool play)
+        {
+            EXPECT_EQ (main->isPlayMode(), play);
+            EXPECT_EQ (main->getPlayPanel().isVisible(), play);
+            EXPECT_EQ (main->getEditPanel().isVisible(), ! play);
+            EXPECT_EQ (main->getPlayModeButton().dimText, ! play);
+            EXPECT_EQ (main->getEditModeButton().dimText, play);
+            EXPECT_EQ (main->getKnob (4).getKnob().locked, ! play);
+            EXPECT_EQ (main->getFader (4).isLocked(), ! play);
+            EXPECT_EQ (main->getVolumeFader().isLocked(), ! play);
+            EXPECT_FALSE (main->isModeChangeRunning());
+        }
+    };
+}
+
+TEST_F (ModeChanges, TheConnectionBringsEditModeAndTheKeyboardsMulti)
+{
+    keyboard->setCurrentMulti (5);
+    startConnected();
+
+    EXPECT_EQ (keyboard->log(), std::vector<std::string> { "edit" });
+    EXPECT_EQ (main->getCurrentMulti(), 5);
+    ASSERT_TRUE (deliverPostedMessages());
+    EXPECT_EQ (main->getEditPanel().getCurrentMulti(), 5);
+    EXPECT_EQ (main->getPlayPanel().getCurrentMulti(), 5);
+    expectMode (false);
+    EXPECT_TRUE (main->isOverlayClosed());
+}
+
+TEST_F (ModeChanges, PlayModeAfterOkSendsTheGlobalBlockTheMultiThenPlay)
+{
+    startConnected();
+    main->setCurrentMulti (20);
+    edit (+1, 20, 40);
+    markHeard();
+
+    changeMode (main->getPlayModeButton());
+
+    ASSERT_FALSE (dialogs->asked.empty());
+    const auto& asked = dialogs->asked.back();
+    EXPECT_EQ (asked.kind, "prompt");
+    EXPECT_EQ (asked.title, "Warning");
+    EXPECT_EQ (asked.detail, "Would you like to apply the edited Multi and Global settings to the QZ61?");
+    EXPECT_EQ (asked.icon, Dialogs::Icon::warning);
+
+    // The global block, then the multi, then the mode command.
+    const auto heard = heardSince();
+    EXPECT_EQ (countOf (heard, "req"), 2);
+    EXPECT_EQ (countOf (heard, "play"), 1);
+    EXPECT_EQ (heard.back(), "play");
+    EXPECT_EQ (keyboard->global(), globalOf (main->current()));
+    EXPECT_EQ (keyboard->multi (20), bytesOf (main->current().bank.multis[20]));
+    EXPECT_EQ (keyboard->blocksStored(), 2);
+
+    // The transfer's own message gives way to the wait box; no global message.
+    EXPECT_EQ (boxes->shown, juce::StringArray ({ "Info:Send multi data completed.", waitBox }));
+    EXPECT_TRUE (main->isOverlayClosed());
+    expectMode (true);
+    EXPECT_EQ (main->getPlayPanel().getCurrentMulti(), 20);
+
+    // Closing the window was refused from the start to the end.
+    ASSERT_FALSE (closeAllowedCalls.empty());
+    EXPECT_FALSE (closeAllowedCalls.front());
+    EXPECT_TRUE (closeAllowedCalls.back());
+    EXPECT_EQ (std::count (closeAllowedCalls.begin(), closeAllowedCalls.end(), true), 1);
+}
+
+TEST_F (ModeChanges, CancelInTheConfirmationChangesNothing)
+{
+    startConnected();
+    main->controlPressed (25, 127);     // switch 4 selected
+    markHeard();
+
+    changeMode (main->getPlayModeButton(), false);
+    pumpMessages (50);
+
+    EXPECT_TRUE (heardSince().empty());
+    EXPECT_TRUE (boxes->shown.isEmpty());
+    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_EQ (main->getSelectedControl(), 25);
+    expectMode (false);
+}
+
+TEST_F (ModeChanges, EditModeSendsEditAndAdoptsTheKeyboardsMulti)
+{
+    startConnected();
+    main->setCurrentMulti (20);
+    enterPlayMode();
+    main->getKnob (2).setValue (80.0);
+    main->getFader (6).setValue (30.0);
+    keyboard->setCurrentMulti (37);
+    markHeard();
+
+    changeMode (main->getEditModeButton());
+
+    EXPECT_EQ (heardSince(), std::vector<std::string> { "edit" });
+    EXPECT_EQ (main->getCurrentMulti(), 37);
+    EXPECT_EQ (main->getEditPanel().getCurrentMulti(), 37);
+    EXPECT_EQ (main->getPlayPanel().getCurrentMulti(), 37);
+    EXPECT_EQ (main->getEditPanel().getMultiSelector().getText().upToFirstOccurrenceOf (":", false, false), "38");
+    EXPECT_EQ (boxes->shown, juce::StringArray (waitBox));
+    expectMode (false);
+
+    // The surface stands at 0.
+    EXPECT_EQ (main->getKnob (2).getValue(), 0.0);
+    EXPECT_EQ (main->getFader (6).getValue(), 0.0);
+    EXPECT_EQ (main->getKnobBox (2).getText(), "0");
+}
+
+TEST_F (ModeChanges, PlayModeWithoutTheKeyboardIsRefused)
+{
+    startShell();
+    press (main->getPlayModeButton());
+    ASSERT_TRUE (deliverPostedMessages());
+
+    EXPECT_EQ (boxes->shown, juce::StringArray (notReady));
+    EXPECT_TRUE (dialogs->asked.empty());
+    EXPECT_EQ (main->getModeChangesEnded(), 0);
+    expectMode (false);
+}
+
+TEST_F (ModeChanges, EachModeButtonActsOnlyInTheOtherMode)
+{
+    startConnected();
+    markHeard();
+    press (main->getEditModeButton());
+    pumpMessages (50);
+    EXPECT_EQ (main->getModeChangesEnded(), 1);
+
+    enterPlayMode();
+    markHeard();
+    press (main->getPlayModeButton());     // no prompt is expected
+    pumpMessages (50);
+    EXPECT_EQ (main->getModeChangesEnded(), 2);
+    EXPECT_TRUE (heardSince().empty());
+    expectMode (true);
+}
+
+TEST_F (ModeChanges, EditModeWithoutTheKeyboardSendsNoCommand)
+{
+    startConnected();
+    enterPlayMode();
+    main->getDevice().connectOutput (-1);
+    ASSERT_FALSE (main->getDevice().isConnected());
+    markHeard();
+
+    changeMode (main->getEditModeButton());
+
+    EXPECT_TRUE (heardSince().empty());
+    EXPECT_EQ (boxes->shown, juce::StringArray (waitBox));
+    EXPECT_TRUE (main->isOverlayClosed());
+    expectMode (false);
+}
+
+TEST_F (ModeChanges, TheKeyboardsMultiIsUsedOnlyWithinTheBank)
+{
+    struct Case
+    {
+        const char* digits;
+        int current;
+    };
+
+    for (const auto& c : { Case { "012", 12 }, Case { "127", 127 }, Case { "128", 20 }, Case { "200", 20 },
+                           Case { "-05", 20 }, Case { "  7", 7 } })
+    {
+        SCOPED_TRACE (c.digits);
+        freshRig();
+        startConnected();
+        main->setCurrentMulti (20);
+        enterPlayMode();
+        addFaults ({ { Heard::edit, keyboard->countOf (Heard::edit), 1, FaultKind::raw, {}, editAnswer (c.digits) } });
+
+        changeMode (main->getEditModeButton());
+        EXPECT_EQ (main->getCurrentMulti(), c.current);
+        EXPECT_EQ (main->getEditPanel().getCurrentMulti(), c.current);
+    }
+}
+
+TEST_F (ModeChanges, ALoadInPlayModeBringsEditMode)
+{
+    startConnected();
+    enterPlayMode();
+    const auto file = files.file ("loaded.qz6");
+    ASSERT_TRUE (saveSettingsFile (*builtInImage(), file.getFullPathName()));
+    markHeard();
+
+    dialogs->pick (file);
+    main->loadFile();
+    ASSERT_TRUE (waitForModeChanges (3));
+    ASSERT_TRUE (deliverPostedMessages());
+
+    EXPECT_EQ (countOf (heardSince(), "edit"), 1);
+    EXPECT_EQ (boxes->shown, juce::StringArray ({ "Info:Load file completed.", waitBox }));
+    expectMode (false);
+}
+
+TEST_F (ModeChanges, AFailedEditCommandLeavesItsWarningShown)
+{
+    startConnected();
+    enterPlayMode();
+    addFaultsFromNow ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
+
+    changeMode (main->getEditModeButton());
+
+    // The switch happens all the same; the link's warning stays for the user.
+    expectMode (false);
+    EXPECT_EQ (boxes->shown, juce::StringArray ({ waitBox, busyWarning }));
+    EXPECT_EQ (shownMessage(), "Device is busy, please restart it and try again.");
+    EXPECT_FALSE (main->getDevice().isConnected());
+}
+
+TEST_F (ModeChanges, ClosingIsRefusedWhileAChangeRuns)
+{
+    startConnected();
+    enterPlayMode();
+    addFaultsFromNow ({ { Heard::edit, 0, 1, FaultKind::late, 400ms } });
+
+    press (main->getEditModeButton());
+    ASSERT_TRUE (pumpUntilHeard (Heard::edit, keyboard->countOf (Heard::edit) + 1));
+    ASSERT_TRUE (main->isModeChangeRunning());
+    EXPECT_EQ (closeAllowedCalls, std::vector<bool> { false });
+
+    // Neither the title strip's close button nor File > Exit quits meanwhile.
+    auto& close = main->getCloseButton();
+    close.onClick();
+    EXPECT_EQ (quitCalls, 0);
+
+    ASSERT_TRUE (waitForModeChanges (3));
+    EXPECT_EQ (closeAllowedCalls, (std::vector<bool> { false, true }));
+    close.onClick();
+    EXPECT_EQ (quitCalls, 1);
+}
+
+TEST_F (ModeChanges, AQuitDuringTheModeCommandEndsItsThreadFirst)
+{
+    startConnected();
+    enterPlayMode();
+    addFaultsFromNow ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
+
+    press (main->getEditModeButton());
+    ASSERT_TRUE (pumpUntilHeard (Heard::edit, keyboard->countOf (Heard::edit) + 1));
+    ASSERT_TRUE (main->isModeChangeRunning());
+
+    // The thread waiting for the keyboard's answer ends before the component goes.
+    boxes.reset();
+    main.reset();
+    pumpMessages (100);
+    EXPECT_LT (keyboard->countOf (Heard::edit), 1 + linkTimings.modeAttempts);
+}
+
+TEST_F (ModeChanges, AQuitWhileWaitingForTheTransferEndsTheWaitFirst)
+{
+    startConnected();
+    addFaults ({ { Heard::ack, 0, 1 << 20, FaultKind::late, 5ms } });
+
+    dialogs->answer (true);
+    press (main->getPlayModeButton());
+    ASSERT_TRUE (main->isTransferRunning());
+    ASSERT_TRUE (pumpUntilHeard (Heard::packet, 5));
+
+    boxes.reset();
+    main.reset();
+    pumpMessages (100);
+    EXPECT_EQ (keyboard->countOf (Heard::play), 0);
+}
+
+TEST_F (ModeChanges, AChangeAskedForWhileOneRunsFollowsIt)
+{
+    startConnected();
+    enterPlayMode();
+    addFaultsFromNow ({ { Heard::edit, 0, 1, FaultKind::late, 200ms } });
+    markHeard();
+
+    main->ModeChange (false);
+    ASSERT_TRUE (main->isModeChangeRunning());
+    main->ModeChange (false);      // as a connection made meanwhile asks
+
+    ASSERT_TRUE (waitForModeChanges (4));
+    EXPECT_EQ (heardSince(), (std::vector<std::string> { "edit", "edit" }));
+    expectMode (false);
+}

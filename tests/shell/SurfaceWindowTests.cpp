@@ -1,0 +1,192 @@
+// The Play Mode surface in the main window on a real display, driven through
+// the framework's own pointer, against the simulated keyboard.
+#include "EditorWindowShell.h"
+
+#include "pages/Page3Content.h"
+
+using namespace KeyboardTesting;
+using EditorWindowTesting::writePicture;
+
+namespace
+{
+    class SurfaceWindow : public EditorWindowShell
+    {
+    protected:
+        void connect()
+        {
+            ASSERT_TRUE (shown->connectDevice (outputIndexOf (*shown, outputName)));
+            ASSERT_TRUE (connectionSettled());
+        }
+
+        void enterPlayMode()
+        {
+            const int before = shown->getModeChangesEnded();
+            dialogs->answer (true);
+            click (playModeButton);
+            ASSERT_TRUE (modeChangesSettled (before + 1));
+            ASSERT_TRUE (shown->isPlayMode());
+            pumpMessages (30);
+        }
+    };
+}
+
+TEST_F (SurfaceWindow, Pictures)
+{
+    pumpMessages (100);
+    writePicture (*shown, "surface-edit.png");
+    connect();
+    enterPlayMode();
+    writePicture (*shown, "surface-play.png");
+}
+
+namespace
+{
+    // Lies over the whole window and counts how often it is painted: any
+    // repaint underneath paints it too.
+    class PaintCounter : public juce::Component
+    {
+    public:
+        PaintCounter()                              { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override       { ++paints; }
+        std::atomic<int> paints { 0 };
+    };
+
+    using Event = std::tuple<int, int, int>;
+
+    std::vector<Event> eventsOf (const SimulatedKeyboard& keyboard, int kind = -1, int param = -1)
+    {
+        std::vector<Event> events;
+
+        for (const auto& e : keyboard.playEvents())
+            if ((kind < 0 || e.kind == kind) && (param < 0 || e.param == param))
+                events.emplace_back (e.kind, e.param, e.value);
+
+        return events;
+    }
+}
+
+TEST_F (SurfaceWindow, InPlayModeEveryControlSendsItsEvent)
+{
+    connect();
+    enterPlayMode();
+    auto& m = *shown;
+    const auto heard = [&] (size_t count) { return pumpMessagesUntil ([&] { return keyboard->playEvents().size() >= count; }); };
+
+    // Knob 3, turned clockwise from the top.
+    drag ({ 297, 424 }, { 322, 449 });
+    ASSERT_TRUE (heard (1));
+    pumpMessages (60);
+    const auto knob = eventsOf (*keyboard, 1, 13);
+    ASSERT_FALSE (knob.empty());
+    const int knobValue = std::get<2> (knob.back());
+    EXPECT_GT (knobValue, 64);
+    EXPECT_EQ (m.getKnobBox (2).getText(), juce::String (knobValue));
+
+    for (int zone = 0; zone < 4; ++zone)
+        EXPECT_EQ (m.getPlayTable().row (zone)[2], knobValue) << zone;
+
+    // Fader 4, pushed to the top.
+    const auto faderBefore = keyboard->playEvents().size();
+    drag ({ 809, 466 }, { 809, 395 });
+    ASSERT_TRUE (heard (faderBefore + 1));
+    pumpMessages (60);
+    EXPECT_EQ (eventsOf (*keyboard, 1, 5).back(), (Event { 1, 5, 127 }));
+    EXPECT_EQ (m.getPlayTable().row (3)[9 + 3], 127);
+
+    // Switch 2 and "P2", held until their press has gone.
+    for (const auto& [at, id] : { std::pair<juce::Point<int>, int> { { 1086, 421 }, 23 }, { { 130, 420 }, 34 } })
+    {
+        const auto before = keyboard->playEvents().size();
+        pointer->moveTo (m, at);
+        pointer->press (m, at);
+        ASSERT_TRUE (heard (before + 1));
+        pointer->release();
+        ASSERT_TRUE (heard (before + 2));
+        EXPECT_EQ (eventsOf (*keyboard, 1, id), (std::vector<Event> { { 1, id, 127 }, { 1, id, 0 } }));
+    }
+
+    // The pad: the knob follows the pointer within its circle, then springs back.
+    const auto padHeard = [&] (Event e) { return pumpMessagesUntil ([&] { auto x = eventsOf (*keyboard, 1, std::get<1> (e));
+                                                                           return ! x.empty() && x.back() == e; }); };
+    pointer->moveTo (m, { 67, 582 });
+    pointer->press (m, { 67, 582 });
+
+    for (int x = 70; x <= 120; x += 10)
+        pointer->dragTo (m, { x, 582 });
+
+    EXPECT_EQ (m.getPitchButton().getPosition(), juce::Point<int> (97, 573));
+    ASSERT_TRUE (padHeard ({ 1, 31, 127 }));
+    pointer->release();
+    ASSERT_TRUE (padHeard ({ 1, 31, 64 }));
+    EXPECT_EQ (m.getPitchButton().getPosition(), juce::Point<int> (57, 573));
+
+    // A key of the on-screen keyboard: C4.
+    const auto keyBefore = keyboard->playEvents().size();
+    click ({ 127 + 22 * 23 + 10, 512 + 150 });
+    ASSERT_TRUE (heard (keyBefore + 2));
+    EXPECT_EQ (eventsOf (*keyboard, 0), (std::vector<Event> { { 0, 39, 100 }, { 0, 39, 0 } }));
+}
+
+TEST_F (SurfaceWindow, InEditModeAControlOpensItsPageAndIsLit)
+{
+    auto& m = *shown;
+    m.setCurrentMulti (9);
+    auto& zones = m.getEditPanel().getZonesPage();
+
+    // Fader 4: its page, its light; a locked fader does not move.
+    drag ({ 809, 466 }, { 809, 395 });
+    EXPECT_EQ (m.getSelectedControl(), 5);
+    EXPECT_EQ (m.getEditPanel().getShownPage(), &zones);
+    EXPECT_EQ (zones.getCurrentPage(), 3);
+    EXPECT_EQ (zones.getPage3().group (Page3Content::sliders).selector().getSelectedItemIndex(), 3);
+    EXPECT_EQ (m.getFader (3).getValue(), 0.0);
+    pumpMessages (30);
+    writePicture (m, "surface-edit-fader-lit.png");
+
+    // Knob 4 and switch 9.
+    click ({ 160 + 55 * 3 + 27, 449 });
+    EXPECT_EQ (m.getSelectedControl(), 14);
+    EXPECT_EQ (zones.getPage3().group (Page3Content::knobs).selector().getSelectedItemIndex(), 3);
+    click ({ 1020 + 49 * 3 + 17, 410 + 52 + 11 });
+    EXPECT_EQ (m.getSelectedControl(), 30);
+    EXPECT_TRUE (m.getSwitch (8).lightStyle);
+
+    // A key: its page, no light.
+    click ({ 127 + 22 * 23 + 10, 512 + 150 });
+    EXPECT_EQ (m.getSelectedControl(), -1);
+    EXPECT_FALSE (m.getSwitch (8).lightStyle);
+    EXPECT_EQ (zones.getCurrentPage(), 4);
+    EXPECT_EQ (zones.getPage4().keyBox().getSelectedItemIndex(), 39);
+    EXPECT_TRUE (ports->sentMessages().empty());
+}
+
+// Painting draws only: a lit switch, a lit fader or an idle Play Mode asks for no paint.
+TEST_F (SurfaceWindow, AnIdleWindowPaintsNothing)
+{
+    PaintCounter counter;
+    shown->addAndMakeVisible (counter);
+    counter.setBounds (shown->getLocalBounds());
+
+    const auto idleFor = [&] (int ms)
+    {
+        counter.paints = 0;
+        pumpMessages (ms);
+        return counter.paints.load();
+    };
+
+    shown->controlPressed (25, 127);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }));
+    pumpMessages (50);
+    EXPECT_EQ (idleFor (400), 0);
+
+    shown->controlPressed (5, 127);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }));
+    pumpMessages (50);
+    EXPECT_EQ (idleFor (400), 0);
+
+    connect();
+    enterPlayMode();
+    pumpMessages (100);
+    EXPECT_EQ (idleFor (400), 0);
+    shown->removeChildComponent (&counter);
+}
