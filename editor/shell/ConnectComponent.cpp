@@ -131,6 +131,10 @@ void ConnectComponent::connectFinished (bool connected)
 
 void ConnectComponent::closeOverlay()
 {
+    // A closed dialog stays allocated until the next one: it looks at the
+    // candidates no more.
+    stopTimer();
+
     // The box's list lies on the main component, outside the overlay.
     if (auto* list = deviceBox.getItemList())
         list->setVisible (false);

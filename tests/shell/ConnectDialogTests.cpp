@@ -193,6 +193,21 @@ TEST_F (ConnectDialog, ThePortListFollowsThePortsUntilOneIsChosen)
     EXPECT_EQ (listed (dialog), juce::StringArray ("QZ61 Bluetooth #1"));
 }
 
+// A closed dialog is kept until the next Connect, and wakes nothing meanwhile.
+TEST_F (ConnectDialog, AClosedDialogNoLongerFollowsThePorts)
+{
+    ports->removeOutput (outputName);
+    startShell();
+    auto& dialog = openDialog();
+    dialog.getCloseButton().onClick();
+    ASSERT_FALSE (dialogShown());
+
+    ports->addOutput ("QZ61 Bluetooth");
+    ASSERT_TRUE (portsListed (1));
+    pumpMessages (100);
+    EXPECT_TRUE (listed (dialog).isEmpty());
+}
+
 TEST_F (ConnectDialog, AReplacedDialogTakesNoResult)
 {
     linkTimings.connectSettle = 300ms;

@@ -1,0 +1,438 @@
+// The editor in Play Mode, connected to the simulated keyboard, in its main
+// window on the display:
+// - idle: wakeups of every thread of the process and its CPU time over 10 s,
+//   next to a bare window of the framework (one empty component) measured the
+//   same way in the same process;
+// - a burst of 1,000 incoming Play Mode messages handed to the main component
+//   on a thread of their own, as the MIDI input thread does: the time each
+//   takes there, and how long after the burst the surface shows its last state.
+#include <benchmark/benchmark.h>
+
+#include "shell/MainComponent.h"
+#include "shell/PadPositions.h"
+#include "shell/QZ61AApplication.h"
+#include "support/device/SimulatedKeyboard.h"
+
+#include <sys/resource.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+// The framework's own step of its message loop: dispatches what is pending or
+// sleeps until something arrives. (Its loop with a time limit polls every
+// millisecond instead, which would measure itself rather than the editor.)
+namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    // A port that is not a "QZ61_" one, so that the link's keep-alive runs as with a real keyboard.
+    const juce::String outputName { "QZ61 MIDIOUT2" };
+    const juce::String inputName { "QZ61 MIDIIN2" };
+
+    class OkDialogs final : public Dialogs
+    {
+    public:
+        int showItemMenu (const std::vector<MenuItem>&, juce::Component&) override                     { return -1; }
+        bool askOkCancel (const juce::String&, const juce::String&, Icon) override                     { return true; }
+        void showAlert (const juce::String&, const juce::String&) override                             {}
+        std::optional<juce::File> chooseFileToOpen (const juce::String&, const juce::String&) override { return {}; }
+        std::optional<juce::File> chooseFileToSave (const juce::String&, const juce::String&) override { return {}; }
+    };
+
+    class NoOpener final : public DocumentOpener
+    {
+    public:
+        bool open (const juce::File&, std::function<void()>) override    { return true; }
+    };
+
+    bool runLoopUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+    {
+        const auto end = Clock::now() + timeout;
+
+        while (! condition())
+        {
+            if (Clock::now() > end)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        return true;
+    }
+
+    void runLoopFor (std::chrono::milliseconds time)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) time.count());
+    }
+
+    // The message loop as the program runs it, sleeping until an event comes.
+    void runSleepingLoopFor (std::chrono::milliseconds time)
+    {
+        bool over = false;
+        juce::Timer::callAfterDelay ((int) time.count(), [&over] { over = true; });
+
+        while (! over)
+            juce::dispatchNextMessageOnSystemQueue (false);
+    }
+
+    bool showsSplash (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+            if (dynamic_cast<juce::JUCESplashScreen*> (child) != nullptr || showsSplash (*child))
+                return true;
+
+        return false;
+    }
+
+    //==============================================================================
+    // Voluntary context switches (a thread blocked, then woken) per thread, and the process's CPU time.
+    struct Snapshot
+    {
+        std::map<int, std::pair<std::string, long>> threads;    // tid: name, voluntary switches
+        double cpuSeconds = 0.0;
+
+        static Snapshot take()
+        {
+            Snapshot s;
+
+            for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
+            {
+                const int tid = std::atoi (task.path().filename().c_str());
+                std::ifstream comm (task.path() / "comm"), status (task.path() / "status");
+                std::string name, line;
+                std::getline (comm, name);
+                long voluntary = 0;
+
+                while (std::getline (status, line))
+                    if (line.rfind ("voluntary_ctxt_switches:", 0) == 0)
+                        voluntary = std::atol (line.c_str() + 24);
+
+                s.threads[tid] = { name, voluntary };
+            }
+
+            rusage r {};
+            getrusage (RUSAGE_SELF, &r);
+            s.cpuSeconds = (double) r.ru_utime.tv_sec + (double) r.ru_utime.tv_usec * 1e-6
+                         + (double) r.ru_stime.tv_sec + (double) r.ru_stime.tv_usec * 1e-6;
+            return s;
+        }
+    };
+
+    struct Idle
+    {
+        double wakeupsPerSecond = 0.0;
+        double cpuPercent = 0.0;
+        std::vector<std::pair<std::string, double>> perThread;     // busiest first
+    };
+
+    Idle measureIdle (std::chrono::seconds time)
+    {
+        const auto before = Snapshot::take();
+        const auto start = Clock::now();
+        runSleepingLoopFor (time);
+        const auto seconds = std::chrono::duration<double> (Clock::now() - start).count();
+        const auto after = Snapshot::take();
+
+        Idle idle;
+        idle.cpuPercent = (after.cpuSeconds - before.cpuSeconds) / seconds * 100.0;
+        long total = 0;
+
+        for (const auto& [tid, thread] : after.threads)
+        {
+            const auto was = before.threads.find (tid);
+            const long woken = thread.second - (was != before.threads.end() ? was->second.second : 0);
+            total += woken;
+
+            if (woken > 0)
+                idle.perThread.emplace_back (thread.first + "#" + std::to_string (tid), (double) woken / seconds);
+        }
+
+        std::sort (idle.perThread.begin(), idle.perThread.end(), [] (auto& a, auto& b) { return a.second > b.second; });
+        idle.wakeupsPerSecond = (double) total / seconds;
+        return idle;
+    }
+
+    void report (benchmark::State& state, const std::string& prefix, const Idle& idle)
+    {
+        state.counters[prefix + "wakeups/s"] = idle.wakeupsPerSecond;
+        state.counters[prefix + "cpu%"] = idle.cpuPercent;
+
+        for (size_t i = 0; i < std::min<size_t> (idle.perThread.size(), 8); ++i)
+            state.counters[prefix + "t" + std::to_string (i) + ":" + idle.perThread[i].first] = idle.perThread[i].second;
+    }
+
+    //==============================================================================
+    // A window of the framework with one empty component.
+    class BareWindow final : public juce::DocumentWindow
+    {
+    public:
+        BareWindow() : DocumentWindow ("QZ61 bare window", juce::Colours::grey, 0, false)
+        {
+            setUsingNativeTitleBar (false);
+            setTitleBarHeight (0);
+            setContentOwned (new Empty(), true);
+            addToDesktop();
+            centreWithSize (getWidth(), getHeight());
+            setVisible (true);
+        }
+
+    private:
+        struct Empty final : juce::Component
+        {
+            Empty()                                 { setSize (1280, 680); }
+            void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
+        };
+    };
+
+    // The editor's window, connected to the simulated keyboard and in Play Mode.
+    struct PlayingEditor
+    {
+        PlayingEditor()
+        {
+            ports->addInput (inputName);
+            ports->addOutput (outputName);
+
+            ShellPlatform platform;
+            platform.dialogs = std::make_unique<OkDialogs>();
+            platform.opener = std::make_unique<NoOpener>();
+            platform.ports = ports;
+            window = std::make_unique<QZ61AApplication::MainWindow> ("QZ61 Play Mode benchmark", std::move (platform));
+            main = &window->getMainComponent();
+
+            auto& device = main->getDevice();
+
+            for (int i = 0; i < device.outputCount(); ++i)
+                if (device.portEntry (i, false)->portInfo.name == outputName)
+                    main->connectDevice (i);
+
+            ready = device.isConnected()
+                 && runLoopUntil ([&] { return main->getModeChangesEnded() == 1; }, 20s);
+
+            if (! ready)
+                return;
+
+            main->ModeChange (true);
+            ready = runLoopUntil ([&] { return main->getModeChangesEnded() == 2; }, 30s) && main->isPlayMode();
+        }
+
+        std::shared_ptr<FakeMidiPorts> ports = std::make_shared<FakeMidiPorts>();
+        SimulatedKeyboard keyboard { *ports, outputName, inputName };
+        std::unique_ptr<QZ61AApplication::MainWindow> window;
+        MainComponent* main = nullptr;
+        bool ready = false;
+    };
+
+    bool displayMissing (benchmark::State& state)
+    {
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+            return false;
+
+        state.SkipWithError ("no display");
+        return true;
+    }
+
+    void BM_IdleConnectedPlayMode (benchmark::State& state)
+    {
+        if (displayMissing (state))
+            return;
+
+        for (auto _ : state)
+        {
+            Idle bareIdle;
+
+            {
+                BareWindow bare;
+                runLoopUntil ([&] { return ! showsSplash (bare); }, 10s);
+                runLoopFor (500ms);
+                bareIdle = measureIdle (10s);
+                report (state, "bare_", bareIdle);
+            }
+
+            PlayingEditor editor;
+
+            if (! editor.ready)
+            {
+                state.SkipWithError ("the editor did not come into Play Mode");
+                return;
+            }
+
+            runLoopUntil ([&] { return ! showsSplash (*editor.window); }, 10s);
+            runLoopFor (1s);
+            const auto idle = measureIdle (10s);
+            report (state, "editor_", idle);
+
+            // What the editor adds to the framework's own window.
+            state.counters["own_wakeups/s"] = idle.wakeupsPerSecond - bareIdle.wakeupsPerSecond;
+            state.counters["own_cpu%"] = idle.cpuPercent - bareIdle.cpuPercent;
+            state.counters["keyboard_events"] = (double) editor.keyboard.playEvents().size();
+        }
+    }
+
+    //==============================================================================
+    MidiBytes message (uint8_t kind, uint8_t param, uint8_t value)
+    {
+        return { 0xF0, 0x07, 0x07, 0x43, 0x00, 0x10, 0x06, kind, param, value, 0xF7 };
+    }
+
+    // Keys, volume, joystick and multi changes, as a keyboard played hard sends them.
+    std::vector<MessageRecord> burst (size_t count)
+    {
+        std::vector<MessageRecord> records;
+
+        const auto add = [&] (MidiBytes bytes)
+        {
+            MessageRecord record;
+            record.bytes = std::move (bytes);
+            record.complete = true;
+            records.push_back (std::move (record));
+        };
+
+        for (size_t i = 0; records.size() < count; ++i)
+        {
+            const auto n = (uint8_t) (i % 128);
+            add (message (0, (uint8_t) (i % 88), 100));
+            add (message (1, 31, n));
+            add (message (1, 32, (uint8_t) (127 - n)));
+            add (message (1, 1, n));
+
+            if (i % 3 != 0)
+                add (message (0, (uint8_t) (i % 88), 0));
+
+            if (i % 16 == 0)
+                add (message (2, (uint8_t) (20 + i % 100), 0));
+        }
+
+        records.resize (count);
+        return records;
+    }
+
+    // What the surface shows once the burst has been handled.
+    struct LastState
+    {
+        std::array<bool, 88> keys {};
+        int volume = -1, x = 64, y = 64, multi = -1;
+
+        explicit LastState (const std::vector<MessageRecord>& records)
+        {
+            for (const auto& r : records)
+            {
+                const int kind = r.bytes[7], param = r.bytes[8], value = r.bytes[9];
+
+                if (kind == 0)           keys[(size_t) param] = value != 0;
+                else if (param == 1)     volume = value * 100 / 127;
+                else if (param == 31)    x = value;
+                else if (param == 32)    y = value;
+
+                if (kind == 2)           multi = param;
+            }
+        }
+
+        bool shownBy (MainComponent& main) const
+        {
+            for (int k = 0; k < 88; ++k)
+                if (main.getPianoKeyboard().isHighlighted (k) != keys[(size_t) k])
+                    return false;
+
+            const auto knob = padPositionTable[x * 128 + y];
+            return main.getVolumeFader().getValue() == (double) volume
+                && main.getPitchButton().getPosition() == juce::Point<int> (knob.x, knob.y)
+                && main.getPlayPanel().getCurrentMulti() == multi;
+        }
+    };
+
+    void BM_IncomingBurstOnTheSurface (benchmark::State& state)
+    {
+        if (displayMissing (state))
+            return;
+
+        PlayingEditor editor;
+
+        if (! editor.ready)
+        {
+            state.SkipWithError ("the editor did not come into Play Mode");
+            return;
+        }
+
+        const auto records = burst (1000);
+        const LastState last (records);
+        double inputSeconds = 0.0, slowestMessage = 0.0, shownAfter = 0.0, slowestShown = 0.0;
+        int bursts = 0, notShown = 0;
+
+        for (auto _ : state)
+        {
+            // Each burst starts from a surface at rest.
+            for (int k = 0; k < 88; ++k)
+                editor.main->getPianoKeyboard().setUpKey (k);
+
+            runLoopFor (50ms);
+            Clock::time_point burstEnd;
+            double slowest = 0.0;
+
+            std::thread input ([&]
+            {
+                const auto start = Clock::now();
+
+                for (const auto& r : records)
+                {
+                    const auto before = Clock::now();
+                    editor.main->incoming_CallBack (r);
+                    slowest = std::max (slowest, std::chrono::duration<double> (Clock::now() - before).count());
+                }
+
+                burstEnd = Clock::now();
+                inputSeconds += std::chrono::duration<double> (burstEnd - start).count();
+            });
+
+            input.join();
+            const bool shown = runLoopUntil ([&] { return last.shownBy (*editor.main); }, 5s);
+            const auto after = std::chrono::duration<double> (Clock::now() - burstEnd).count();
+            state.SetIterationTime (after);
+
+            shownAfter += after;
+            slowestShown = std::max (slowestShown, after);
+            slowestMessage = std::max (slowestMessage, slowest);
+            notShown += shown ? 0 : 1;
+            ++bursts;
+        }
+
+        state.counters["us/message"] = inputSeconds / (bursts * (double) records.size()) * 1e6;
+        state.counters["slowest_message_us"] = slowestMessage * 1e6;
+        state.counters["shown_after_ms"] = shownAfter / bursts * 1e3;
+        state.counters["slowest_shown_ms"] = slowestShown * 1e3;
+        state.counters["not_shown"] = notShown;
+        state.counters["events_sent_back"] = (double) editor.keyboard.playEvents().size();
+    }
+}
+
+BENCHMARK (BM_IdleConnectedPlayMode)->Unit (benchmark::kSecond)->Iterations (1);
+BENCHMARK (BM_IncomingBurstOnTheSurface)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (20);
+
+int main (int argc, char** argv)
+{
+    // The working copy the Play Mode transfer writes goes to a folder of the benchmark's own.
+    char folder[] = "/tmp/qz61-bench-XXXXXX";
+
+    if (::mkdtemp (folder) == nullptr)
+        return 1;
+
+    ::setenv ("XDG_DATA_HOME", folder, 1);
+
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        benchmark::Initialize (&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+
+    std::filesystem::remove_all (folder);
+    return 0;
+}

@@ -1,0 +1,194 @@
+// The whole road of the editor in its window on a real display, with the
+// framework's own pointer, against the simulated keyboard: connect, edit,
+// send, play, back to Edit Mode, exit. With QZ61_README_SHOTS naming a folder
+// it also writes the README's two pictures there.
+#include "EditorWindowShell.h"
+
+#include "controls/CustomComboBoxItemList.h"
+#include "shell/PadPositions.h"
+
+using namespace KeyboardTesting;
+using namespace ShellTesting;
+
+namespace
+{
+    bool showsSplash (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+            if (dynamic_cast<juce::JUCESplashScreen*> (child) != nullptr || showsSplash (*child))
+                return true;
+
+        return false;
+    }
+
+    void writeReadmePicture (juce::Component& window, const juce::String& fileName)
+    {
+        const auto folderName = juce::SystemStats::getEnvironmentVariable ("QZ61_README_SHOTS", {});
+
+        if (! juce::File::isAbsolutePath (folderName))
+            return;
+
+        // The framework's start-up logo goes after a few seconds; the pictures show the editor alone.
+        pumpMessagesUntil ([&] { return ! showsSplash (window); }, 10000);
+        pumpMessages (50);
+
+        const juce::File folder (folderName);
+        folder.createDirectory();
+        const auto file = folder.getChildFile (fileName);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (window.createComponentSnapshot (window.getLocalBounds(), true), out);
+    }
+
+    using Event = std::tuple<int, int, int>;
+
+    class Road : public EditorWindowShell
+    {
+    protected:
+        size_t heardBefore = 0;
+
+        void markHeard()                    { heardBefore = keyboard->log().size(); }
+
+        std::vector<std::string> heardSince() const
+        {
+            const auto log = keyboard->log();
+            return { log.begin() + (std::ptrdiff_t) heardBefore, log.end() };
+        }
+
+        bool heardEvent (Event e)
+        {
+            return pumpMessagesUntil ([&]
+            {
+                for (const auto& p : keyboard->playEvents())
+                    if (Event { p.kind, p.param, p.value } == e)
+                        return true;
+
+                return false;
+            });
+        }
+
+        // Opens a combo box's list with the pointer and clicks one of its rows.
+        void chooseRow (CustomComboBox& box, int row)
+        {
+            click (centreOf (box));
+            ASSERT_TRUE (box.isListShown());
+            auto* list = box.getItemList();
+            const auto area = shown->getLocalArea (list, list->getLocalBounds());
+            click ({ area.getCentreX(), area.getY() + 22 * row + 11 });
+            ASSERT_FALSE (box.isListShown());
+        }
+    };
+}
+
+TEST_F (Road, ConnectEditSendPlayAndExit)
+{
+    auto& m = *shown;
+
+    // Device > Connect, the port picked from the dialog's list, "Connect".
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return m.getPortList().size() == 1; }));
+    pickFromDeviceMenu (0);
+    auto* dialog = m.getConnectDialog();
+    ASSERT_NE (dialog, nullptr);
+    chooseRow (dialog->getDeviceBox(), 0);
+    click ({ 440 + 200, 270 + 124 });
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->alerts().size() == 1; }));
+    EXPECT_EQ (dialogs->alerts(), juce::StringArray ("Info:Device is connected."));
+    ASSERT_TRUE (connectionSettled());
+    EXPECT_EQ (keyboard->log(), std::vector<std::string> { "edit" });
+
+    // Multi 10 from the selector, the Zones tab, zone 2 set active.
+    chooseRow (m.getEditPanel().getMultiSelector(), 9);
+    ASSERT_EQ (m.getCurrentMulti(), 9);
+    const auto before = bytesOf (m.current().bank.multis[9]);
+    click ({ 102, 312 });
+    click ({ 325, 97 });
+    ASSERT_EQ (m.getEditPanel().getZonesPage().getCurrentZone(), 1);
+    click ({ 359, 138 });
+    const auto edited = bytesOf (m.current().bank.multis[9]);
+    ASSERT_NE (edited, before);
+    pumpMessages (50);
+    writeReadmePicture (*window, "edit-mode-zones.png");
+
+    // Device > Send Current Multi: the keyboard holds exactly the edited multi.
+    markHeard();
+    pickFromDeviceMenu (4);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! m.isTransferRunning() && ! shownBoxes->shown.isEmpty(); }, 30000));
+    EXPECT_EQ (shownBoxes->shown, juce::StringArray ("Info:Send multi data completed."));
+    click ({ 399 + 241, 232 + 171 });
+    ASSERT_TRUE (m.isOverlayClosed());
+    MultiBlock expected;
+    std::memcpy (&expected, edited.data(), MultiBlock::size);
+    multiChecksum (expected);
+    EXPECT_EQ (keyboard->multi (9), bytesOf (expected));
+    auto sent = std::make_unique<SettingsImage> (m.current());
+    markClean (*sent);
+    EXPECT_EQ (bytesOf (sent->bank.multis[9]), bytesOf (expected));
+
+    // Play Mode, OK: the global block, the multi and "PLAY".
+    markHeard();
+    shownBoxes->shown.clear();
+    dialogs->answer (true);
+    click (playModeButton);
+    ASSERT_TRUE (modeChangesSettled (2));
+    ASSERT_TRUE (m.isPlayMode());
+    const auto heard = heardSince();
+    EXPECT_EQ (countOf (heard, "req"), 2);
+    ASSERT_FALSE (heard.empty());
+    EXPECT_EQ (heard.back(), "play");
+    EXPECT_EQ (keyboard->global(), globalOf (m.current()));
+    EXPECT_EQ (keyboard->multi (9), bytesOf (sent->bank.multis[9]));
+
+    // Knob 3 turned and C4 pressed on the screen.
+    drag ({ 297, 424 }, { 322, 449 });
+    pumpMessages (60);
+    const int knob = std::atoi (m.getKnobBox (2).getText().toRawUTF8());
+    EXPECT_GT (knob, 64);
+    EXPECT_TRUE (heardEvent ({ 1, 13, knob }));
+    click ({ 127 + 22 * 23 + 10, 512 + 150 });
+    EXPECT_TRUE (heardEvent ({ 0, 39, 100 }));
+    EXPECT_TRUE (heardEvent ({ 0, 39, 0 }));
+
+    // The keyboard changes its multi and plays a chord, its volume and its
+    // joystick: the surface shows them all.
+    keyboard->setCurrentMulti (14);
+    keyboard->sendPlayEvent (2, 14, 0);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return m.getPlayPanel().getCurrentMulti() == 14; }));
+    EXPECT_EQ (m.getPlayPanel().getMultiSelector().getText().upToFirstOccurrenceOf (":", false, false), "15");
+
+    for (const int key : { 39, 43, 46 })
+        keyboard->sendPlayEvent (0, key, 100);
+
+    keyboard->sendPlayEvent (1, 1, 100);
+    keyboard->sendPlayEvent (1, 31, 100);
+    keyboard->sendPlayEvent (1, 32, 96);
+    const auto knobAt = padPositionTable[100 * 128 + 96];
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return m.getPitchButton().getPosition() == juce::Point<int> (knobAt.x, knobAt.y); }));
+    EXPECT_TRUE (m.getPianoKeyboard().isHighlighted (39));
+    EXPECT_TRUE (m.getPianoKeyboard().isHighlighted (43));
+    EXPECT_TRUE (m.getPianoKeyboard().isHighlighted (46));
+    EXPECT_DOUBLE_EQ (m.getVolumeFader().getValue(), 78.0);
+    pumpMessages (50);
+    writeReadmePicture (*window, "play-mode-keys.png");
+
+    // Edit Mode: the keyboard's multi number is adopted.
+    markHeard();
+    click (editModeButton);
+    ASSERT_TRUE (modeChangesSettled (3));
+    EXPECT_FALSE (m.isPlayMode());
+    EXPECT_EQ (heardSince(), std::vector<std::string> { "edit" });
+    EXPECT_EQ (m.getCurrentMulti(), 14);
+    EXPECT_EQ (m.getEditPanel().getCurrentMulti(), 14);
+    EXPECT_FALSE (m.getPianoKeyboard().isHighlighted (39));
+
+    // File > Exit: the prompt, answered Cancel; the working copy holds the edit.
+    dialogs->choose (3).answer (false);
+    click (fileButton);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
+    pumpMessages (10);
+    EXPECT_EQ (quitCalls, 1);
+    EXPECT_EQ (dialogs->takeAsked().back(), "prompt:Info:Would you like to save the edited Multi and Global settings?");
+
+    const auto kept = imageFromFile (workingCopy());
+    ASSERT_NE (kept, nullptr);
+    EXPECT_EQ (bytesOf (kept->bank.multis[9]), bytesOf (sent->bank.multis[9]));
+}
