@@ -8,12 +8,14 @@
 //   takes there, and how long after the burst the surface shows its last state.
 #include <benchmark/benchmark.h>
 
+#include "pages/EditComponent.h"
 #include "shell/MainComponent.h"
 #include "shell/PadPositions.h"
 #include "shell/QZ61AApplication.h"
 #include "support/device/SimulatedKeyboard.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -33,6 +35,9 @@ namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMe
 namespace
 {
     using Clock = std::chrono::steady_clock;
+
+    // How long each idle window is measured; a smoke run measures briefly.
+    std::chrono::seconds idleTime { 10 };
 
     // A port that is not a "QZ61_" one, so that the link's keep-alive runs as with a real keyboard.
     const juce::String outputName { "QZ61 MIDIOUT2" };
@@ -131,6 +136,7 @@ namespace
     {
         double wakeupsPerSecond = 0.0;
         double cpuPercent = 0.0;
+        double messageThread = 0.0, timerThread = 0.0, otherThreads = 0.0;   // wakeups per second
         std::vector<std::pair<std::string, double>> perThread;     // busiest first
     };
 
@@ -152,8 +158,17 @@ namespace
             const long woken = thread.second - (was != before.threads.end() ? was->second.second : 0);
             total += woken;
 
+            const double perSecond = (double) woken / seconds;
+
+            if (tid == (int) ::getpid())
+                idle.messageThread += perSecond;
+            else if (thread.first == "JUCE Timer")
+                idle.timerThread += perSecond;
+            else
+                idle.otherThreads += perSecond;
+
             if (woken > 0)
-                idle.perThread.emplace_back (thread.first + "#" + std::to_string (tid), (double) woken / seconds);
+                idle.perThread.emplace_back (thread.first + "#" + std::to_string (tid), perSecond);
         }
 
         std::sort (idle.perThread.begin(), idle.perThread.end(), [] (auto& a, auto& b) { return a.second > b.second; });
@@ -193,10 +208,11 @@ namespace
         };
     };
 
-    // The editor's window, connected to the simulated keyboard and in Play Mode.
+    // The editor's window, connected to the simulated keyboard, in Play Mode
+    // or in Edit Mode on the Zones tab of a user multi.
     struct PlayingEditor
     {
-        PlayingEditor()
+        explicit PlayingEditor (bool play = true)
         {
             ports->addInput (inputName);
             ports->addOutput (outputName);
@@ -220,6 +236,14 @@ namespace
             if (! ready)
                 return;
 
+            if (! play)
+            {
+                main->setCurrentMulti (9);
+                if (auto pressZones = main->getEditPanel().getZonesTab().onDown)
+                    pressZones();
+                return;
+            }
+
             main->ModeChange (true);
             ready = runLoopUntil ([&] { return main->getModeChangesEnded() == 2; }, 30s) && main->isPlayMode();
         }
@@ -240,7 +264,7 @@ namespace
         return true;
     }
 
-    void BM_IdleConnectedPlayMode (benchmark::State& state)
+    void BM_IdleConnected (benchmark::State& state)
     {
         if (displayMissing (state))
             return;
@@ -253,25 +277,28 @@ namespace
                 BareWindow bare;
                 runLoopUntil ([&] { return ! showsSplash (bare); }, 10s);
                 runLoopFor (500ms);
-                bareIdle = measureIdle (10s);
+                bareIdle = measureIdle (idleTime);
                 report (state, "bare_", bareIdle);
             }
 
-            PlayingEditor editor;
+            PlayingEditor editor (state.range (0) == 1);
 
             if (! editor.ready)
             {
-                state.SkipWithError ("the editor did not come into Play Mode");
+                state.SkipWithError ("the editor did not come into its mode");
                 return;
             }
 
             runLoopUntil ([&] { return ! showsSplash (*editor.window); }, 10s);
             runLoopFor (1s);
-            const auto idle = measureIdle (10s);
+            const auto idle = measureIdle (idleTime);
             report (state, "editor_", idle);
 
-            // What the editor adds to the framework's own window.
-            state.counters["own_wakeups/s"] = idle.wakeupsPerSecond - bareIdle.wakeupsPerSecond;
+            // What the editor adds to the framework's own window: its own
+            // threads, and on the framework's two threads the difference.
+            state.counters["own_threads_wakeups/s"] = idle.otherThreads - bareIdle.otherThreads;
+            state.counters["message_thread_extra/s"] = idle.messageThread - bareIdle.messageThread;
+            state.counters["timer_thread_extra/s"] = idle.timerThread - bareIdle.timerThread;
             state.counters["own_cpu%"] = idle.cpuPercent - bareIdle.cpuPercent;
             state.counters["keyboard_events"] = (double) editor.keyboard.playEvents().size();
         }
@@ -364,8 +391,10 @@ namespace
 
         const auto records = burst (1000);
         const LastState last (records);
-        double inputSeconds = 0.0, slowestMessage = 0.0, shownAfter = 0.0, slowestShown = 0.0;
+        double inputSeconds = 0.0, shownAfter = 0.0, slowestShown = 0.0;
         int bursts = 0, notShown = 0;
+        std::vector<double> perMessage;
+        perMessage.reserve (records.size() * 20);
 
         for (auto _ : state)
         {
@@ -375,7 +404,6 @@ namespace
 
             runLoopFor (50ms);
             Clock::time_point burstEnd;
-            double slowest = 0.0;
 
             std::thread input ([&]
             {
@@ -385,7 +413,7 @@ namespace
                 {
                     const auto before = Clock::now();
                     editor.main->incoming_CallBack (r);
-                    slowest = std::max (slowest, std::chrono::duration<double> (Clock::now() - before).count());
+                    perMessage.push_back (std::chrono::duration<double> (Clock::now() - before).count());
                 }
 
                 burstEnd = Clock::now();
@@ -399,13 +427,17 @@ namespace
 
             shownAfter += after;
             slowestShown = std::max (slowestShown, after);
-            slowestMessage = std::max (slowestMessage, slowest);
             notShown += shown ? 0 : 1;
             ++bursts;
         }
 
         state.counters["us/message"] = inputSeconds / (bursts * (double) records.size()) * 1e6;
-        state.counters["slowest_message_us"] = slowestMessage * 1e6;
+        std::sort (perMessage.begin(), perMessage.end());
+        const auto percentile = [&] (double p) { return perMessage[(size_t) (p * (double) (perMessage.size() - 1))] * 1e6; };
+        state.counters["p99_message_us"] = percentile (0.99);
+        state.counters["p99.9_message_us"] = percentile (0.999);
+        state.counters["slowest_message_us"] = perMessage.back() * 1e6;
+        state.counters["over_100us"] = (double) (perMessage.end() - std::upper_bound (perMessage.begin(), perMessage.end(), 100e-6));
         state.counters["shown_after_ms"] = shownAfter / bursts * 1e3;
         state.counters["slowest_shown_ms"] = slowestShown * 1e3;
         state.counters["not_shown"] = notShown;
@@ -413,7 +445,8 @@ namespace
     }
 }
 
-BENCHMARK (BM_IdleConnectedPlayMode)->Unit (benchmark::kSecond)->Iterations (1);
+// 0: Edit Mode on the Zones tab, 1: Play Mode.
+BENCHMARK (BM_IdleConnected)->Arg (0)->Arg (1)->Unit (benchmark::kSecond)->Iterations (1);
 BENCHMARK (BM_IncomingBurstOnTheSurface)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (20);
 
 int main (int argc, char** argv)
@@ -425,6 +458,11 @@ int main (int argc, char** argv)
         return 1;
 
     ::setenv ("XDG_DATA_HOME", folder, 1);
+
+    for (int i = 1; i < argc; ++i)
+        if (juce::String (argv[i]).startsWith ("--benchmark_min_time=")
+            && juce::String (argv[i]).fromFirstOccurrenceOf ("=", false, false).getDoubleValue() < 1.0)
+            idleTime = std::chrono::seconds (1);
 
     {
         juce::ScopedJuceInitialiser_GUI framework;

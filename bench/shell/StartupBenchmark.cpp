@@ -100,6 +100,6 @@ static void BM_EditorStartToFirstPaint (benchmark::State& state)
     XCloseDisplay (d);
     std::filesystem::remove_all (dataHome);
 }
-BENCHMARK (BM_EditorStartToFirstPaint)->UseManualTime()->Iterations (5)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorStartToFirstPaint)->UseManualTime()->Iterations (10)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include "resources/EmbeddedResources.h"
 #include "shell/ConnectComponent.h"
+#include "shell/EmbeddedImagePreload.h"
 #include "shell/MyAlertWindow.h"
 #include "shell/MyWindow.h"
 #include "shell/ProcessComponent.h"
@@ -26,6 +27,9 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
       platform (std::move (shellPlatform))
 {
     jassert (platform.dialogs != nullptr && platform.opener != nullptr && platform.ports != nullptr);
+
+    // The images are decoded meanwhile, for the first paint.
+    EmbeddedImagePreload images;
 
     if (! isWindows8())
         getLookAndFeel().setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
@@ -90,6 +94,10 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     addPianoKeyboard();
 
     controlsReady = true;
+    images.finish();
+
+    // Kept, so that they are decoded once and not again after the cache lets them go.
+    art = PaintedArt::load();
 }
 
 MainComponent::~MainComponent()
@@ -434,13 +442,19 @@ void MainComponent::showMessage (const juce::String& title, const juce::String& 
     });
 }
 
+MainComponent::PaintedArt MainComponent::PaintedArt::load()
+{
+    const auto image = [] (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); };
+
+    return { image (BinaryData::BG_png, BinaryData::BG_pngSize),
+             image (BinaryData::joystickbg_png, BinaryData::joystickbg_pngSize),
+             image (BinaryData::joystick2_png, BinaryData::joystick2_pngSize),
+             image (BinaryData::light_knob_png, BinaryData::light_knob_pngSize),
+             image (BinaryData::light_slider_png, BinaryData::light_slider_pngSize) };
+}
+
 namespace
 {
-    juce::Image embeddedImage (const char* data, int size)
-    {
-        return juce::ImageCache::getFromMemory (data, size);
-    }
-
     void drawImageInto (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area)
     {
         g.drawImage (image, area.toFloat());
@@ -449,10 +463,10 @@ namespace
 
 void MainComponent::paint (juce::Graphics& g)
 {
-    drawImageInto (g, embeddedImage (BinaryData::BG_png, BinaryData::BG_pngSize), getLocalBounds());
+    drawImageInto (g, art.background, getLocalBounds());
 
-    drawImageInto (g, embeddedImage (BinaryData::joystickbg_png, BinaryData::joystickbg_pngSize), { 15, 530, 104, 104 });
-    drawImageInto (g, embeddedImage (BinaryData::joystick2_png, BinaryData::joystick2_pngSize), { 35, 550, 64, 64 });
+    drawImageInto (g, art.padBackground, { 15, 530, 104, 104 });
+    drawImageInto (g, art.padCentre, { 35, 550, 64, 64 });
 
     paintSelectedControl (g);
     paintSurfaceLabels (g);
@@ -482,9 +496,7 @@ void MainComponent::paintSelectedControl (juce::Graphics& g) const
         return;
 
     const bool fader = selectedControl >= 2 && selectedControl <= 10;
-    const auto light = fader ? embeddedImage (BinaryData::light_slider_png, BinaryData::light_slider_pngSize)
-                             : embeddedImage (BinaryData::light_knob_png, BinaryData::light_knob_pngSize);
-    drawImageInto (g, light, area);
+    drawImageInto (g, fader ? art.faderLight : art.knobLight, area);
 }
 
 void MainComponent::paintSurfaceLabels (juce::Graphics& g)

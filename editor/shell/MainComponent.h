@@ -469,6 +469,15 @@ private:
     bool saveSettingsTo (const juce::File& file);
     void takeCleanCopy();
 
+    // What paint draws itself.
+    struct PaintedArt
+    {
+        static PaintedArt load();
+        juce::Image background, padBackground, padCentre, knobLight, faderLight;
+    };
+
+    PaintedArt art;
+
     void paintSelectedControl (juce::Graphics& g) const;
     // Where the highlight of a control is drawn; empty for none or a switch.
     static juce::Rectangle<int> highlightArea (int controlId) noexcept;

@@ -300,6 +300,8 @@ void MainComponent::processPlayModeData (const MidiBytes& bytes)
             break;
 
         case IncomingPlayEvent::Kind::multiChange:
+            // The new multi's values replace a volume not yet shown.
+            incomingVolume = -1;
             currentMulti = event.multi;
             incomingMulti = event.multi;
             showSoon = true;
@@ -316,17 +318,18 @@ void MainComponent::showIncomingMoves()
     incomingUpdatePosted = false;
 
     // Positions and values change without being reported: nothing goes back.
-    if (const int volume = incomingVolume.exchange (-1); volume >= 0)
-        volumeFader.setValue (volume);
-
-    if (const int knob = incomingKnobPosition.exchange (-1); knob >= 0)
-        pitchButton.setTopLeftPosition (knob >> 16, knob & 0xffff);
-
+    // A multi change comes first: a volume kept after it is newer.
     if (const int multi = incomingMulti.exchange (-1); multi >= 0 && playMode)
     {
         playPanel->ChangMulti (multi);
         reloadPlayTable (-1);
     }
+
+    if (const int volume = incomingVolume.exchange (-1); volume >= 0)
+        volumeFader.setValue (volume);
+
+    if (const int knob = incomingKnobPosition.exchange (-1); knob >= 0)
+        pitchButton.setTopLeftPosition (knob >> 16, knob & 0xffff);
 }
 
 //==============================================================================
