@@ -347,8 +347,18 @@ private:
     bool padDragReported = false;       // the pad's page was opened for this drag
     PlayTable playTable;
 
-    // Sends the surface's throttled events while connected.
+    // Sends the surface's throttled events while connected: one thread for the
+    // pending control event and the pad's two axes, asleep while nothing is due.
     std::unique_ptr<PlayEventSender> playSender;
+
+    // What paint draws itself.
+    struct PaintedArt
+    {
+        static PaintedArt load();
+        juce::Image background, padBackground, padCentre, knobLight, faderLight;
+    };
+
+    PaintedArt art;
 
     std::unique_ptr<MyAlertWindow> waitBox;
     std::unique_ptr<ProcessComponent> progressBox;
@@ -469,14 +479,6 @@ private:
     bool saveSettingsTo (const juce::File& file);
     void takeCleanCopy();
 
-    // What paint draws itself.
-    struct PaintedArt
-    {
-        static PaintedArt load();
-        juce::Image background, padBackground, padCentre, knobLight, faderLight;
-    };
-
-    PaintedArt art;
 
     void paintSelectedControl (juce::Graphics& g) const;
     // Where the highlight of a control is drawn; empty for none or a switch.

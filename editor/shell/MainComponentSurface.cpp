@@ -85,12 +85,12 @@ void MainComponent::addSurfaceButtons()
 
 void MainComponent::addValueBoxes()
 {
-    const auto art = embeddedImage (BinaryData::TextEditor_png, BinaryData::TextEditor_pngSize);
+    const auto boxArt = embeddedImage (BinaryData::TextEditor_png, BinaryData::TextEditor_pngSize);
 
-    const auto makeBox = [this, &art] (std::unique_ptr<NumTextEditor>& box, juce::Rectangle<int> bounds)
+    const auto makeBox = [this, &boxArt] (std::unique_ptr<NumTextEditor>& box, juce::Rectangle<int> bounds)
     {
         box = std::make_unique<NumTextEditor>();
-        box->setBackgroundImage (art);
+        box->setBackgroundImage (boxArt);
         box->setFont (juce::Font (12.0f));
         box->setJustification (juce::Justification::centred);
         box->setText ("127", false);

@@ -188,3 +188,11 @@ TEST (PianoKeyBoard, HoverChangesNothing)
     for (int x = 0; x < 1142; x += 7)
         ASSERT_EQ (before.getPixelAt (x, 100), after.getPixelAt (x, 100));
 }
+
+// The framework's keyboard looks at its state 20 times a second; this one
+// repaints when its flags change and keeps no timer running while idle.
+TEST (PianoKeyBoard, RunsNoTimerWhileIdle)
+{
+    Keyboard k;
+    EXPECT_FALSE (((juce::Timer*) &k.keyboard)->isTimerRunning());
+}

@@ -96,6 +96,10 @@ TEST_P (EveryMenuItem, EndsInItsMessage)
     const auto c = GetParam();
     startWith (current);
 
+    // The first answer comes a little late, so that even the global block's
+    // transfer is still running when the menu has returned.
+    addFaultsFromNow ({ { Heard::request, 0, 1, FaultKind::late, 100ms } });
+
     chooseFromDeviceMenu (c.item);
     ASSERT_NE (main->getProgressBox(), nullptr);
     EXPECT_EQ (main->getProgressBox()->getParentComponent(), main->getOverlay());
