@@ -20,6 +20,7 @@ void SendingJob::start()
         const std::lock_guard<std::mutex> guard (lock);
         exitRequested = false;
         finishRequested = false;
+        running = true;
     }
 
     thread = std::thread ([this] { run(); });
@@ -30,6 +31,7 @@ void SendingJob::stop()
     {
         const std::lock_guard<std::mutex> guard (lock);
         exitRequested = true;
+        running = false;
     }
 
     queued.notify_all();
@@ -43,6 +45,7 @@ void SendingJob::finish()
     {
         const std::lock_guard<std::mutex> guard (lock);
         finishRequested = true;
+        running = false;
     }
 
     queued.notify_all();
@@ -54,11 +57,45 @@ void SendingJob::finish()
 void SendingJob::enqueue (const MidiBytes& message)
 {
     {
-        const std::lock_guard<std::mutex> guard (lock);
-        sendQueue.push_back ({ message, juce::Time::getMillisecondCounter() % 100000000u });
+        std::unique_lock<std::mutex> guard (lock);
+
+        if (! running || ! sendQueue.empty() || draining.load() || ! canSend())
+        {
+            sendQueue.push_back ({ message, juce::Time::getMillisecondCounter() % 100000000u });
+            guard.unlock();
+            queued.notify_one();
+            return;
+        }
+
+        // This caller holds the output until its message is out; whatever
+        // comes meanwhile queues behind it.
+        draining.store (true);
     }
 
-    queued.notify_one();
+    sendSafely (message);
+    bool jobWaits = false;
+
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        draining.store (false);
+        jobWaits = ! sendQueue.empty() || finishRequested;
+    }
+
+    // The thread is woken only when it has something to do.
+    if (jobWaits)
+        queued.notify_all();
+}
+
+void SendingJob::sendSafely (const MidiBytes& message)
+{
+    try
+    {
+        sendNow (message);
+    }
+    catch (...)
+    {
+        juce::Logger::writeToLog ("a message could not be sent");
+    }
 }
 
 void SendingJob::wake()
@@ -78,7 +115,13 @@ void SendingJob::run()
     {
         {
             std::unique_lock<std::mutex> guard (lock);
-            queued.wait (guard, [this] { return exitRequested || finishRequested || (! sendQueue.empty() && canSend()); });
+            queued.wait (guard, [this] { return exitRequested || finishRequested || (! sendQueue.empty() && ! draining.load() && canSend()); });
+
+            if (finishRequested && draining.load())
+            {
+                queued.wait (guard, [this] { return exitRequested || ! draining.load(); });
+                continue;
+            }
 
             if (exitRequested || (finishRequested && (sendQueue.empty() || ! canSend())))
                 return;
@@ -88,18 +131,13 @@ void SendingJob::run()
         }
 
         for (const auto& message : batch)
-        {
-            try
-            {
-                sendNow (message.bytes);
-            }
-            catch (...)
-            {
-                juce::Logger::writeToLog ("a message could not be sent");
-            }
-        }
+            sendSafely (message.bytes);
 
         batch.clear();
-        draining.store (false);
+
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            draining.store (false);
+        }
     }
 }

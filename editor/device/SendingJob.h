@@ -9,9 +9,12 @@
 
 #include "SaveDMessageForSend.h"
 
-// Hands queued messages to the output, in queue order, on a thread of its own.
+// Hands messages to the output in the order they came, on a thread of its own.
 // It takes the whole queue out under the lock and sends outside it, so
-// queueing never waits for the output. Messages wait while canSend() is false.
+// queueing never waits for the output. A message that finds nothing queued
+// and nothing being sent goes out at once on the caller's thread instead,
+// saving a thread hand-off on every message of an exchange. Messages wait
+// while canSend() is false or the thread is not running.
 class SendingJob
 {
 public:
@@ -24,6 +27,7 @@ public:
     void stop();        // ends and joins it; what is still queued stays queued
     void finish();      // sends what is queued, if it can go now, then ends and joins the thread
 
+    // Sends at once when it can, else queues.
     void enqueue (const MidiBytes& message);
     bool isDraining() const noexcept    { return draining.load(); }
 
@@ -32,6 +36,7 @@ public:
 
 private:
     void run();
+    void sendSafely (const MidiBytes& message);
 
     const SendFunction sendNow;
     const std::function<bool()> canSend;
@@ -41,6 +46,7 @@ private:
     std::vector<SaveDMessageForSend> sendQueue;
     bool exitRequested = false;
     bool finishRequested = false;
+    bool running = false;           // the thread runs and takes messages
     std::atomic<bool> draining { false };
     std::thread thread;
 };

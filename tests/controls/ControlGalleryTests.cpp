@@ -20,8 +20,8 @@
 #include <vector>
 
 // Every control over the window's background art, in its states, as one
-// picture: the test writes it as controls-gallery.png (or to the path in
-// QZ61_GALLERY_PNG) for a person to look at.
+// picture: the test writes it to the path in QZ61_GALLERY_PNG, and only
+// then, for a person to look at.
 namespace
 {
     juce::Image art (const char* data, int size)   { return juce::ImageCache::getFromMemory (data, size); }
@@ -83,8 +83,7 @@ namespace
     juce::File galleryFile()
     {
         const auto path = juce::SystemStats::getEnvironmentVariable ("QZ61_GALLERY_PNG", {});
-        return path.isNotEmpty() ? juce::File (path)
-                                 : juce::File::getCurrentWorkingDirectory().getChildFile ("controls-gallery.png");
+        return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
     }
 }
 
@@ -246,14 +245,16 @@ TEST (ControlGallery, ShowsEveryControlInItsStates)
     EXPECT_EQ (picture.getWidth(), 1280);
     EXPECT_EQ (picture.getHeight(), 680);
 
-    const auto file = galleryFile();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    juce::PNGImageFormat png;
-    ASSERT_TRUE (png.writeImageToStream (picture, out));
-    out.flush();
-    std::cout << "gallery: " << file.getFullPathName() << std::endl;
+    if (const auto file = galleryFile(); file != juce::File())
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        juce::PNGImageFormat png;
+        ASSERT_TRUE (png.writeImageToStream (picture, out));
+        out.flush();
+        std::cout << "gallery: " << file.getFullPathName() << std::endl;
+    }
 
     gallery.removeFromDesktop();
     (void) wide; (void) narrow; (void) plainField; (void) imageField; (void) nameField;

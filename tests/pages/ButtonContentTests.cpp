@@ -5,6 +5,7 @@
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
 #include "support/MessageLoop.h"
+#include "support/SettingsImages.h"
 
 #include <cstring>
 #include <memory>
@@ -13,21 +14,12 @@
 
 namespace
 {
+    using TestImages::builtInImage;
+    using TestImages::sameImage;
     constexpr int userMulti = 9;
     constexpr size_t stateByte = 21;
 
-    std::unique_ptr<SettingsImage> builtInImage()
-    {
-        auto image = std::make_unique<SettingsImage>();
-        EXPECT_TRUE (loadBuiltInImage (*image, BinaryData::Global_Multi_bin,
-                                       static_cast<size_t> (BinaryData::Global_Multi_binSize)));
-        return image;
-    }
 
-    bool sameImage (const SettingsImage& a, const SettingsImage& b)
-    {
-        return std::memcmp (&a, &b, sizeof (SettingsImage)) == 0;
-    }
 
     // The page on one multi of an image of its own.
     struct Page

@@ -5,6 +5,7 @@
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
 #include "store/SettingsImage.h"
+#include "support/SettingsImages.h"
 #include "support/MessageLoop.h"
 
 #include <cstring>
@@ -16,29 +17,18 @@
 // drive them as the user does.
 namespace ControllerPageProbe
 {
+    using TestImages::builtInImage;
+    using TestImages::sameImage;
+    using TestImages::zoneOf;
     constexpr int userMulti = 8;     // multi 9, the first user multi
 
-    inline std::unique_ptr<SettingsImage> builtInImage()
-    {
-        auto image = std::make_unique<SettingsImage>();
-        loadBuiltInImage (*image, BinaryData::Global_Multi_bin, static_cast<size_t> (BinaryData::Global_Multi_binSize));
-        return image;
-    }
 
     inline std::unique_ptr<SettingsImage> copyOf (const SettingsImage& image)
     {
         return std::make_unique<SettingsImage> (image);
     }
 
-    inline uint8_t* zoneOf (SettingsImage& image, int multi, int zone)
-    {
-        return multiAt (image.bank, multi)->zones[zone].bytes;
-    }
 
-    inline bool sameImage (const SettingsImage& a, const SettingsImage& b)
-    {
-        return std::memcmp (&a, &b, sizeof (SettingsImage)) == 0;
-    }
 
     struct EntryView
     {

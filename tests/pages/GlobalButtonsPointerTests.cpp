@@ -8,6 +8,7 @@
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
 #include "support/MessageLoop.h"
+#include "support/SettingsImages.h"
 
 #include <cstring>
 #include <memory>
@@ -17,18 +18,9 @@
 // does on a read-only page does.
 namespace
 {
-    std::unique_ptr<SettingsImage> builtInImage()
-    {
-        auto image = std::make_unique<SettingsImage>();
-        EXPECT_TRUE (loadBuiltInImage (*image, BinaryData::Global_Multi_bin,
-                                       static_cast<size_t> (BinaryData::Global_Multi_binSize)));
-        return image;
-    }
+    using TestImages::builtInImage;
+    using TestImages::sameImage;
 
-    bool sameImage (const SettingsImage& a, const SettingsImage& b)
-    {
-        return std::memcmp (&a, &b, sizeof (SettingsImage)) == 0;
-    }
 
     struct Window : TestHost
     {

@@ -6,6 +6,7 @@
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
 #include "support/MessageLoop.h"
+#include "support/SettingsImages.h"
 
 #include <cstring>
 #include <memory>
@@ -13,20 +14,11 @@
 
 namespace
 {
+    using TestImages::builtInImage;
+    using TestImages::sameImage;
     using Row = GlobalContent::Row;
 
-    std::unique_ptr<SettingsImage> builtInImage()
-    {
-        auto image = std::make_unique<SettingsImage>();
-        EXPECT_TRUE (loadBuiltInImage (*image, BinaryData::Global_Multi_bin,
-                                       static_cast<size_t> (BinaryData::Global_Multi_binSize)));
-        return image;
-    }
 
-    bool sameImage (const SettingsImage& a, const SettingsImage& b)
-    {
-        return std::memcmp (&a, &b, sizeof (SettingsImage)) == 0;
-    }
 
     // Chooses the item with this text as the user does and lets the handler run.
     void choose (CustomComboBox& box, const juce::String& text)

@@ -8,6 +8,7 @@
 #include "store/MultiName.h"
 #include "store/SettingsFiles.h"
 #include "support/MessageLoop.h"
+#include "support/SettingsImages.h"
 
 #include <cstring>
 #include <memory>
@@ -15,13 +16,7 @@
 
 namespace
 {
-    std::unique_ptr<SettingsImage> builtInImage()
-    {
-        auto image = std::make_unique<SettingsImage>();
-        EXPECT_TRUE (loadBuiltInImage (*image, BinaryData::Global_Multi_bin,
-                                       static_cast<size_t> (BinaryData::Global_Multi_binSize)));
-        return image;
-    }
+    using TestImages::builtInImage;
 
     // Both panels as the main component holds them, with its answers to
     // their reports: a chosen multi becomes current on both, a view change

@@ -6,18 +6,6 @@
 
 namespace ZonePageTesting
 {
-    std::unique_ptr<SettingsImage> builtInImage()
-    {
-        auto image = std::make_unique<SettingsImage>();
-        EXPECT_TRUE (loadBuiltInImage (*image, BinaryData::Global_Multi_bin, (size_t) BinaryData::Global_Multi_binSize));
-        return image;
-    }
-
-    uint8_t* zoneOf (SettingsImage& image, int multi, int zone)
-    {
-        return multiAt (image.bank, multi)->zones[zone].bytes;
-    }
-
     void useEmbeddedTypeface()
     {
         juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (

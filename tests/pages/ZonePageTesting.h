@@ -5,6 +5,7 @@
 #include "controls/CustomComboBox.h"
 #include "controls/NumTextEditor.h"
 #include "store/SettingsImage.h"
+#include "support/SettingsImages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,8 +22,8 @@ namespace ZonePageTesting
     constexpr int pageWidth = 1120;
     constexpr int pageHeight = 310;
 
-    std::unique_ptr<SettingsImage> builtInImage();
-    uint8_t* zoneOf (SettingsImage& image, int multi, int zone);
+    using TestImages::builtInImage;
+    using TestImages::zoneOf;
 
     void useEmbeddedTypeface();
 
