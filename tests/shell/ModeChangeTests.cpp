@@ -314,13 +314,16 @@ TEST_F (ModeChanges, AQuitDuringTheModeCommandEndsItsThreadFirst)
 TEST_F (ModeChanges, AQuitWhileWaitingForTheTransferEndsTheWaitFirst)
 {
     startConnected();
-    addFaults ({ { Heard::ack, 0, 1 << 20, FaultKind::late, 5ms } });
+
+    // Every package is answered a little late: the transfer runs for a while.
+    addFaults ({ { Heard::packet, 0, 1 << 20, FaultKind::late, 5ms } });
 
     dialogs->answer (true);
     press (main->getPlayModeButton());
     ASSERT_TRUE (main->isTransferRunning());
     ASSERT_TRUE (pumpUntilHeard (Heard::packet, 5));
 
+    ASSERT_TRUE (main->isTransferRunning());
     boxes.reset();
     main.reset();
     pumpMessages (100);
