@@ -6,9 +6,11 @@ set(QZ61_TEST_LABELS "" CACHE STRING
 # qz61_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [LABELS <labels...>])
 #
 # One GoogleTest executable on the shared test main (JUCE GUI initialiser,
-# private data folder). Labels: "gui" opens real windows (the test command runs
-# everything under Xvfb); such tests run alone, since windows on one display
-# race with other tests' pointer, focus and window-tree queries. "threaded"
+# private data folder). Labels: "gui" opens real windows; each such test runs
+# on an Xvfb display of its own (scripts/with-own-display, set as the target's
+# emulator, which gtest_discover_tests puts before the test), since windows on
+# one display race with other tests' pointer, focus and window-tree queries.
+# "threaded"
 # tests also run in the ThreadSanitizer build. A test that finds no hardware
 # to talk to exits with 77 and counts as skipped; one that runs past its
 # time-out fails instead of stalling the run.
@@ -43,7 +45,8 @@ function(qz61_add_test name)
         list(APPEND properties LABELS "${labels}")
     endif()
     if("gui" IN_LIST ARG_LABELS)
-        list(APPEND properties RUN_SERIAL TRUE)
+        set_target_properties(${name} PROPERTIES
+            CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/with-own-display")
     endif()
 
     gtest_discover_tests(${name}

@@ -91,6 +91,10 @@ protected:
 
         if (X11Windows::moveFromOutside (reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()), moved.x, moved.y))
             pumpMessagesUntil ([&] { return window->getScreenPosition() == moved; });
+
+        // The focus event gives the window's components the keyboard focus
+        // once it has been handled.
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return window->hasKeyboardFocus (true); }));
     }
 
     void closeWindow()
