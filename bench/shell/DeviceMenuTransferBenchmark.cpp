@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "resources/EmbeddedResources.h"
+#include "QuietPlatform.h"
 #include "shell/MainComponent.h"
 #include "shell/MyWindow.h"
 #include "shell/QZ61AApplication.h"
@@ -20,22 +21,6 @@
 namespace
 {
     using Clock = std::chrono::steady_clock;
-
-    class NoDialogs final : public Dialogs
-    {
-    public:
-        int showItemMenu (const std::vector<MenuItem>&, juce::Component&) override                 { return -1; }
-        bool askOkCancel (const juce::String&, const juce::String&, Icon) override                       { return false; }
-        void showAlert (const juce::String&, const juce::String&) override                          {}
-        std::optional<juce::File> chooseFileToOpen (const juce::String&, const juce::String&) override { return {}; }
-        std::optional<juce::File> chooseFileToSave (const juce::String&, const juce::String&) override { return {}; }
-    };
-
-    class NoOpener final : public DocumentOpener
-    {
-    public:
-        bool open (const juce::File&, std::function<void()>) override    { return true; }
-    };
 
     // The longest time between two of its callbacks.
     class GapWatch final : private juce::Timer
@@ -77,8 +62,8 @@ namespace
             }
 
             ShellPlatform platform;
-            platform.dialogs = std::make_unique<NoDialogs>();
-            platform.opener = std::make_unique<NoOpener>();
+            platform.dialogs = std::make_unique<QuietPlatform::Dialogs> (false);
+            platform.opener = std::make_unique<QuietPlatform::Opener>();
             platform.ports = ports;
             platform.linkTimings.connectSettle = std::chrono::milliseconds (0);
 
@@ -98,6 +83,13 @@ namespace
             for (int i = 0; i < device.outputCount(); ++i)
                 if (device.portEntry (i, false)->portInfo.name == "QZ61_Editor OUT")
                     connected = main->connectDevice (i);
+
+            // The connection first brings the keyboard into Edit Mode; the
+            // transfers are measured after that.
+            const auto end = Clock::now() + std::chrono::seconds (20);
+
+            while (connected && (main->getModeChangesEnded() < 1 || main->isModeChangeRunning()) && Clock::now() < end)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         }
 
         ~Editor()

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "pages/EditComponent.h"
+#include "QuietPlatform.h"
 #include "shell/MainComponent.h"
 #include "shell/PadPositions.h"
 #include "shell/QZ61AApplication.h"
@@ -42,22 +43,6 @@ namespace
     // A port that is not a "QZ61_" one, so that the link's keep-alive runs as with a real keyboard.
     const juce::String outputName { "QZ61 MIDIOUT2" };
     const juce::String inputName { "QZ61 MIDIIN2" };
-
-    class OkDialogs final : public Dialogs
-    {
-    public:
-        int showItemMenu (const std::vector<MenuItem>&, juce::Component&) override                     { return -1; }
-        bool askOkCancel (const juce::String&, const juce::String&, Icon) override                     { return true; }
-        void showAlert (const juce::String&, const juce::String&) override                             {}
-        std::optional<juce::File> chooseFileToOpen (const juce::String&, const juce::String&) override { return {}; }
-        std::optional<juce::File> chooseFileToSave (const juce::String&, const juce::String&) override { return {}; }
-    };
-
-    class NoOpener final : public DocumentOpener
-    {
-    public:
-        bool open (const juce::File&, std::function<void()>) override    { return true; }
-    };
 
     bool runLoopUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout)
     {
@@ -218,8 +203,8 @@ namespace
             ports->addOutput (outputName);
 
             ShellPlatform platform;
-            platform.dialogs = std::make_unique<OkDialogs>();
-            platform.opener = std::make_unique<NoOpener>();
+            platform.dialogs = std::make_unique<QuietPlatform::Dialogs> (true);
+            platform.opener = std::make_unique<QuietPlatform::Opener>();
             platform.ports = ports;
             window = std::make_unique<QZ61AApplication::MainWindow> ("QZ61 Play Mode benchmark", std::move (platform));
             main = &window->getMainComponent();
