@@ -75,8 +75,8 @@ TEST_F (FileCommands, RefusedLoadChangesNothing)
         main->loadFile();
 
         EXPECT_EQ (shownMessage(), "Info / Load file failed.") << c.what;
-        EXPECT_TRUE (sameBytes (main->current(), *current)) << c.what;
-        EXPECT_TRUE (sameBytes (main->clean(), *clean)) << c.what;
+        EXPECT_TRUE (sameImage (main->current(), *current)) << c.what;
+        EXPECT_TRUE (sameImage (main->clean(), *clean)) << c.what;
         EXPECT_FALSE (main->getRememberedFile().has_value()) << c.what;
         EXPECT_FALSE (workingCopy().exists()) << c.what;
     }
@@ -200,8 +200,8 @@ TEST_F (FileCommands, FailedSaveLeavesBothImagesAsTheyWere)
         main->saveFileAs();
 
         EXPECT_EQ (shownMessage(), "Info / Save file failed.") << target.getFullPathName();
-        EXPECT_TRUE (sameBytes (main->current(), *current));
-        EXPECT_TRUE (sameBytes (main->clean(), *clean));
+        EXPECT_TRUE (sameImage (main->current(), *current));
+        EXPECT_TRUE (sameImage (main->clean(), *clean));
         EXPECT_TRUE (main->hasEdits());
     }
 
@@ -389,7 +389,7 @@ TEST_F (FileCommands, FactoryMultisLoadRebuildsTheUserMultisAndKeepsTheCleanCopy
     files.file ("bad.QZF").replaceWithText ("short");
     main->loadFactoryMultis();
     EXPECT_EQ (shownMessage(), "Info / Load factory-multis failed.");
-    EXPECT_TRUE (sameBytes (main->current(), *before));
+    EXPECT_TRUE (sameImage (main->current(), *before));
 }
 
 TEST_F (FileCommands, FactoryMultisSave)

@@ -84,7 +84,7 @@ TEST_F (MainPanels, ANewNameIsStoredAtMostSixteenCharacters)
     const auto before = main->current();
     main->setMultiName ("");
     main->setMultiName ("A name of twenty");
-    EXPECT_TRUE (sameBytes (before, main->current()));
+    EXPECT_TRUE (sameImage (before, main->current()));
     EXPECT_EQ (main->getMultiName(), multiBytes (&main->current().bank.multis[20]) + MultiBlock::name);
 }
 

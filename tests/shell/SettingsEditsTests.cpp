@@ -36,7 +36,7 @@ TEST (SettingsEdits, LeavesBothImagesAlone)
     const auto before = std::make_unique<SettingsImage> (*current);
 
     settingsDiffer (*current, *clean);
-    EXPECT_TRUE (sameBytes (*current, *before));
+    EXPECT_TRUE (sameImage (*current, *before));
 }
 
 TEST (SettingsEdits, TwoZeroFilledImagesAreUnedited)

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedDialogs.h"
-#include "resources/EmbeddedResources.h"
 #include "shell/MainComponent.h"
 #include "store/DataFolder.h"
 #include "store/SettingsFiles.h"
 #include "support/ScratchFolder.h"
+#include "support/SettingsImages.h"
 #include "support/device/FakeMidiPorts.h"
 
 #include <cstdlib>
@@ -17,12 +17,8 @@
 
 namespace ShellTesting
 {
-    inline std::unique_ptr<SettingsImage> builtInImage()
-    {
-        auto image = std::make_unique<SettingsImage>();
-        loadBuiltInImage (*image, BinaryData::Global_Multi_bin, static_cast<size_t> (BinaryData::Global_Multi_binSize));
-        return image;
-    }
+    using TestImages::builtInImage;
+    using TestImages::sameImage;
 
     inline std::unique_ptr<SettingsImage> imageFromFile (const juce::File& file)
     {
@@ -38,11 +34,6 @@ namespace ShellTesting
         markClean (*x);
         markClean (*y);
         return std::memcmp (x.get(), y.get(), SettingsFileLayout::settingsFileSize) == 0;
-    }
-
-    inline bool sameBytes (const SettingsImage& a, const SettingsImage& b)
-    {
-        return std::memcmp (&a, &b, sizeof (SettingsImage)) == 0;
     }
 }
 
