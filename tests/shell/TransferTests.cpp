@@ -193,7 +193,9 @@ TEST_F (Transfers, TheMenuHoldsTheTransferItemsOnlyWhileConnected)
     chooseFromDeviceMenu (-1);
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "menu:Device:Connect" });
 
+    // The connection's change to Edit Mode covers the window while it runs.
     ASSERT_TRUE (main->connectDevice (outputIndexOf (outputName)));
+    ASSERT_TRUE (waitForModeChanges (1));
     chooseFromDeviceMenu (-1);
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> {
         "menu:Device:Connect|Receive Global Settings|Send Global Settings|Receive Current Multi|"
