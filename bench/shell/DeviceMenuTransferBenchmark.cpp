@@ -8,6 +8,7 @@
 
 #include "resources/EmbeddedResources.h"
 #include "QuietPlatform.h"
+#include "ShellBenchmarkMain.h"
 #include "shell/MainComponent.h"
 #include "shell/MyWindow.h"
 #include "shell/QZ61AApplication.h"
@@ -166,21 +167,5 @@ BENCHMARK (BM_ReceiveAllMultisFromTheMenu)->Unit (benchmark::kMillisecond)->UseM
 
 int main (int argc, char** argv)
 {
-    // The working copy the transfers write goes to a folder of the benchmark's own.
-    char folder[] = "/tmp/qz61-bench-XXXXXX";
-
-    if (::mkdtemp (folder) == nullptr)
-        return 1;
-
-    ::setenv ("XDG_DATA_HOME", folder, 1);
-
-    {
-        juce::ScopedJuceInitialiser_GUI framework;
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    std::filesystem::remove_all (folder);
-    return 0;
+    return runShellBenchmarks (argc, argv);
 }

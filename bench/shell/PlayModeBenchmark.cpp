@@ -10,6 +10,7 @@
 
 #include "pages/EditComponent.h"
 #include "QuietPlatform.h"
+#include "ShellBenchmarkMain.h"
 #include "shell/MainComponent.h"
 #include "shell/PadPositions.h"
 #include "shell/QZ61AApplication.h"
@@ -436,26 +437,10 @@ BENCHMARK (BM_IncomingBurstOnTheSurface)->Unit (benchmark::kMillisecond)->UseMan
 
 int main (int argc, char** argv)
 {
-    // The working copy the Play Mode transfer writes goes to a folder of the benchmark's own.
-    char folder[] = "/tmp/qz61-bench-XXXXXX";
-
-    if (::mkdtemp (folder) == nullptr)
-        return 1;
-
-    ::setenv ("XDG_DATA_HOME", folder, 1);
-
     for (int i = 1; i < argc; ++i)
         if (juce::String (argv[i]).startsWith ("--benchmark_min_time=")
             && juce::String (argv[i]).fromFirstOccurrenceOf ("=", false, false).getDoubleValue() < 1.0)
             idleTime = std::chrono::seconds (1);
 
-    {
-        juce::ScopedJuceInitialiser_GUI framework;
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    std::filesystem::remove_all (folder);
-    return 0;
+    return runShellBenchmarks (argc, argv);
 }
