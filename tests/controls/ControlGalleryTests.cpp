@@ -15,6 +15,7 @@
 #include "controls/VSlider.h"
 #include "resources/EmbeddedResources.h"
 #include "support/MessageLoop.h"
+#include "support/TestPictures.h"
 
 #include <memory>
 #include <vector>
@@ -80,11 +81,6 @@ namespace
 
     juce::MouseEvent eventOn (juce::Component& c)  { return SyntheticMouse::at (c, { 2.0f, 2.0f }); }
 
-    juce::File galleryFile()
-    {
-        const auto path = juce::SystemStats::getEnvironmentVariable ("QZ61_GALLERY_PNG", {});
-        return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-    }
 }
 
 TEST (ControlGallery, ShowsEveryControlInItsStates)
@@ -245,16 +241,8 @@ TEST (ControlGallery, ShowsEveryControlInItsStates)
     EXPECT_EQ (picture.getWidth(), 1280);
     EXPECT_EQ (picture.getHeight(), 680);
 
-    if (const auto file = galleryFile(); file != juce::File())
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (picture, out));
-        out.flush();
-        std::cout << "gallery: " << file.getFullPathName() << std::endl;
-    }
+    if (const auto file = TestPictures::pathFrom ("QZ61_GALLERY_PNG"); file != juce::File())
+        TestPictures::write (picture, file);
 
     gallery.removeFromDesktop();
     (void) wide; (void) narrow; (void) plainField; (void) imageField; (void) nameField;

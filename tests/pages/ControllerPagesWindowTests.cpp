@@ -4,6 +4,7 @@
 #include "RealPointer.h"
 #include "TestHost.h"
 #include "controls/CustomComboBoxItemList.h"
+#include "support/TestPictures.h"
 
 #include <iostream>
 #include <string>
@@ -296,8 +297,6 @@ TEST_F (PageWindowTest, AClickOnALabelCommitsTheFieldBeingEdited)
 // look at: written to the folder in QZ61_GALLERY_DIR when it is set.
 TEST_F (PageWindowTest, GalleryPictureOfEachPage)
 {
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("QZ61_GALLERY_DIR", {});
-
     // Page 2 with a controller in mode "Pressure", then with the list of an
     // entry selector open; page 3 read-only, as Play Mode shows it.
     auto* zone = zoneOf (*image, userMulti, 0);
@@ -340,16 +339,6 @@ TEST_F (PageWindowTest, GalleryPictureOfEachPage)
         pumpMessages (50);
         const auto picture = window.createComponentSnapshot (window.getLocalBounds(), true);
         EXPECT_EQ (picture.getWidth(), 1280);
-
-        if (folder.isEmpty())
-            continue;
-
-        const auto file = juce::File (folder).getChildFile (shot.file);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (picture, out));
-        std::cout << "gallery: " << file.getFullPathName() << std::endl;
+        TestPictures::writeInto ("QZ61_GALLERY_DIR", shot.file, picture);
     }
 }

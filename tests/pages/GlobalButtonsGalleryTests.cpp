@@ -8,6 +8,7 @@
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
 #include "support/MessageLoop.h"
+#include "support/TestPictures.h"
 
 #include <iostream>
 #include <memory>
@@ -57,11 +58,6 @@ namespace
         juce::StringArray captions;
     };
 
-    juce::File galleryFile()
-    {
-        const auto path = juce::SystemStats::getEnvironmentVariable ("QZ61_PAGES_GALLERY_PNG", {});
-        return path.isNotEmpty() ? juce::File (path) : juce::File();
-    }
 }
 
 TEST (GlobalButtonsGallery, ShowsBothPagesInTheirStates)
@@ -101,16 +97,8 @@ TEST (GlobalButtonsGallery, ShowsBothPagesInTheirStates)
     EXPECT_EQ (picture.getWidth(), 1280);
     EXPECT_EQ (picture.getHeight(), 3 * bandHeight);
 
-    if (const auto file = galleryFile(); file != juce::File())
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (picture, out));
-        out.flush();
-        std::cout << "gallery: " << file.getFullPathName() << std::endl;
-    }
+    if (const auto file = TestPictures::pathFrom ("QZ61_PAGES_GALLERY_PNG"); file != juce::File())
+        TestPictures::write (picture, file);
 
     gallery.removeFromDesktop();
 }

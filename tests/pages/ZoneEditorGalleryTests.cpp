@@ -7,6 +7,7 @@
 #include "pages/PlayComponent.h"
 #include "store/SettingsFiles.h"
 #include "support/MessageLoop.h"
+#include "support/TestPictures.h"
 
 #include <iostream>
 
@@ -17,19 +18,7 @@ namespace
 {
     void writePicture (const juce::Image& picture, const juce::String& name)
     {
-        const auto folderName = juce::SystemStats::getEnvironmentVariable ("QZ61_PAGE_SHOTS", {});
-
-        if (! juce::File::isAbsolutePath (folderName))
-            return;
-
-        const juce::File folder (folderName);
-        folder.createDirectory();
-        const auto file = folder.getChildFile ("zone-editor-" + name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
-        std::cout << "picture: " << file.getFullPathName() << std::endl;
+        TestPictures::writeInto ("QZ61_PAGE_SHOTS", "zone-editor-" + name + ".png", picture);
     }
 
     struct ZoneEditorGallery : testing::Test

@@ -7,6 +7,7 @@
 #include "pages/Page1Content.h"
 #include "pages/Page4Content.h"
 #include "support/MessageLoop.h"
+#include "support/TestPictures.h"
 
 #include <functional>
 
@@ -17,26 +18,9 @@ using namespace ZonePageTesting;
 
 namespace
 {
-    juce::File picturesFolder()
-    {
-        const auto folderName = juce::SystemStats::getEnvironmentVariable ("QZ61_PAGE_SHOTS", {});
-        return juce::File::isAbsolutePath (folderName) ? juce::File (folderName) : juce::File();
-    }
-
     void writePicture (const juce::Image& picture, const juce::String& name)
     {
-        const auto folder = picturesFolder();
-
-        if (folder == juce::File())
-            return;
-
-        folder.createDirectory();
-        const auto file = folder.getChildFile ("zone-page-" + name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
-        std::cout << "picture: " << file.getFullPathName() << std::endl;
+        TestPictures::writeInto ("QZ61_PAGE_SHOTS", "zone-page-" + name + ".png", picture);
     }
 
     // Counts the pixels of the page area that differ from the bare background.

@@ -4,6 +4,7 @@
 
 #include "RealPointer.h"
 #include "shell/QZ61AApplication.h"
+#include "support/TestPictures.h"
 #include "support/X11Windows.h"
 
 // The editor's main window on a real display, driven through the framework's
@@ -11,24 +12,9 @@
 // folder, tests can also write what they show there as pictures.
 namespace EditorWindowTesting
 {
-    inline juce::File shotsFolder()
-    {
-        const auto folderName = juce::SystemStats::getEnvironmentVariable ("QZ61_SHELL_SHOTS", {});
-        return juce::File::isAbsolutePath (folderName) ? juce::File (folderName) : juce::File();
-    }
-
     inline void writePicture (const juce::Image& picture, const juce::String& fileName)
     {
-        const auto folder = shotsFolder();
-
-        if (folder == juce::File())
-            return;
-
-        folder.createDirectory();
-        const auto file = folder.getChildFile (fileName);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (picture, out);
+        TestPictures::writeInto ("QZ61_SHELL_SHOTS", fileName, picture);
     }
 
     inline void writePicture (juce::Component& component, const juce::String& fileName)

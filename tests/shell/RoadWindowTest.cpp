@@ -23,21 +23,14 @@ namespace
 
     void writeReadmePicture (juce::Component& window, const juce::String& fileName)
     {
-        const auto folderName = juce::SystemStats::getEnvironmentVariable ("QZ61_README_SHOTS", {});
-
-        if (! juce::File::isAbsolutePath (folderName))
+        if (TestPictures::pathFrom ("QZ61_README_SHOTS") == juce::File())
             return;
 
         // The framework's start-up logo goes after a few seconds; the pictures show the editor alone.
         pumpMessagesUntil ([&] { return ! showsSplash (window); }, 10000);
         pumpMessages (50);
 
-        const juce::File folder (folderName);
-        folder.createDirectory();
-        const auto file = folder.getChildFile (fileName);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (window.createComponentSnapshot (window.getLocalBounds(), true), out);
+        TestPictures::writeInto ("QZ61_README_SHOTS", fileName, window.createComponentSnapshot (window.getLocalBounds(), true));
     }
 
     using Event = std::tuple<int, int, int>;

@@ -12,6 +12,7 @@
 #include "shell/ProcessComponent.h"
 #include "shell/QZ61AApplication.h"
 #include "support/MessageLoop.h"
+#include "support/TestPictures.h"
 
 using namespace ShellTesting;
 
@@ -20,25 +21,11 @@ namespace
     // Not the program's name, which the program's own window test looks for.
     const char* const testWindowName = "QZ61 shell window test";
 
-    juce::File picturesFolder()
-    {
-        const auto folderName = juce::SystemStats::getEnvironmentVariable ("QZ61_SHELL_SHOTS", {});
-        return juce::File::isAbsolutePath (folderName) ? juce::File (folderName) : juce::File();
-    }
-
-    bool picturesWanted()   { return picturesFolder() != juce::File(); }
+    bool picturesWanted()   { return TestPictures::pathFrom ("QZ61_SHELL_SHOTS") != juce::File(); }
 
     void writePicture (const juce::Image& image, const juce::String& name)
     {
-        if (! picturesWanted())
-            return;
-
-        const auto folder = picturesFolder();
-        folder.createDirectory();
-        const auto file = folder.getChildFile ("shell-" + name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
+        TestPictures::writeInto ("QZ61_SHELL_SHOTS", "shell-" + name + ".png", image);
     }
 
     class ShellWindow : public ShellFixture
