@@ -1,4 +1,6 @@
 #include <benchmark/benchmark.h>
+
+#include "BenchmarkMain.h"
 #include <juce_events/juce_events.h>
 
 #include <sys/resource.h>
@@ -122,9 +124,5 @@ BENCHMARK (BM_IdleLink)->Unit (benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithFramework (argc, argv);
 }

@@ -2,6 +2,8 @@
 // every control and delivering the change notifications that binding posts.
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkMain.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "pages/ButtonContent.h"
@@ -59,9 +61,5 @@ BENCHMARK (BM_BindBothPagesToAnotherMulti)->Unit (benchmark::kMicrosecond)->UseR
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithFramework (argc, argv);
 }

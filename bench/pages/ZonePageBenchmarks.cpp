@@ -3,6 +3,8 @@
 // notifications that follow delivered.
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkMain.h"
+
 #include "pages/Page1Content.h"
 #include "pages/Page4Content.h"
 #include "pages/ZoneContent.h"
@@ -127,13 +129,5 @@ BENCHMARK (BM_RebindZoneEditor)->Unit (benchmark::kMicrosecond)->UseRealTime();
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithFramework (argc, argv);
 }

@@ -2,6 +2,8 @@
 // group's entry and handling the change notifications that binding posts.
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkMain.h"
+
 #include "pages/Page2Content.h"
 #include "pages/Page3Content.h"
 #include "resources/EmbeddedResources.h"
@@ -73,13 +75,5 @@ BENCHMARK (BM_BrowseOneEntry)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithFramework (argc, argv);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <benchmark/benchmark.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "BenchmarkMain.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,13 +17,7 @@ inline int runShellBenchmarks (int argc, char** argv)
 
     ::setenv ("XDG_DATA_HOME", folder, 1);
 
-    {
-        juce::ScopedJuceInitialiser_GUI framework;
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
+    const int result = runBenchmarksWithFramework (argc, argv);
     std::filesystem::remove_all (folder);
-    return 0;
+    return result;
 }
