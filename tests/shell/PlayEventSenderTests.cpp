@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/PlayEventSender.h"
+#include "support/PollUntil.h"
 
 #include <atomic>
 #include <chrono>
@@ -12,18 +13,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-    bool waitFor (const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for (1ms);
-        }
-        return true;
-    }
-
     // What the keyboard would receive.
     struct Keyboard
     {
@@ -91,12 +80,12 @@ TEST (PlayEventSender, NeverSendsAMixOfTwoEvents)
         }
     });
 
-    ASSERT_TRUE (waitFor ([&] { return keyboard.received().size() >= 200; }));
+    ASSERT_TRUE (pollUntil ([&] { return keyboard.received().size() >= 200; }));
     moving = false;
     mover.join();
 
     sender.controlChanged (7, 35);
-    EXPECT_TRUE (waitFor ([&] { return keyboard.holds (7, 35); }));
+    EXPECT_TRUE (pollUntil ([&] { return keyboard.holds (7, 35); }));
     sender.stop();
 
     for (const auto& e : keyboard.received())
@@ -120,11 +109,11 @@ TEST (PlayEventSender, SleepsUntilAChangeThenSendsIt)
     sender.start();
 
     sender.controlChanged (13, 90);
-    ASSERT_TRUE (waitFor ([&] { return keyboard.holds (13, 90); }));
+    ASSERT_TRUE (pollUntil ([&] { return keyboard.holds (13, 90); }));
 
     sender.pitchXChanged (64);
     sender.pitchYChanged (64);
-    ASSERT_TRUE (waitFor ([&] { return keyboard.holds (31, 64) && keyboard.holds (32, 64); }));
+    ASSERT_TRUE (pollUntil ([&] { return keyboard.holds (31, 64) && keyboard.holds (32, 64); }));
 
     sender.stop();
     EXPECT_FALSE (sender.isRunning());
@@ -143,7 +132,7 @@ TEST (PlayEventSender, OutsidePlayModeAChangeWaitsForTheWake)
     link.playMode = true;
     sender.wake();
 
-    ASSERT_TRUE (waitFor ([&] { return keyboard.holds (31, 20); }));
+    ASSERT_TRUE (pollUntil ([&] { return keyboard.holds (31, 20); }));
     sender.stop();
 }
 
@@ -156,13 +145,13 @@ TEST (PlayEventSender, EndsWhenTheLinkIsNotConnectedAndStartsAgain)
     EXPECT_TRUE (sender.isRunning());
 
     link.connected = false;
-    ASSERT_TRUE (waitFor ([&] { return ! sender.isRunning(); }));
+    ASSERT_TRUE (pollUntil ([&] { return ! sender.isRunning(); }));
 
     link.connected = true;
     sender.start();
     EXPECT_TRUE (sender.isRunning());
     sender.controlChanged (2, 9);
-    EXPECT_TRUE (waitFor ([&] { return keyboard.holds (2, 9); }));
+    EXPECT_TRUE (pollUntil ([&] { return keyboard.holds (2, 9); }));
 }
 
 TEST (PlayEventSender, StopEndsASleepingThread)
@@ -172,7 +161,7 @@ TEST (PlayEventSender, StopEndsASleepingThread)
     PlayEventSender sender (keyboard.sender(), link.playing(), link.linked(), noLinkChecks);
     sender.start();
     sender.controlChanged (2, 9);
-    ASSERT_TRUE (waitFor ([&] { return keyboard.holds (2, 9); }));
+    ASSERT_TRUE (pollUntil ([&] { return keyboard.holds (2, 9); }));
 
     sender.stop();
     EXPECT_FALSE (sender.isRunning());

@@ -3,6 +3,7 @@
 #include "shell/ProcessComponent.h"
 #include "shell/ProgressWatch.h"
 #include "support/MessageLoop.h"
+#include "support/PollUntil.h"
 
 #include <atomic>
 #include <chrono>
@@ -18,18 +19,6 @@ namespace
         std::atomic<int> stalls { 0 };
         std::function<void()> report() { return [this] { ++stalls; }; }
     };
-
-    bool waitFor (const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for (1ms);
-        }
-        return true;
-    }
 }
 
 TEST (ProgressWatch, WholePercentsTruncateTowardZero)
@@ -47,7 +36,7 @@ TEST (ProgressWatch, ReportsOneStallWhenNothingMoves)
     const auto start = std::chrono::steady_clock::now();
     auto watch = ProgressWatch::start (100ms, counter.report());
 
-    ASSERT_TRUE (waitFor ([&] { return counter.stalls == 1; }, 5s));
+    ASSERT_TRUE (pollUntil ([&] { return counter.stalls == 1; }, 5s));
     EXPECT_GE (std::chrono::steady_clock::now() - start, 100ms);
     EXPECT_TRUE (watch->isRunning());
 
@@ -104,7 +93,7 @@ TEST (ProgressWatch, StopEndsTheWatchWithoutAReport)
     }
 
     // The thread lets go of the watch at once.
-    EXPECT_TRUE (waitFor ([&] { return alive.expired(); }, 5s));
+    EXPECT_TRUE (pollUntil ([&] { return alive.expired(); }, 5s));
     EXPECT_EQ (counter.stalls, 0);
 }
 

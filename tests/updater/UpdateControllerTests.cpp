@@ -3,6 +3,7 @@
 #include "support/updater/RecordingUpdaterView.h"
 #include "support/updater/SimulatedUpdateKeyboard.h"
 #include "support/updater/UpdateFileBuilder.h"
+#include "support/PollUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,6 @@ public:
     std::atomic<int> pauses { 0 };
     void sleepFor (std::chrono::milliseconds) override { ++pauses; }
 };
-
-// Waits without running posted work.
-bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return condition();
-
-        std::this_thread::sleep_for (1ms);
-    }
-
-    return true;
-}
 
 UpdatePack a1Pack (std::size_t imageSize, std::uint32_t seed = 1)
 {
@@ -329,7 +314,7 @@ TEST_F (Updater, QuittingDuringAnUpdateRemovesTheTemporaryFilesAndSaysTheThreadR
     EXPECT_FALSE (tempFolder[0].exists());
 
     // The window goes: what the thread still posts does nothing.
-    ASSERT_TRUE (waitUntil ([&] { return ! controller->isUpdating(); }));
+    ASSERT_TRUE (pollUntil ([&] { return ! controller->isUpdating(); }));
     controller.reset();
     view.runPosted();
     EXPECT_TRUE (view.alerts.empty());
@@ -339,7 +324,7 @@ TEST_F (Updater, PostsThatArriveAfterTheControllerIsGoneDoNothing)
 {
     openGood (UpdateFileBuilder().pack (a1Pack (64)).build());
     controller->updateDevice();
-    ASSERT_TRUE (waitUntil ([&] { return ! controller->isUpdating(); }));
+    ASSERT_TRUE (pollUntil ([&] { return ! controller->isUpdating(); }));
     ASSERT_GT (view.pendingPosts(), 0u);
 
     // Leave what was posted in the queue and destroy the controller first.
