@@ -21,6 +21,16 @@ namespace EditorWindowTesting
     {
         writePicture (component.createComponentSnapshot (component.getLocalBounds(), true), fileName);
     }
+
+    // The framework's start-up logo, which repaints the window while it fades out.
+    inline bool showsSplash (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+            if (dynamic_cast<juce::JUCESplashScreen*> (child) != nullptr || showsSplash (*child))
+                return true;
+
+        return false;
+    }
 }
 
 class EditorWindowShell : public KeyboardShell
@@ -132,6 +142,12 @@ protected:
     {
         return pumpMessagesUntil ([&] { return shown->getModeChangesEnded() >= count && ! shown->isModeChangeRunning(); },
                                   timeoutMs);
+    }
+
+    // The start-up logo has faded out and gone (a few seconds after the first paint).
+    bool splashGone()
+    {
+        return pumpMessagesUntil ([&] { return ! EditorWindowTesting::showsSplash (*window); }, 30000);
     }
 
     // The centre of a child of the main component, in its coordinates.

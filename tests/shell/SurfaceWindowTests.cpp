@@ -48,6 +48,20 @@ namespace
     public:
         PaintCounter()                              { setInterceptsMouseClicks (false, false); }
         void paint (juce::Graphics&) override       { ++paints; }
+
+        // Every call posted so far has run and every repaint asked for so far
+        // has been painted: the window paints all its pending area in one go,
+        // so once a repaint asked for now has been painted, so have the earlier ones.
+        bool caughtUp()
+        {
+            if (! deliverPostedMessages (20000))
+                return false;
+
+            const int before = paints;
+            repaint();
+            return pumpMessagesUntil ([&] { return paints > before; }, 20000);
+        }
+
         std::atomic<int> paints { 0 };
     };
 
@@ -72,25 +86,25 @@ TEST_F (SurfaceWindow, InPlayModeEveryControlSendsItsEvent)
     auto& m = *shown;
     const auto heard = [&] (size_t count) { return pumpMessagesUntil ([&] { return keyboard->playEvents().size() >= count; }); };
 
-    // Knob 3, turned clockwise from the top.
+    // The value of the newest controller event for a control, -1 before any.
+    const auto lastSent = [&] (int id)
+    {
+        const auto sent = eventsOf (*keyboard, 1, id);
+        return sent.empty() ? -1 : std::get<2> (sent.back());
+    };
+
+    // Knob 3, turned clockwise from the top: the last value it sends is the one its box shows.
     drag ({ 297, 424 }, { 322, 449 });
-    ASSERT_TRUE (heard (1));
-    pumpMessages (60);
-    const auto knob = eventsOf (*keyboard, 1, 13);
-    ASSERT_FALSE (knob.empty());
-    const int knobValue = std::get<2> (knob.back());
+    const int knobValue = m.getKnobBox (2).getText().getIntValue();
     EXPECT_GT (knobValue, 64);
-    EXPECT_EQ (m.getKnobBox (2).getText(), juce::String (knobValue));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return lastSent (13) == knobValue; }));
 
     for (int zone = 0; zone < 4; ++zone)
         EXPECT_EQ (m.getPlayTable().row (zone)[2], knobValue) << zone;
 
     // Fader 4, pushed to the top.
-    const auto faderBefore = keyboard->playEvents().size();
     drag ({ 809, 466 }, { 809, 395 });
-    ASSERT_TRUE (heard (faderBefore + 1));
-    pumpMessages (60);
-    EXPECT_EQ (eventsOf (*keyboard, 1, 5).back(), (Event { 1, 5, 127 }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return lastSent (5) == 127; }));
     EXPECT_EQ (m.getPlayTable().row (3)[9 + 3], 127);
 
     // Switch 2 and "P2", held until their press has gone.
@@ -167,26 +181,30 @@ TEST_F (SurfaceWindow, AnIdleWindowPaintsNothing)
     shown->addAndMakeVisible (counter);
     counter.setBounds (shown->getLocalBounds());
 
+    // The start-up logo repaints the window while it fades out.
+    ASSERT_TRUE (splashGone());
+
+    // What was asked for is painted first; then the window is watched.
     const auto idleFor = [&] (int ms)
     {
+        EXPECT_TRUE (counter.caughtUp());
         counter.paints = 0;
         pumpMessages (ms);
         return counter.paints.load();
     };
 
+    counter.paints = 0;
     shown->controlPressed (25, 127);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }));
-    pumpMessages (50);
     EXPECT_EQ (idleFor (400), 0);
 
+    counter.paints = 0;
     shown->controlPressed (5, 127);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }));
-    pumpMessages (50);
     EXPECT_EQ (idleFor (400), 0);
 
     connect();
     enterPlayMode();
-    pumpMessages (100);
     EXPECT_EQ (idleFor (400), 0);
     shown->removeChildComponent (&counter);
 }
