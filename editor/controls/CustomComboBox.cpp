@@ -105,14 +105,13 @@ void CustomComboBox::rowChosen (int row)
     if (isEnabled())
         chooseItemIndex (row);
 
-    if (itemList != nullptr)
-        itemList->setVisible (false);
+    closeItemList();
 }
 
 void CustomComboBox::enablementChanged()
 {
-    if (! isEnabled() && itemList != nullptr)
-        itemList->setVisible (false);
+    if (! isEnabled())
+        closeItemList();
 
     juce::ComboBox::enablementChanged();
 }
@@ -120,6 +119,12 @@ void CustomComboBox::enablementChanged()
 bool CustomComboBox::isListShown() const noexcept
 {
     return itemList != nullptr && itemList->isVisible();
+}
+
+void CustomComboBox::closeItemList()
+{
+    if (itemList != nullptr)
+        itemList->setVisible (false);
 }
 
 juce::StringArray CustomComboBox::itemTexts() const

@@ -53,6 +53,9 @@ public:
     void setIndexMode (bool shouldUseIndex) noexcept { indexMode = shouldUseIndex; }
 
     bool isListShown() const noexcept;
+
+    // Hides the drop-down list, if it is open; chooses nothing.
+    void closeItemList();
     ItemList* getItemList() const noexcept           { return itemList.get(); }
 
     uint8_t* getValuePtr() const noexcept            { return valuePtr; }

@@ -27,11 +27,6 @@ namespace
             box.addItem (prefix + juce::String (n), n);
     }
 
-    void closeItemList (CustomComboBox& box)
-    {
-        if (auto* list = box.getItemList())
-            list->setVisible (false);
-    }
 }
 
 ButtonContent::ButtonContent()
@@ -193,7 +188,7 @@ void ButtonContent::showParameter (Parameter kind, uint8_t* parameter)
         box->setVisible (shown);
 
         if (! shown)
-            closeItemList (*box);
+            box->closeItemList();
     }
 
     if (parameter != nullptr && kind == Parameter::zoneMask)
@@ -261,7 +256,7 @@ void ButtonContent::setEditable (bool shouldBeEditable)
 
         // A list left open would still take a row.
         if (! editable)
-            closeItemList (*box);
+            box->closeItemList();
     }
 
     updateZoneToggleEnablement();

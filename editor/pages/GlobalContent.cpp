@@ -111,8 +111,7 @@ void GlobalContent::setEditable (bool shouldBeEditable)
 
         // A list left open would still take a row.
         if (! editable)
-            if (auto* list = box->getItemList())
-                list->setVisible (false);
+            box->closeItemList();
     }
 }
 

@@ -109,7 +109,7 @@ namespace
     const char* const destinationNames[] = { "MIDI / USB", "MIDI", "USB" };
     constexpr int channelCount = 16;
 
-    const PageText pageTexts[] = {
+    const PageText page1Texts[] = {
         { "Key Range",             { 280,  60, 150, 30 } }, { "Min", { 460,  60, 50, 30 } }, { "Max", { 600,  60, 50, 30 } }, { "MIDI Program",     { 760,  60, 100, 30 } },
         { "Velocity Range",        { 280, 120, 150, 30 } }, { "Min", { 460, 120, 50, 30 } }, { "Max", { 600, 120, 50, 30 } }, { "MIDI Bank",        { 760, 120, 100, 30 } },
         { "Pitch Bend Up Range",   { 280, 180, 150, 30 } }, { "ST",  { 460, 180, 50, 30 } }, { "",    { 600, 180, 50, 30 } }, { "MIDI Channel",     { 760, 180, 100, 30 } },
@@ -273,7 +273,7 @@ void Page1Content::keyHighChanged()
 
 void Page1Content::paint (juce::Graphics& g)
 {
-    paintPageTexts (g, pageTexts, pageFont);
+    paintPageTexts (g, page1Texts, pageFont);
     ZoneStateLights::paintCaptions (g);
 }
 
@@ -295,9 +295,7 @@ void Page1Content::closeItemLists()
 {
     for (auto* boxes : { &zoneBoxes, &transposeBoxes })
         for (auto* box : *boxes)
-            if (auto* list = box->getItemList())
-                list->setVisible (false);
+            box->closeItemList();
 
-    if (auto* list = programBoxes[0]->getItemList())
-        list->setVisible (false);
+    programBoxes[0]->closeItemList();
 }

@@ -20,7 +20,7 @@ namespace
 
     static_assert (velocityOffset (Page4Content::ChordComponent::noteCount - 1) < ZoneBlock::keyEntrySize);
 
-    const PageText pageTexts[] = {
+    const PageText page4Texts[] = {
         { "Key Number", { 50,  70, 100, 22 } },
         { "Key Mode",   { 50, 110, 100, 22 } },
     };
@@ -30,12 +30,6 @@ namespace
     constexpr int chordEditorX = 370;
 
     bool validKey (int key) noexcept    { return key >= 0 && key <= lastKey; }
-
-    void closeItemList (CustomComboBox& box)
-    {
-        if (auto* list = box.getItemList())
-            list->setVisible (false);
-    }
 
     // Where note n of the chord editor stands: two columns of four.
     struct NotePlace
@@ -117,7 +111,7 @@ void Page4Content::ChordComponent::enablementChanged()
 {
     if (! isEnabled())
         for (auto* box : noteBoxes)
-            closeItemList (*box);
+            box->closeItemList();
 }
 
 //==============================================================================
@@ -187,7 +181,7 @@ void Page4Content::setEditable (bool editable)
     chordEditor.setEnabled (editable);
 
     if (! editable)
-        closeItemList (*keyBoxes[1]);
+        keyBoxes[1]->closeItemList();
 }
 
 void Page4Content::keyChanged()
@@ -223,5 +217,5 @@ void Page4Content::resized()
 
 void Page4Content::paint (juce::Graphics& g)
 {
-    paintPageTexts (g, pageTexts, pageFont);
+    paintPageTexts (g, page4Texts, pageFont);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/CustomComboBoxItemList.h"
 #include "resources/EmbeddedResources.h"
+#include "shell/BoxTitles.h"
 #include "shell/MyWindow.h"
 
 namespace
@@ -10,7 +11,7 @@ namespace
     {
         const char* const connect = "Connect";
         const char* const waiting = "Waiting";
-        const char* const info = "Info";
+        using BoxTitle::info;
         const char* const connected = "Device is connected.";
         const char* const failed = "Connection failed.";
     }
@@ -136,8 +137,7 @@ void ConnectComponent::closeOverlay()
     stopTimer();
 
     // The box's list lies on the main component, outside the overlay.
-    if (auto* list = deviceBox.getItemList())
-        list->setVisible (false);
+    deviceBox.closeItemList();
 
     if (auto* overlay = dynamic_cast<MyWindow*> (getParentComponent()))
         if (auto close = overlay->closeCallback)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/MidiBytes.h"
+#include "shell/ControlIds.h"
 #include "shell/PadPositions.h"
 
 // What one incoming Play Mode message asks the surface to show.
@@ -35,9 +36,6 @@ namespace PlaySurface
 {
     constexpr int keyCount = 88;
     constexpr int multiCount = 128;
-    constexpr int volumeId = 1;
-    constexpr int pitchXId = 31;
-    constexpr int pitchYId = 32;
 }
 
 // Reads one system-exclusive message received in Play Mode. A message counts

@@ -1,6 +1,7 @@
 // The File and Help menus, the working copy, the exit prompt and the manual.
 #include "shell/MainComponent.h"
 
+#include "shell/BoxTitles.h"
 #include "shell/FactoryMultiRebuild.h"
 #include "shell/ManualExport.h"
 #include "shell/SettingsEdits.h"
@@ -11,7 +12,7 @@ namespace
 {
     namespace Text
     {
-        const char* const info = "Info";
+        using BoxTitle::info;
         const char* const loadTitle = "Load File";
         const char* const saveTitle = "Save File";
         const char* const exitQuestion = "Would you like to save the edited Multi and Global settings?";

@@ -4,13 +4,14 @@
 #include "shell/MainComponent.h"
 
 #include "resources/EmbeddedResources.h"
+#include "shell/BoxTitles.h"
 #include "shell/MyWindow.h"
 
 namespace
 {
     namespace Text
     {
-        const char* const warning = "Warning";
+        using BoxTitle::warning;
         const char* const notReady = "Device is not ready.";
         const char* const apply = "Would you like to apply the edited Multi and Global settings to the QZ61?";
         const char* const changing = "Changing mode now, please wait......";

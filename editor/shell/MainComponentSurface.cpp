@@ -9,13 +9,13 @@
 
 namespace
 {
-    constexpr int volumeId = PlaySurface::volumeId;
-    constexpr int firstFaderId = 2;
-    constexpr int firstKnobId = 11;
-    constexpr int firstSwitchId = 22;
+    using PlaySurface::firstButtonId;
+    using PlaySurface::firstFaderId;
+    using PlaySurface::firstKnobId;
+    using PlaySurface::firstSwitchId;
+    using PlaySurface::keyId;
+    using PlaySurface::volumeId;
     constexpr int padXId = PlaySurface::pitchXId;
-    constexpr int firstButtonId = 33;
-    constexpr int keyId = 39;
     constexpr int pressedValue = 127;
 
     const juce::Colour surfaceText (229, 229, 229);

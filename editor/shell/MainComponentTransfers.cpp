@@ -3,6 +3,7 @@
 #include "shell/MainComponent.h"
 
 #include "device/LinkTexts.h"
+#include "shell/BoxTitles.h"
 #include "shell/MyWindow.h"
 #include "shell/ProcessComponent.h"
 #include "shell/ReceivedMulti.h"
@@ -14,8 +15,8 @@ namespace
 {
     namespace Text
     {
-        const char* const info = "Info";
-        const char* const warning = "Warning";
+        using BoxTitle::info;
+        using BoxTitle::warning;
         const char* const notFound = "Device not found.";
         const char* const notFoundForReceiving = "Device not found";
         const char* const sending = "Sending data now, please wait......";

@@ -1,12 +1,14 @@
 #include "shell/PlayTable.h"
 
+#include "shell/ControlIds.h"
+
 #include <algorithm>
 
 namespace
 {
-    constexpr int volumeId = 1;
-    constexpr int firstFaderId = 2;
-    constexpr int firstKnobId = 11;
+    using PlaySurface::firstFaderId;
+    using PlaySurface::firstKnobId;
+    using PlaySurface::volumeId;
 }
 
 void PlayTable::reload (int fillValue, const MultiBlock& multi) noexcept

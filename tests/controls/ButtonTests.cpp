@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SyntheticMouse.h"
+#include "TestHost.h"
 #include "controls/CustomCheckButton.h"
 #include "controls/CustomImageButton.h"
 #include "controls/CustomPitchButton.h"
@@ -13,14 +14,6 @@
 
 namespace
 {
-    juce::Image render (juce::Component& component)
-    {
-        juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-        juce::Graphics g (image);
-        component.paintEntireComponent (g, true);
-        return image;
-    }
-
     juce::MouseEvent eventOn (juce::Component& c)
     {
         return SyntheticMouse::at (c, { 2.0f, 2.0f });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SyntheticMouse.h"
+#include "TestHost.h"
 #include "controls/TSlider.h"
 #include "controls/VSlider.h"
 #include "support/MessageLoop.h"
@@ -10,14 +11,6 @@
 namespace
 {
     using Reports = std::vector<std::pair<int, int>>;
-
-    juce::Image render (juce::Component& component)
-    {
-        juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-        juce::Graphics g (image);
-        component.paintEntireComponent (g, true);
-        return image;
-    }
 
     // Counts the asynchronous value changes, so that tests can wait for them.
     template <typename Control>

@@ -11,3 +11,12 @@ class TestHost : public juce::Component,
 public:
     TestHost (int width, int height)       { setSize (width, height); }
 };
+
+// What a component paints, with its children, on a clear picture of its size.
+inline juce::Image render (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+    return image;
+}

@@ -15,8 +15,6 @@ namespace
 
     void PrintTo (const ReceiveCase& c, std::ostream* os)    { *os << c.name; }
 
-    const char* const ok = LinkText::ok;
-    const char* const busy = LinkText::busyCancelled;
 
     // The keyboard answers the request with its header, each Ack with the next
     // packet (two for the global block), the last Ack with EndOfFile.

@@ -16,8 +16,6 @@ namespace
 
     void PrintTo (const SendCase& c, std::ostream* os)    { *os << c.name; }
 
-    const char* const ok = LinkText::ok;
-    const char* const busy = LinkText::busyCancelled;
     const char* const cancelled = LinkText::cancelled;
 
     std::vector<SendCase> globalSendCases()

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "device/LinkTexts.h"
 #include "support/MessageLoop.h"
 #include "support/device/Hex.h"
 #include "support/device/KeyboardRig.h"
@@ -16,6 +17,10 @@ using FaultKind = SimulatedKeyboard::Fault::Kind;
 using Report = RecordingCallback::Report;
 using ReportKind = RecordingCallback::Kind;
 using namespace std::chrono_literals;
+
+// The results a transfer reports.
+inline const char* const ok = LinkText::ok;
+inline const char* const busy = LinkText::busyCancelled;
 
 // "req hdr p0*3 eof" -> { "req", "hdr", "p0", "p0", "p0", "eof" }
 inline std::vector<std::string> tokens (const std::string& text)

@@ -16,15 +16,13 @@ namespace
 {
     using TestImages::builtInImage;
     using TestImages::sameImage;
-    constexpr int userMulti = 9;
+    constexpr int buttonsMulti = 9;      // multi 10, a user multi
     constexpr size_t stateByte = 21;
 
-
-
     // The page on one multi of an image of its own.
-    struct Page
+    struct ButtonsPage
     {
-        explicit Page (int multi = userMulti) { show (multi); }
+        explicit ButtonsPage (int multi = buttonsMulti) { show (multi); }
 
         void show (int multi)
         {
@@ -107,7 +105,6 @@ namespace
         ButtonContent page;
     };
 
-    std::string caseName (const char* name)    { return name; }
 }
 
 TEST (ButtonContent, ShowsTheSixButtonsAndTheTenFunctionsAsWritten)
@@ -157,7 +154,7 @@ TEST (ButtonContent, ShowsTheSixButtonsAndTheTenFunctionsAsWritten)
 
 TEST (ButtonContent, UserMultiOpensOnP1WithItsFunction)
 {
-    Page p;
+    ButtonsPage p;
     EXPECT_EQ (p.page.getSelectedButton(), 0);
     EXPECT_FALSE (p.page.buttonSelector (0).dimText);
     EXPECT_TRUE (p.page.buttonSelector (1).dimText);
@@ -177,7 +174,7 @@ TEST (ButtonContent, UserMultiOpensOnP1WithItsFunction)
 
 TEST (ButtonContent, MultiXShowsTheMultiBoxAndItsChoiceStoresTheIndex)
 {
-    Page p;
+    ButtonsPage p;
     p.select (1);
     p.chooseFunction (0);
     EXPECT_EQ (p.function (1), 0);
@@ -191,7 +188,7 @@ TEST (ButtonContent, MultiXShowsTheMultiBoxAndItsChoiceStoresTheIndex)
 
 TEST (ButtonContent, ZoneMaskShowsTogglesOnlyZonesThatAreNotOffCanChange)
 {
-    Page p;
+    ButtonsPage p;
     p.zoneState (0) = 2;
     p.zoneState (1) = 2;
     p.zoneState (2) = 0;
@@ -218,7 +215,7 @@ TEST (ButtonContent, ZoneMaskShowsTogglesOnlyZonesThatAreNotOffCanChange)
 
 TEST (ButtonContent, ProgrammableButtonShowsTheSwitchBox)
 {
-    Page p;
+    ButtonsPage p;
     p.select (3);
     p.chooseFunction (7);
     EXPECT_EQ (p.parameterShown(), "switch");
@@ -251,7 +248,7 @@ class ButtonShown : public testing::TestWithParam<ButtonShownCase> {};
 TEST_P (ButtonShown, ShowsTheFunctionAndItsParameterAndWritesNothing)
 {
     const auto& c = GetParam();
-    Page p;
+    ButtonsPage p;
     p.function (0) = c.function;
     p.parameter (0) = c.parameter;
     const auto before = std::make_unique<SettingsImage> (*p.image);
@@ -292,11 +289,11 @@ INSTANTIATE_TEST_SUITE_P (Cases, ButtonShown, testing::Values (
     ButtonShownCase { "Panic",            9,  77, "MIDI Panic",          "",       "" },
     ButtonShownCase { "Function10",      10,   3, "",                    "",       "" },
     ButtonShownCase { "Function255",    255,   3, "",                    "",       "" }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (ButtonContent, ZoneTogglesShowTheBitsOfTheMask)
 {
-    Page p;
+    ButtonsPage p;
     p.function (0) = 8;
     p.parameter (0) = 0x0a;
     for (int z = 0; z < 4; ++z)
@@ -309,7 +306,7 @@ TEST (ButtonContent, ZoneTogglesShowTheBitsOfTheMask)
 
 TEST (ButtonContent, AnOutOfRangeParameterIsRewrittenOnlyByTheUsersChoice)
 {
-    Page p;
+    ButtonsPage p;
     p.function (0) = 0;
     p.parameter (0) = 200;
     p.page.updateContent();
@@ -331,7 +328,7 @@ TEST (ButtonContent, AnOutOfRangeParameterIsRewrittenOnlyByTheUsersChoice)
 // control showed before.
 TEST (ButtonContent, TheParameterControlThatAppearsShowsTheCurrentByte)
 {
-    Page p;
+    ButtonsPage p;
     p.function (0) = 7;
     p.parameter (0) = 3;
     p.function (1) = 0;
@@ -373,7 +370,7 @@ class ToggleEnablement : public testing::TestWithParam<ToggleEnableCase> {};
 TEST_P (ToggleEnablement, ATogglesEditsOnlyOnAnEditablePageForAZoneThatIsNotOff)
 {
     const auto& c = GetParam();
-    Page p;
+    ButtonsPage p;
     p.function (0) = 8;
     p.zoneState (2) = c.state;
 
@@ -399,12 +396,12 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToggleEnablement, testing::Values (
     ToggleEnableCase { "EditableOff",     true,  0, false },
     ToggleEnableCase { "ReadOnlyActive",  false, 2, false },
     ToggleEnableCase { "ReadOnlyOff",     false, 0, false }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST (ButtonContent, AReadOnlyPageCanBeBrowsedButNotEdited)
 {
-    Page p (1);     // a factory multi with a multi, a zone mask and a switch
+    ButtonsPage p (1);     // a factory multi with a multi, a zone mask and a switch
     p.page.setEditable (false);
     p.page.updateContent();
     const auto before = std::make_unique<SettingsImage> (*p.image);
@@ -442,7 +439,7 @@ TEST (ButtonContent, AReadOnlyPageCanBeBrowsedButNotEdited)
 // page, leaves every byte of the image as it was.
 TEST (ButtonContent, LookingNeverEdits)
 {
-    Page p;
+    ButtonsPage p;
     auto* odd = multiAt (p.image->bank, 20);
     const uint8_t oddButtons[] = { 0, 200, 7, 9, 8, 0xff, 10, 1, 255, 3, 0, 127 };
     std::memcpy (multiBytes (odd) + MultiBlock::buttons, oddButtons, sizeof (oddButtons));
@@ -480,7 +477,7 @@ TEST (ButtonContent, WithoutAMultiNothingHappensAndNothingIsWritten)
     EXPECT_EQ (page.bindButton (2), nullptr);
     page.itemChosen (nullptr);
 
-    Page p;
+    ButtonsPage p;
     p.page.setMultiData (nullptr);
     ASSERT_TRUE (deliverPostedMessages());
     EXPECT_EQ (p.page.getSelectedButton(), -1);
@@ -496,7 +493,7 @@ TEST (ButtonContent, WithoutAMultiNothingHappensAndNothingIsWritten)
 
 TEST (ButtonContent, SelectingAnotherMultiShowsItsButtons)
 {
-    Page p;
+    ButtonsPage p;
     p.select (4);
     p.show (1);
     EXPECT_EQ (p.page.getSelectedButton(), 0);

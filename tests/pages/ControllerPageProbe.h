@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZonePageTesting.h"
 #include "pages/Page2Content.h"
 #include "pages/Page3Content.h"
 #include "resources/EmbeddedResources.h"
@@ -78,7 +79,7 @@ namespace ControllerPageProbe
     }
 
     // Chooses the item with this text as a click on its list row does.
-    inline bool choose (CustomComboBox& box, const juce::String& text)
+    inline bool chooseItem (CustomComboBox& box, const juce::String& text)
     {
         const int index = indexOfText (box, text);
 
@@ -90,13 +91,7 @@ namespace ControllerPageProbe
     }
 
     // Types a text into the field and leaves it as a focus loss does.
-    inline void type (NumTextEditor& field, const juce::String& text)
-    {
-        field.setText (text, true);
-
-        if (field.onFocusLost != nullptr)
-            field.onFocusLost();
-    }
+    using ZonePageTesting::type;
 
     // A page of each kind, sized as the zone editor sizes them.
     struct Pages

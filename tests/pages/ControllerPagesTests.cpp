@@ -28,7 +28,7 @@ namespace
         EntryView show (int page, int group, int entry)
         {
             auto& controls = pages.page (page).group (group);
-            EXPECT_TRUE (choose (controls.selector(), controls.selector().getItemText (entry)));
+            EXPECT_TRUE (chooseItem (controls.selector(), controls.selector().getItemText (entry)));
             return viewOf (controls);
         }
 
@@ -36,7 +36,6 @@ namespace
         Pages pages;
     };
 
-    std::string caseName (const char* name)    { return name; }
 }
 
 //==============================================================================
@@ -77,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, BuiltInShown, testing::Values (
     BuiltInCase { "FifthSlider",     2, 3, 1, 4, { "5", "MIDI CC", "24:Undefined",           "None", "127", "0" } },
     BuiltInCase { "FirstSwitch",     0, 3, 2, 0, { "1", "Toggle",  "29:Undefined",           "None", "127", "0" } },
     BuiltInCase { "LastSwitch",      1, 3, 2, 8, { "9", "Toggle",  "88:Undefined",           "None", "127", "0" } }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (PageTest, EveryBuiltInEntryShowsItsController)
 {
@@ -154,11 +153,11 @@ INSTANTIATE_TEST_SUITE_P (Cases, StoredShown, testing::Values (
     StoredCase { "SwitchOff",                    3, 2, 4, { 1, 33, 2, 0, 127 },       { "5", "Momentary", "33:LSB  1", "Off", "0", "127" } },
     // A switch has no dependents: its controller shows whatever its mode.
     StoredCase { "SwitchOutOfRange",             3, 2, 8, { 5, 96, 3, 130, 255 },     { "9", "", "", "", "127", "127" } }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 // A user's choice and the bytes it writes: only those, nothing else in the image.
-struct ChoiceCase
+struct EntryChoiceCase
 {
     const char* name;
     int page, group, entry;
@@ -168,10 +167,10 @@ struct ChoiceCase
     std::vector<std::pair<size_t, uint8_t>> written;
 };
 
-void PrintTo (const ChoiceCase& c, std::ostream* out)   { *out << c.name; }
+void PrintTo (const EntryChoiceCase& c, std::ostream* out)   { *out << c.name; }
 
 class UserChoice : public PageTest,
-                   public testing::WithParamInterface<ChoiceCase> {};
+                   public testing::WithParamInterface<EntryChoiceCase> {};
 
 TEST_P (UserChoice, WritesTheChosenValueOnly)
 {
@@ -193,9 +192,9 @@ TEST_P (UserChoice, WritesTheChosenValueOnly)
 
     switch (c.row)
     {
-        case 1:  ASSERT_TRUE (choose (controls.modeBox(), c.choice)); break;
-        case 2:  ASSERT_TRUE (choose (controls.controllerBox(), c.choice)); break;
-        case 3:  ASSERT_TRUE (choose (controls.initialBox(), c.choice)); break;
+        case 1:  ASSERT_TRUE (chooseItem (controls.modeBox(), c.choice)); break;
+        case 2:  ASSERT_TRUE (chooseItem (controls.controllerBox(), c.choice)); break;
+        case 3:  ASSERT_TRUE (chooseItem (controls.initialBox(), c.choice)); break;
         case 4:  type (controls.upperField(), c.choice); break;
         default: type (controls.lowerField(), c.choice); break;
     }
@@ -209,24 +208,24 @@ TEST_P (UserChoice, WritesTheChosenValueOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, UserChoice, testing::Values (
-    ChoiceCase { "PedalToggle",           2, 0, 0, {},              1, "Toggle",                   { { 144, 0 } } },
-    ChoiceCase { "PedalController",       2, 0, 1, {},              2, "64:Damper pedal(sustain)", { { 153, 64 } } },
-    ChoiceCase { "PedalInitialOn",        2, 0, 1, {},              3, "On",                       { { 154, 1 } } },
-    ChoiceCase { "PedalOnValueAbove127",  2, 0, 0, { { 147, 10 } }, 4, "200",                      { { 147, 127 } } },
-    ChoiceCase { "PedalOffValue",         2, 0, 0, {},              5, "64",                       { { 148, 64 } } },
-    ChoiceCase { "VolumePressure",        2, 1, 0, {},              1, "Pressure",                 { { 368, 1 } } },
-    ChoiceCase { "StickController",       2, 1, 2, {},              2, "64:Damper pedal(sustain)", { { 385, 64 } } },
-    ChoiceCase { "ExpressionInitial55",   2, 1, 1, {},              3, "55",                       { { 378, 0 }, { 379, 55 } } },
-    ChoiceCase { "VolumeInitialNone",     2, 1, 0, {},              3, "None",                     { { 370, 1 }, { 371, 0 } } },
-    ChoiceCase { "KnobMinimumAboveMax",   3, 0, 6, { { 229, 90 } }, 5, "100",                      { { 228, 90 } } },
-    ChoiceCase { "KnobMaximum",           3, 0, 6, {},              4, "90",                       { { 229, 90 } } },
-    ChoiceCase { "SliderMaximumBelowMin", 3, 1, 3, { { 300, 20 } }, 4, "5",                        { { 301, 20 } } },
-    ChoiceCase { "SliderFromNotOffered",  3, 1, 4, { { 305, 32 } }, 2, "33:LSB  1",                { { 305, 33 } } },
-    ChoiceCase { "KnobPressure",          3, 0, 1, {},              1, "Pressure",                 { { 184, 1 } } },
-    ChoiceCase { "SwitchOffValue",        3, 2, 3, {},              5, "64",                       { { 92, 64 } } },
-    ChoiceCase { "SwitchInitialOff",      3, 2, 8, {},              3, "Off",                      { { 130, 2 } } },
-    ChoiceCase { "SwitchMomentary",       3, 2, 8, {},              1, "Momentary",                { { 128, 1 } } }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    EntryChoiceCase { "PedalToggle",           2, 0, 0, {},              1, "Toggle",                   { { 144, 0 } } },
+    EntryChoiceCase { "PedalController",       2, 0, 1, {},              2, "64:Damper pedal(sustain)", { { 153, 64 } } },
+    EntryChoiceCase { "PedalInitialOn",        2, 0, 1, {},              3, "On",                       { { 154, 1 } } },
+    EntryChoiceCase { "PedalOnValueAbove127",  2, 0, 0, { { 147, 10 } }, 4, "200",                      { { 147, 127 } } },
+    EntryChoiceCase { "PedalOffValue",         2, 0, 0, {},              5, "64",                       { { 148, 64 } } },
+    EntryChoiceCase { "VolumePressure",        2, 1, 0, {},              1, "Pressure",                 { { 368, 1 } } },
+    EntryChoiceCase { "StickController",       2, 1, 2, {},              2, "64:Damper pedal(sustain)", { { 385, 64 } } },
+    EntryChoiceCase { "ExpressionInitial55",   2, 1, 1, {},              3, "55",                       { { 378, 0 }, { 379, 55 } } },
+    EntryChoiceCase { "VolumeInitialNone",     2, 1, 0, {},              3, "None",                     { { 370, 1 }, { 371, 0 } } },
+    EntryChoiceCase { "KnobMinimumAboveMax",   3, 0, 6, { { 229, 90 } }, 5, "100",                      { { 228, 90 } } },
+    EntryChoiceCase { "KnobMaximum",           3, 0, 6, {},              4, "90",                       { { 229, 90 } } },
+    EntryChoiceCase { "SliderMaximumBelowMin", 3, 1, 3, { { 300, 20 } }, 4, "5",                        { { 301, 20 } } },
+    EntryChoiceCase { "SliderFromNotOffered",  3, 1, 4, { { 305, 32 } }, 2, "33:LSB  1",                { { 305, 33 } } },
+    EntryChoiceCase { "KnobPressure",          3, 0, 1, {},              1, "Pressure",                 { { 184, 1 } } },
+    EntryChoiceCase { "SwitchOffValue",        3, 2, 3, {},              5, "64",                       { { 92, 64 } } },
+    EntryChoiceCase { "SwitchInitialOff",      3, 2, 8, {},              3, "Off",                      { { 130, 2 } } },
+    EntryChoiceCase { "SwitchMomentary",       3, 2, 8, {},              1, "Momentary",                { { 128, 1 } } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST_F (PageTest, PressureHidesTheControllerAndItsLabelForEveryBoundEntry)
@@ -249,7 +248,7 @@ TEST_F (PageTest, PressureHidesTheControllerAndItsLabelForEveryBoundEntry)
     // The user's choice of "MIDI CC" shows them again.
     show (2, 1, 1);
     auto& controllers = pages.page2.group (Page2Content::controllers);
-    ASSERT_TRUE (choose (controllers.modeBox(), "MIDI CC"));
+    ASSERT_TRUE (chooseItem (controllers.modeBox(), "MIDI CC"));
     EXPECT_TRUE (controllers.controllerBox().isVisible());
     EXPECT_TRUE (controllers.destinationLabel().isVisible());
     EXPECT_EQ (zone[376], 0);
@@ -527,7 +526,7 @@ TEST_F (PageTest, ReadOnlyPagesBrowseEntriesButWriteNothing)
 
     // Editable again, the same entry takes the user's choice.
     pages.page3.setEditable (true);
-    ASSERT_TRUE (choose (pages.page3.group (Page3Content::switches).modeBox(), "Momentary"));
+    ASSERT_TRUE (chooseItem (pages.page3.group (Page3Content::switches).modeBox(), "Momentary"));
     EXPECT_EQ (zone[64 + 64], 1);
 }
 

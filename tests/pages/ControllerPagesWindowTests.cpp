@@ -3,6 +3,7 @@
 #include "ControllerPageProbe.h"
 #include "RealPointer.h"
 #include "TestHost.h"
+#include "ZonePageTesting.h"
 #include "controls/CustomComboBoxItemList.h"
 #include "support/TestPictures.h"
 
@@ -17,21 +18,14 @@ namespace
 {
     constexpr int listRowHeight = 22;
 
-    juce::Image art (const char* data, int size)   { return juce::ImageCache::getFromMemory (data, size); }
-
-    void useEmbeddedTypeface()
-    {
-        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (
-            juce::Typeface::createSystemTypefaceFor (BinaryData::CantarellRegular_otf,
-                                                     (size_t) BinaryData::CantarellRegular_otfSize));
-    }
+    using ZonePageTesting::useEmbeddedTypeface;
 
     // The main window's background with the page area where the panels put it.
-    struct Window : TestHost
+    struct BackgroundWindow : TestHost
     {
-        Window() : TestHost (1280, 680)
+        BackgroundWindow() : TestHost (1280, 680)
         {
-            background = art (BinaryData::BG_png, BinaryData::BG_pngSize);
+            background = juce::ImageCache::getFromMemory (BinaryData::BG_png, BinaryData::BG_pngSize);
         }
 
         void paint (juce::Graphics& g) override   { g.drawImage (background, getLocalBounds().toFloat()); }
@@ -50,7 +44,7 @@ namespace
             for (juce::Component* page : { static_cast<juce::Component*> (&page2), static_cast<juce::Component*> (&page3) })
             {
                 window.addChildComponent (*page);
-                page->setBounds (Window::pageArea());
+                page->setBounds (BackgroundWindow::pageArea());
             }
 
             showAsWindow (window);
@@ -105,7 +99,7 @@ namespace
         }
 
         std::unique_ptr<SettingsImage> image = builtInImage();
-        Window window;
+        BackgroundWindow window;
         Page2Content page2;
         Page3Content page3;
         RealPointer pointer { window };

@@ -21,13 +21,11 @@ namespace
     constexpr int bandHeight = 340;
     const juce::Rectangle<int> pageArea { 160, 30, 1120, 310 };
 
-    juce::Image art (const char* data, int size)   { return juce::ImageCache::getFromMemory (data, size); }
-
-    class Gallery : public juce::Component,
+    class BandedGallery : public juce::Component,
                     public ItemListHost
     {
     public:
-        Gallery() { setSize (1280, 3 * bandHeight); }
+        BandedGallery() { setSize (1280, 3 * bandHeight); }
 
         void place (juce::Component& page, int band, const juce::String& caption)
         {
@@ -38,7 +36,7 @@ namespace
 
         void paint (juce::Graphics& g) override
         {
-            const auto background = art (BinaryData::BG_png, BinaryData::BG_pngSize);
+            const auto background = juce::ImageCache::getFromMemory (BinaryData::BG_png, BinaryData::BG_pngSize);
 
             for (int band = 0; band < captions.size(); ++band)
             {
@@ -72,7 +70,7 @@ TEST (GlobalButtonsGallery, ShowsBothPagesInTheirStates)
     image->global.bytes[16] = 5;
     image->global.bytes[17] = 52;
 
-    Gallery gallery;
+    BandedGallery gallery;
     GlobalContent global;
     ButtonContent multiButtons, zoneButtons;
     gallery.place (global, 0, "Global Settings: transposition -12, Hard2, auto power-off 4 hours, system ID 0");

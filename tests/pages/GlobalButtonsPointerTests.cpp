@@ -21,10 +21,9 @@ namespace
     using TestImages::builtInImage;
     using TestImages::sameImage;
 
-
-    struct Window : TestHost
+    struct GreyWindow : TestHost
     {
-        Window() : TestHost (1280, 680) {}
+        GreyWindow() : TestHost (1280, 680) {}
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
     };
 
@@ -96,7 +95,7 @@ namespace
 
         std::unique_ptr<SettingsImage> image = builtInImage();
         MultiBlock* multi = nullptr;
-        Window window;
+        GreyWindow window;
         GlobalContent global;
         ButtonContent buttons;
         RealPointer pointer { window };

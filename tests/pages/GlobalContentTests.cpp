@@ -2,6 +2,7 @@
 
 #include "SyntheticMouse.h"
 #include "TestHost.h"
+#include "ZonePageTesting.h"
 #include "pages/GlobalContent.h"
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
@@ -18,27 +19,11 @@ namespace
     using TestImages::sameImage;
     using Row = GlobalContent::Row;
 
+    using ZonePageTesting::choose;
 
-
-    // Chooses the item with this text as the user does and lets the handler run.
-    void choose (CustomComboBox& box, const juce::String& text)
+    struct GlobalPage
     {
-        for (int i = 0; i < box.getNumItems(); ++i)
-        {
-            if (box.getItemText (i) == text)
-            {
-                box.rowChosen (i);
-                ASSERT_TRUE (deliverPostedMessages());
-                return;
-            }
-        }
-
-        FAIL() << "no item " << text;
-    }
-
-    struct Page
-    {
-        Page()
+        GlobalPage()
         {
             page.setGlobalData (&image->global);
             EXPECT_TRUE (deliverPostedMessages());
@@ -49,13 +34,11 @@ namespace
         std::unique_ptr<SettingsImage> image = builtInImage();
         GlobalContent page;
     };
-
-    std::string caseName (const char* name)    { return name; }
 }
 
 TEST (GlobalContent, BuiltInImageShowsItsGlobalSettings)
 {
-    Page p;
+    GlobalPage p;
     EXPECT_EQ (p.page.settingBox (GlobalContent::transposition).getText(), "0");
     EXPECT_EQ (p.page.settingBox (GlobalContent::velocityMap).getText(), "Linear");
     EXPECT_EQ (p.page.settingBox (GlobalContent::autoPowerOff).getText(), "4 hours");
@@ -150,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, GlobalShown, testing::Values (
     GlobalShownCase { "HighestSystemId",       GlobalContent::systemId,      127, "127" },
     GlobalShownCase { "SystemId128",           GlobalContent::systemId,      128, "" },
     GlobalShownCase { "SystemId255",           GlobalContent::systemId,      255, "" }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 struct GlobalChoiceCase
@@ -194,12 +177,12 @@ INSTANTIATE_TEST_SUITE_P (Cases, GlobalChoice, testing::Values (
     GlobalChoiceCase { "NoPowerOff",        GlobalContent::autoPowerOff,   4, "None",        0 },
     GlobalChoiceCase { "HalfAnHour",        GlobalContent::autoPowerOff,   4, "30 minutes",  1 },
     GlobalChoiceCase { "HighestSystemId",   GlobalContent::systemId,       0, "127",       127 }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST (GlobalContent, BoxesAreBoundToTheirBytesOfTheBlockShown)
 {
-    Page p;
+    GlobalPage p;
 
     for (int r = 0; r < GlobalContent::rowCount; ++r)
         EXPECT_EQ (p.page.settingBox ((Row) r).getValuePtr(), &p.byte ((Row) r));
@@ -221,7 +204,7 @@ TEST (GlobalContent, BoxesAreBoundToTheirBytesOfTheBlockShown)
 TEST (GlobalContent, AReadOnlyPageOpensNoListAndClosesAnOpenOne)
 {
     TestHost host (1280, 680);
-    Page p;
+    GlobalPage p;
     host.addAndMakeVisible (p.page);
     p.page.setBounds (160, 60, 1120, 310);
 

@@ -27,7 +27,7 @@ namespace
 
     juce::String keyName (int key)     { return ItemNames::keyNames()[key]; }
 
-    struct StoredByte
+    struct Page1Byte
     {
         int offset = -1;     // -1: none
         int value = 0;
@@ -42,7 +42,7 @@ namespace
             page.setVisible (true);
         }
 
-        void show (int zoneIndex, std::initializer_list<StoredByte> stored = {})
+        void show (int zoneIndex, std::initializer_list<Page1Byte> stored = {})
         {
             zone = zoneOf (*image, firstUserMulti, zoneIndex);
 
@@ -85,7 +85,7 @@ struct Page1ShownCase
 {
     const char* name;
     int zone;
-    StoredByte stored;
+    Page1Byte stored;
     juce::Point<int> at;
     const char* shown;
 };
@@ -155,7 +155,7 @@ TEST_F (Page1Fixture, LightsShowTheZoneState)
 struct Page1ChoiceCase
 {
     const char* name;
-    StoredByte first, second;
+    Page1Byte first, second;
     juce::Point<int> at;
     juce::String choice;
     std::vector<Difference> written;
@@ -227,7 +227,7 @@ TEST_F (Page1Fixture, KeyBoxesChosenEmptyStoreNoNegativeIndex)
 struct Page1TypedCase
 {
     const char* name;
-    StoredByte first, second;
+    Page1Byte first, second;
     juce::Point<int> at;
     const char* typed;
     std::vector<Difference> written;

@@ -31,7 +31,7 @@ namespace
     constexpr size_t noteByte (int key, int n)        { return 544 + 16 * (size_t) key + 2 * (size_t) n; }
     constexpr size_t velocityByte (int key, int n)    { return noteByte (key, n) + 1; }
 
-    struct StoredByte
+    struct Page4Byte
     {
         size_t offset;
         int value;
@@ -47,7 +47,7 @@ namespace
             zone = zoneOf (*image, firstUserMulti, 0);
         }
 
-        void show (std::initializer_list<StoredByte> stored = {})
+        void show (std::initializer_list<Page4Byte> stored = {})
         {
             for (const auto& byte : stored)
                 zone[byte.offset] = (uint8_t) byte.value;
@@ -223,7 +223,7 @@ TEST_F (Page4Fixture, AModeOutsideKeyAndChordShowsNoneAndWritesNothing)
 struct ChordChoiceCase
 {
     const char* name;
-    StoredByte stored;
+    Page4Byte stored;
     int note;
     const char* choice;
     std::vector<Difference> written;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ZonePageTesting.h"
 #include "pages/CCComboBox.h"
 #include "pages/ChordComboBox.h"
 #include "pages/InitComboBox.h"
@@ -26,21 +27,7 @@ namespace
         return box.getText();
     }
 
-    // Chooses the item with this text as the user does and lets the handler run.
-    void choose (CustomComboBox& box, const juce::String& text)
-    {
-        for (int i = 0; i < box.getNumItems(); ++i)
-        {
-            if (box.getItemText (i) == text)
-            {
-                box.rowChosen (i);
-                ASSERT_TRUE (deliverPostedMessages());
-                return;
-            }
-        }
-
-        FAIL() << "no item " << text;
-    }
+    using ZonePageTesting::choose;
 
     struct ShownCase
     {
@@ -49,7 +36,7 @@ namespace
         const char* shown;
     };
 
-    struct ChoiceCase
+    struct BoxChoiceCase
     {
         const char* name;
         Bytes before;
@@ -57,7 +44,6 @@ namespace
         Bytes after;
     };
 
-    std::string caseName (const char* name)    { return name; }
 }
 
 //==============================================================================
@@ -75,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P (Cases, ProgramShown, testing::Values (
     ShownCase { "First",           {   0, 0 }, "1" },
     ShownCase { "Last",            { 127, 0 }, "128" },
     ShownCase { "OutOfRangeShowsNothing", { 129, 0 }, "" }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
-class ProgramChoice : public testing::TestWithParam<ChoiceCase> {};
+class ProgramChoice : public testing::TestWithParam<BoxChoiceCase> {};
 
 TEST_P (ProgramChoice, StoresTheChosenProgram)
 {
@@ -89,10 +75,10 @@ TEST_P (ProgramChoice, StoresTheChosenProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ProgramChoice, testing::Values (
-    ChoiceCase { "None",    { 5, 9 }, "NONE", { 128, 9 } },
-    ChoiceCase { "First",   { 5, 9 }, "1",    {   0, 9 } },
-    ChoiceCase { "Last",    { 5, 9 }, "128",  { 127, 9 } }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    BoxChoiceCase { "None",    { 5, 9 }, "NONE", { 128, 9 } },
+    BoxChoiceCase { "First",   { 5, 9 }, "1",    {   0, 9 } },
+    BoxChoiceCase { "Last",    { 5, 9 }, "128",  { 127, 9 } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (midiProgComboBox, OffersNoneThenTheProgramsInOrder)
 {
@@ -124,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P (Cases, ControllerShown, testing::Values (
     ShownCase { "Damper",         { 64, 0 }, "64:Damper pedal(sustain)" },
     ShownCase { "Last",           { 95, 0 }, "95:Effects 5 Depth" },
     ShownCase { "AboveTheLast",   { 96, 0 }, "" }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
-class ControllerChoice : public testing::TestWithParam<ChoiceCase> {};
+class ControllerChoice : public testing::TestWithParam<BoxChoiceCase> {};
 
 TEST_P (ControllerChoice, StoresTheControllerNumber)
 {
@@ -139,10 +125,10 @@ TEST_P (ControllerChoice, StoresTheControllerNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ControllerChoice, testing::Values (
-    ChoiceCase { "Damper",           {  7, 3 }, "64:Damper pedal(sustain)", { 64, 3 } },
-    ChoiceCase { "FromNotOffered",   { 32, 3 }, "33:LSB  1",                { 33, 3 } },
-    ChoiceCase { "Off",              { 99, 3 }, "0:Off",                    {  0, 3 } }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    BoxChoiceCase { "Damper",           {  7, 3 }, "64:Damper pedal(sustain)", { 64, 3 } },
+    BoxChoiceCase { "FromNotOffered",   { 32, 3 }, "33:LSB  1",                { 33, 3 } },
+    BoxChoiceCase { "Off",              { 99, 3 }, "0:Off",                    {  0, 3 } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (CCComboBox, ItemTextsStandAsWrittenWithoutController32)
 {
@@ -193,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, InitialShown, testing::Values (
     InitShownCase { "InitialTop",          false, { 0, 127 }, "127" },
     InitShownCase { "ValueOutOfRange",     false, { 0, 128 }, "" },
     InitShownCase { "FlagOutOfRange",      false, { 2, 55 },  "" }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 struct InitChoiceCase
 {
@@ -224,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, InitialChoice, testing::Values (
     InitChoiceCase { "ValueZero",       false, { 1, 55 }, "0",    { 0, 0 } },
     InitChoiceCase { "None",            false, { 0, 55 }, "None", { 1, 0 } },
     InitChoiceCase { "FromBadFlag",     false, { 7, 55 }, "12",   { 0, 12 } }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST (ModeComboBox, ItemsFollowTheEntryKind)
@@ -274,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, ModeShown, testing::Values (
     ModeCase { "MidiCc",     0, "MIDI CC",  true },
     ModeCase { "Pressure",   1, "Pressure", false },
     ModeCase { "OutOfRange", 2, "",         false }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (ModeComboBox, ChoosingPressureStoresItAndHidesTheDependents)
 {
@@ -340,7 +326,7 @@ TEST (ChordComboBox, OffersNoneThenTheNotesA0ToC8)
     EXPECT_EQ (box.getItemId (88), 108);
 }
 
-struct ChordShownCase
+struct ChordBoxShownCase
 {
     const char* name;
     uint8_t note;
@@ -348,7 +334,7 @@ struct ChordShownCase
     bool velocityShown;
 };
 
-class ChordShown : public testing::TestWithParam<ChordShownCase> {};
+class ChordShown : public testing::TestWithParam<ChordBoxShownCase> {};
 
 TEST_P (ChordShown, ShowsTheNoteAndItsVelocityOnlyForANote)
 {
@@ -362,14 +348,14 @@ TEST_P (ChordShown, ShowsTheNoteAndItsVelocityOnlyForANote)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ChordShown, testing::Values (
-    ChordShownCase { "MiddleC",        60, "C4",   true },
-    ChordShownCase { "Lowest",         21, "A0",   true },
-    ChordShownCase { "Highest",       108, "C8",   true },
+    ChordBoxShownCase { "MiddleC",        60, "C4",   true },
+    ChordBoxShownCase { "Lowest",         21, "A0",   true },
+    ChordBoxShownCase { "Highest",       108, "C8",   true },
     // A stored "NONE" hides the velocity and leaves its byte (100) alone.
-    ChordShownCase { "None",            0, "NONE", false },
-    ChordShownCase { "BelowTheNotes",  20, "",     true },
-    ChordShownCase { "AboveTheNotes", 109, "",     true }),
-    [] (const auto& testCase) { return caseName (testCase.param.name); });
+    ChordBoxShownCase { "None",            0, "NONE", false },
+    ChordBoxShownCase { "BelowTheNotes",  20, "",     true },
+    ChordBoxShownCase { "AboveTheNotes", 109, "",     true }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (ChordComboBox, ChoosingNoneStoresZeroAndVelocity64)
 {

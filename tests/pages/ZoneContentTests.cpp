@@ -13,7 +13,7 @@
 
 namespace
 {
-    constexpr int userMulti = 9;
+    constexpr int zonesMulti = 9;
 
     struct Reports : zoneCallback, MutliSaveCallBack
     {
@@ -39,7 +39,7 @@ namespace
             deliver();
         }
 
-        MultiBlock* multi()     { return multiAt (image->bank, userMulti); }
+        MultiBlock* multi()     { return multiAt (image->bank, zonesMulti); }
 
         static void deliver()
         {

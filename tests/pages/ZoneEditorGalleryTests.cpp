@@ -16,7 +16,7 @@
 // zone-editor-*.png into the folder that QZ61_PAGE_SHOTS names, and only then.
 namespace
 {
-    void writePicture (const juce::Image& picture, const juce::String& name)
+    void writeEditorPicture (const juce::Image& picture, const juce::String& name)
     {
         TestPictures::writeInto ("QZ61_PAGE_SHOTS", "zone-editor-" + name + ".png", picture);
     }
@@ -60,7 +60,7 @@ namespace
                 pumpMessages (30);
                 const auto shot = host.createComponentSnapshot (host.getLocalBounds(), true);
                 EXPECT_TRUE (panel.getZonesPage().getPage (page).isVisible());
-                writePicture (shot, name + "-page-" + juce::String (page));
+                writeEditorPicture (shot, name + "-page-" + juce::String (page));
             }
         }
 
@@ -88,5 +88,5 @@ TEST_F (ZoneEditorGallery, AFactoryMultiInEditMode)
     press (edit.getButtonsTab());
     pumpMessages (30);
     EXPECT_TRUE (edit.showsFactoryMessage());
-    writePicture (host.createComponentSnapshot (host.getLocalBounds(), true), "factory-multi-buttons");
+    writeEditorPicture (host.createComponentSnapshot (host.getLocalBounds(), true), "factory-multi-buttons");
 }

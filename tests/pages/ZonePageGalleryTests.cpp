@@ -18,7 +18,7 @@ using namespace ZonePageTesting;
 
 namespace
 {
-    void writePicture (const juce::Image& picture, const juce::String& name)
+    void writePagePicture (const juce::Image& picture, const juce::String& name)
     {
         TestPictures::writeInto ("QZ61_PAGE_SHOTS", "zone-page-" + name + ".png", picture);
     }
@@ -63,7 +63,7 @@ namespace
         {
             const auto shot = snapshot();
             EXPECT_GT (drawnPixels (shot, bare), 500) << name;
-            writePicture (shot, name);
+            writePagePicture (shot, name);
         }
 
         PageWindowHost host;

@@ -11,7 +11,7 @@ using namespace KeyboardTesting;
 
 namespace
 {
-    void writePicture (juce::Component& component, const juce::String& name)
+    void writeDevicePicture (juce::Component& component, const juce::String& name)
     {
         EditorWindowTesting::writePicture (component, "device-" + name + ".png");
     }
@@ -29,7 +29,7 @@ TEST_F (DeviceWindow, ATransferFromTheDeviceMenuBlocksTheWindowUntilItsMessage)
     pickFromDeviceMenu (3);
     ASSERT_TRUE (shown->isTransferRunning());
     EXPECT_FALSE (window->isCloseAllowed());
-    writePicture (*shown, "progress-box");
+    writeDevicePicture (*shown, "progress-box");
 
     // The overlay takes the clicks: no File menu opens.
     click (fileButton);
@@ -40,7 +40,7 @@ TEST_F (DeviceWindow, ATransferFromTheDeviceMenuBlocksTheWindowUntilItsMessage)
     pumpMessages (20);
     EXPECT_EQ (shownBoxes->shown, juce::StringArray ("Info:Receive multi data completed."));
     EXPECT_TRUE (window->isCloseAllowed());
-    writePicture (*shown, "result-message");
+    writeDevicePicture (*shown, "result-message");
 
     click ({ 399 + 241, 232 + 171 });
     EXPECT_TRUE (shown->isOverlayClosed());
@@ -60,7 +60,7 @@ TEST_F (DeviceWindow, TheConnectDialogConnectsThroughThePointer)
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (shown->getLocalArea (dialog, dialog->getLocalBounds()), juce::Rectangle<int> (440, 270, 400, 170));
     EXPECT_EQ (shown->getComponentAt (fileButton), shown->getConnectOverlay());
-    writePicture (*shown, "connect-dialog");
+    writeDevicePicture (*shown, "connect-dialog");
 
     // The list opens over the window, the entry is picked from it.
     click ({ 440 + 230, 270 + 74 });
@@ -73,7 +73,7 @@ TEST_F (DeviceWindow, TheConnectDialogConnectsThroughThePointer)
              + ", window focused: " + (window->getPeer()->isFocused() ? "yes" : "no");
     }();
     auto* list = dialog->getDeviceBox().getItemList();
-    writePicture (*shown, "connect-list");
+    writeDevicePicture (*shown, "connect-list");
     const auto row = shown->getLocalArea (list, list->getLocalBounds());
     click ({ row.getCentreX(), row.getY() + 11 });
     EXPECT_EQ (dialog->getDeviceBox().getSelectedId(), 1);
@@ -124,7 +124,7 @@ TEST (FrameworkDialogsWindow, TheConnectAlertIsAFrameworkBoxWithOneButton)
     EXPECT_EQ (alert->getName(), "Info");
     EXPECT_EQ (alert->getDescription(), "Info. Device is connected.");
     ASSERT_EQ (alert->getNumButtons(), 1);
-    writePicture (*alert, "connect-alert");
+    writeDevicePicture (*alert, "connect-alert");
 
     for (auto* child : alert->getChildren())
         if (auto* button = dynamic_cast<juce::TextButton*> (child))

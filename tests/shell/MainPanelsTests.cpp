@@ -11,7 +11,7 @@ using namespace ShellTesting;
 
 namespace
 {
-    void press (CustomImageButton& button)
+    void pressAndDeliver (CustomImageButton& button)
     {
         button.mouseDown (SyntheticMouse::at (button, { 5.0f, 5.0f }));
         button.mouseUp (SyntheticMouse::at (button, { 5.0f, 5.0f }));
@@ -92,9 +92,9 @@ TEST_F (MainPanels, TheHiddenPanelFollowsTheShownOne)
 {
     start();
     choose (main->getEditPanel(), 9);
-    press (main->getEditPanel().getZonesTab());
-    press (main->getEditPanel().getZonesPage().getZoneTab (2));
-    press (main->getEditPanel().getZonesPage().getPageButton (3));
+    pressAndDeliver (main->getEditPanel().getZonesTab());
+    pressAndDeliver (main->getEditPanel().getZonesPage().getZoneTab (2));
+    pressAndDeliver (main->getEditPanel().getZonesPage().getPageButton (3));
 
     auto& play = main->getPlayPanel();
     EXPECT_EQ (play.getShownPage(), &play.getZonesPage());
@@ -107,9 +107,9 @@ TEST_F (MainPanels, ALoadEmptiesTheClipboardAndShowsTheLoadedSettings)
 {
     start();
     choose (main->getEditPanel(), 9);
-    press (main->getEditPanel().getZonesTab());
+    pressAndDeliver (main->getEditPanel().getZonesTab());
     main->getEditPanel().showNotice = [] (const juce::String&, const juce::String&) {};
-    press (main->getEditPanel().getZonesPage().getCopyZoneButton());
+    pressAndDeliver (main->getEditPanel().getZonesPage().getCopyZoneButton());
     ASSERT_TRUE (main->getEditPanel().hasClipboard());
 
     auto loaded = builtInImage();
@@ -134,7 +134,7 @@ TEST_F (MainPanels, AReceivedMultiShowsOnThePages)
 {
     startConnected();
     main->setCurrentMulti (40);
-    press (main->getEditPanel().getZonesTab());
+    pressAndDeliver (main->getEditPanel().getZonesTab());
 
     chooseFromDeviceMenu (3);   // "Receive Current Multi"
     ASSERT_TRUE (waitForTransferEnd());
@@ -153,7 +153,7 @@ TEST_F (MainPanels, AReceivedMultiShowsOnThePages)
 TEST_F (MainPanels, ThePagesPaintWhileAllMultisArrive)
 {
     startConnected();
-    press (main->getEditPanel().getZonesTab());
+    pressAndDeliver (main->getEditPanel().getZonesTab());
     auto snapshotTarget = juce::Image (juce::Image::ARGB, 1280, 370, true);
 
     chooseFromDeviceMenu (5);   // "Receive All Multis"

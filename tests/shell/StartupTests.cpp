@@ -7,6 +7,7 @@
 #include "store/DataFolder.h"
 #include "store/SettingsFiles.h"
 #include "support/ScratchFolder.h"
+#include "support/SettingsImages.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,10 +16,7 @@
 
 namespace
 {
-    bool sameImage (const SettingsImage& a, const SettingsImage& b)
-    {
-        return std::memcmp (&a, &b, sizeof (SettingsImage)) == 0;
-    }
+    using TestImages::sameImage;
 
     std::unique_ptr<SettingsImage> builtIn()
     {

@@ -8,6 +8,8 @@ namespace Painter
 {
     using Area = juce::Rectangle<float>;
 
+    constexpr float pi = juce::MathConstants<float>::pi;
+
     juce::Path rounded (Area area, float radius);
 
     // Fills a path with a vertical gradient spanning the area.

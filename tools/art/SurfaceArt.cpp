@@ -8,7 +8,7 @@ namespace
     using Painter::Area;
     using juce::Point;
 
-    constexpr float pi = juce::MathConstants<float>::pi;
+    using Painter::pi;
 
     // The knob is laid out on the surface at 55 x 58. The base fills that
     // area; the cap is drawn two pixels shorter and turns about (27, 29); the

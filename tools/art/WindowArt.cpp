@@ -7,7 +7,7 @@ namespace
 {
     using Painter::Area;
 
-    constexpr float pi = juce::MathConstants<float>::pi;
+    using Painter::pi;
 
     const Painter::PlateLook panelLook { { 39, 41, 43 }, { 33, 35, 37 }, Palette::edge, 0.06f };
     const Painter::PlateLook moduleLook { { 42, 44, 46 }, { 31, 33, 34 }, Palette::edge, 0.08f };
