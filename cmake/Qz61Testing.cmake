@@ -3,6 +3,10 @@ include(GoogleTest)
 set(QZ61_TEST_LABELS "" CACHE STRING
     "Build only the tests that carry one of these labels (empty: every test)")
 
+# Every wanted test program: the sanitizer builds build this target alone,
+# not the programs and benchmarks that they do not run.
+add_custom_target(qz61_tests)
+
 # qz61_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [LABELS <labels...>])
 #
 # One GoogleTest executable on the shared test main (JUCE GUI initialiser,
@@ -35,9 +39,11 @@ function(qz61_add_test name)
         add_executable(${name} ${ARG_SOURCES})
     endif()
     target_link_libraries(${name} PRIVATE qz61_test_support ${ARG_LIBRARIES} qz61_warnings)
+    qz61_build_fast(${name} TESTS)
     if(NOT wanted)
         return()
     endif()
+    add_dependencies(qz61_tests ${name})
 
     set(properties SKIP_RETURN_CODE 77 TIMEOUT 120)
     if(ARG_LABELS)
