@@ -1,5 +1,10 @@
 #include "JuceMidiPortLayer.h"
 
+#include "LinkTexts.h"
+#include "QuietAlsa.h"
+
+#include <cstdio>
+
 namespace
 {
     class JuceInputPort final : public MidiInputPort
@@ -26,8 +31,35 @@ namespace
     };
 }
 
-juce::Array<juce::MidiDeviceInfo> JuceMidiPortLayer::availableInputs()     { return juce::MidiInput::getAvailableDevices(); }
-juce::Array<juce::MidiDeviceInfo> JuceMidiPortLayer::availableOutputs()    { return juce::MidiOutput::getAvailableDevices(); }
+JuceMidiPortLayer::JuceMidiPortLayer()
+{
+    keepAlsaLibraryQuiet();
+}
+
+juce::Array<juce::MidiDeviceInfo> JuceMidiPortLayer::availableInputs()
+{
+    auto listed = juce::MidiInput::getAvailableDevices();
+    note (true, listed);
+    return listed;
+}
+
+juce::Array<juce::MidiDeviceInfo> JuceMidiPortLayer::availableOutputs()
+{
+    auto listed = juce::MidiOutput::getAvailableDevices();
+    note (false, listed);
+    return listed;
+}
+
+void JuceMidiPortLayer::note (bool inputs, const juce::Array<juce::MidiDeviceInfo>& listed)
+{
+    (inputs ? inputsListed : outputsListed).store (listed.isEmpty() ? empty : found);
+
+    if (inputsListed.load() == empty && outputsListed.load() == empty && ! toldNoPorts.exchange (true))
+    {
+        std::fprintf (stderr, "%s\n", LinkText::noPorts);
+        std::fflush (stderr);
+    }
+}
 
 std::unique_ptr<MidiInputPort> JuceMidiPortLayer::openInput (const juce::String& identifier, juce::MidiInputCallback& callback)
 {

@@ -48,9 +48,11 @@ public:
     // A box without an icon and with one button, shown without waiting for it.
     virtual void showAlert (const juce::String& title, const juce::String& message) = 0;
 
-    // Patterns are separated by semicolons, as in "*.qz6;*.QZ6". Empty when cancelled.
+    // Patterns are separated by semicolons, as in "*.qz6;*.QZ6". The choosers
+    // start in the user's home folder. Empty when cancelled.
     virtual std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::String& patterns) = 0;
 
-    // Asks before an existing file is chosen. Empty when cancelled.
+    // Asks before an existing file is chosen. A name without one of the
+    // patterns' extensions gets the first one's. Empty when cancelled.
     virtual std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::String& patterns) = 0;
 };

@@ -12,8 +12,7 @@ void MyWindow::showMessage (const juce::String& title, const juce::String& messa
 {
     content = std::make_unique<ContentWindow> (title, message);
     addAndMakeVisible (*content);
-    content->setBounds (getWidth() / 2 - ContentWindow::width / 2, getHeight() / 2 - ContentWindow::height / 2,
-                        ContentWindow::width, ContentWindow::height);
+    content->setBounds (content->getBounds().withCentre (getLocalBounds().getCentre()));
 
     content->getOkButton().onDown = [this]
     {

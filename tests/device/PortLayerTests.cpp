@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "support/MessageLoop.h"
+#include "support/ScratchFolder.h"
 #include "device/AlertLinkNotifier.h"
 #include "device/JuceMidiPortLayer.h"
+#include "device/LinkTexts.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -10,6 +16,43 @@ namespace
     {
         void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
     };
+
+    // The process's standard error goes into the file while the object lives.
+    class StandardErrorInto
+    {
+    public:
+        explicit StandardErrorInto (const juce::File& file)
+        {
+            std::fflush (stderr);
+            saved = ::dup (STDERR_FILENO);
+            const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2 (fd, STDERR_FILENO);
+            ::close (fd);
+        }
+
+        ~StandardErrorInto()
+        {
+            std::fflush (stderr);
+            ::dup2 (saved, STDERR_FILENO);
+            ::close (saved);
+        }
+
+        StandardErrorInto (const StandardErrorInto&) = delete;
+        StandardErrorInto& operator= (const StandardErrorInto&) = delete;
+
+    private:
+        int saved = -1;
+    };
+
+    int occurrences (const juce::String& text, const juce::String& part)
+    {
+        int count = 0;
+
+        for (auto at = text.indexOf (part); at >= 0; at = text.indexOf (at + 1, part))
+            ++count;
+
+        return count;
+    }
 }
 
 TEST (JuceMidiPortLayer, RefusesAPortThatDoesNotExist)
@@ -30,6 +73,29 @@ TEST (JuceMidiPortLayer, OpensTheSystemsPorts)
         GTEST_SKIP() << "this machine has no MIDI ports";
 
     EXPECT_NE (ports.openOutput (outputs[0].identifier), nullptr);
+}
+
+// Listed again and again, as the port timers do, without a sequencer.
+TEST (JuceMidiPortLayer, WithoutPortsSaysSoOnceAndKeepsTheAlsaLibraryQuiet)
+{
+    ScratchFolder folder ("qz61-port-stderr");
+    const auto errors = folder.file ("stderr.txt");
+    int listed = 0;
+
+    {
+        const StandardErrorInto into (errors);
+        JuceMidiPortLayer ports;
+
+        for (int i = 0; i < 4; ++i)
+            listed += ports.availableInputs().size() + ports.availableOutputs().size();
+    }
+
+    if (listed > 0)
+        GTEST_SKIP() << "this machine has MIDI ports";
+
+    const auto said = errors.loadFileAsString();
+    EXPECT_FALSE (said.contains ("ALSA lib")) << said;
+    EXPECT_EQ (occurrences (said, LinkText::noPorts), 1) << said;
 }
 
 TEST (AlertLinkNotifier, ShowsTheWarningOnTheMessageThread)

@@ -2,12 +2,16 @@
 // outside, as the window system sees it.
 #include <gtest/gtest.h>
 
+#include "device/LinkTexts.h"
 #include "support/ChildProgram.h"
+#include "support/PollUntil.h"
+#include "support/ScratchFolder.h"
 #include "support/X11Windows.h"
 
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -94,4 +98,44 @@ TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
     XFlush (d);
 
     EXPECT_EQ (editor.waitForExit (std::chrono::seconds (20)), 0) << "-1: still running after the close request";
+}
+
+// Without an ALSA sequencer the port lists, read every half second, stay
+// empty: the editor says so once, in its own words, and the ALSA library
+// prints nothing.
+TEST (EditorWindow, WithoutMidiPortsSaysSoOnceAndNoAlsaErrors)
+{
+    if (::access ("/dev/snd/seq", F_OK) == 0)
+        GTEST_SKIP() << "this machine has an ALSA sequencer";
+
+    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+    if (display == nullptr)
+        GTEST_SKIP() << "no X display";
+
+    XSetErrorHandler (X11Windows::ignoreErrors);
+    ScratchFolder folder ("qz61-editor-stderr");
+    const auto errors = folder.file ("stderr.txt");
+    ChildProgram editor (QZ61_EDITOR_PATH, errors.getFullPathName().toStdString());
+    ASSERT_TRUE (editor.started());
+
+    const Window window = X11Windows::waitForViewable (display.get(), "Varnholt QZ61 Editor", std::chrono::seconds (20));
+    ASSERT_NE (window, 0u) << "the editor's window did not appear";
+
+    // The first refresh of the port lists has said it.
+    const auto said = [&] { return errors.loadFileAsString(); };
+    ASSERT_TRUE (pollUntil ([&] { return said().contains (LinkText::noPorts) || said().contains ("ALSA lib"); },
+                            std::chrono::seconds (20)))
+        << said();
+
+    // Then it is watched over several more refreshes.
+    std::this_thread::sleep_for (std::chrono::seconds (2));
+    const auto text = said();
+    EXPECT_FALSE (text.contains ("ALSA lib")) << text;
+    EXPECT_FALSE (text.contains ("snd_seq")) << text;
+
+    int notices = 0;
+    for (auto from = text.indexOf (LinkText::noPorts); from >= 0; from = text.indexOf (from + 1, LinkText::noPorts))
+        ++notices;
+
+    EXPECT_EQ (notices, 1) << text;
 }

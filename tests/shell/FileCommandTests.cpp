@@ -4,6 +4,11 @@
 #include "shell/MyWindow.h"
 #include "support/MessageLoop.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
 using namespace ShellTesting;
 
 namespace
@@ -472,6 +477,137 @@ TEST_F (FileCommands, TheManualMessageIsReadableOnTheBoxsTwoLines)
 
     for (const auto& line : lines)
         EXPECT_LE (juce::Font (18.0f).getStringWidth (line), ContentWindow::width - 20) << line;
+}
+
+namespace
+{
+    struct DrawnGlyph
+    {
+        int glyph;
+        juce::Font font;
+        juce::Point<float> baseline;
+    };
+
+    // Paints into an image as the window would, noting every glyph drawn.
+    class GlyphRecorder final : public juce::LowLevelGraphicsSoftwareRenderer
+    {
+    public:
+        using LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+        void drawGlyph (int glyph, const juce::AffineTransform& t) override
+        {
+            drawn.push_back ({ glyph, getFont(), { t.mat02, t.mat12 } });
+            LowLevelGraphicsSoftwareRenderer::drawGlyph (glyph, t);
+        }
+
+        std::vector<DrawnGlyph> drawn;
+    };
+
+    // Where a glyph puts ink.
+    juce::Rectangle<float> inkOf (const DrawnGlyph& g)
+    {
+        juce::Path outline;
+        g.font.getTypefacePtr()->getOutlineForGlyph (g.glyph, outline);
+        return outline.getBounds()
+                   .transformedBy (juce::AffineTransform::scale (g.font.getHeight() * g.font.getHorizontalScale(), g.font.getHeight())
+                                       .translated (g.baseline));
+    }
+
+    // The glyphs of one font size as text, a line for each baseline from the
+    // top; a glyph that none of the expected characters makes reads "?".
+    juce::StringArray drawnLines (const std::vector<DrawnGlyph>& drawn, float fontHeight, const juce::String& expected)
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        juce::Font (fontHeight).getGlyphPositions (expected + ".", glyphs, offsets);
+        std::map<int, juce::juce_wchar> characters;
+
+        for (int i = 0; i < glyphs.size(); ++i)
+            characters.emplace (glyphs[i], (expected + ".")[i]);
+
+        std::map<int, std::vector<std::pair<float, juce::juce_wchar>>> rows;
+
+        for (const auto& g : drawn)
+            if (std::abs (g.font.getHeight() - fontHeight) < 0.01f)
+                rows[juce::roundToInt (g.baseline.y)].emplace_back (g.baseline.x, characters.count (g.glyph) != 0 ? characters[g.glyph] : '?');
+
+        juce::StringArray lines;
+
+        for (auto& [y, row] : rows)
+        {
+            std::sort (row.begin(), row.end());
+            juce::String line;
+
+            for (const auto& glyph : row)
+                line += juce::String::charToString (glyph.second);
+
+            lines.add (line);
+        }
+
+        return lines;
+    }
+}
+
+// Outside the home folder the path is shown as it is, however long: each of
+// its characters drawn once, in order, inside the box, between the title
+// and "OK"; the box inside the editor.
+TEST_F (FileCommands, TheManualsWholePathIsDrawnInTheBoxForALongDataFolder)
+{
+    ScratchFolder home ("qz61-home");
+    const HomeFolder homeFolder (home.folder());
+
+    const char* const dataFolders[] = {
+        "srv/users/alexandra/.local/share",
+        "srv/users/alexandra/a-rather-long-folder-name/another-folder-of-that-kind/and-a-third-one/.local/share",
+    };
+
+    for (const auto* dataFolder : dataFolders)
+    {
+        const auto folder = files.folder().getChildFile (dataFolder);
+        ASSERT_GE (folder.getFullPathName().length(), 40);
+        ::setenv ("XDG_DATA_HOME", folder.getFullPathName().toRawUTF8(), 1);
+
+        start();
+        opener->viewerStarts = false;
+        main->viewHelp();
+
+        ASSERT_NE (main->getOverlay(), nullptr);
+        auto* box = main->getOverlay()->getContent();
+        ASSERT_NE (box, nullptr);
+        const auto expected = juce::String ("The manual could not be opened. It is at:")
+                            + main->getManualPath();
+        ASSERT_EQ (box->getMessage().removeCharacters ("\n"), expected);
+
+        juce::Image picture (juce::Image::ARGB, box->getWidth(), box->getHeight(), true);
+        GlyphRecorder recorder (picture);
+        juce::Graphics g (recorder);
+        box->paint (g);
+
+        const auto lines = drawnLines (recorder.drawn, 18.0f, expected);
+        EXPECT_EQ (lines.joinIntoString (""), expected.removeCharacters (" ")) << lines.joinIntoString ("\n");
+
+        float titleBottom = 0.0f;
+        for (const auto& glyph : recorder.drawn)
+            if (glyph.font.getHeight() > 20.0f)
+                titleBottom = std::max (titleBottom, inkOf (glyph).getBottom());
+
+        for (const auto& glyph : recorder.drawn)
+        {
+            if (glyph.font.getHeight() > 20.0f)
+                continue;
+
+            const auto ink = inkOf (glyph);
+            EXPECT_GE (ink.getX(), 0.0f) << ink.toString();
+            EXPECT_LE (ink.getRight(), static_cast<float> (box->getWidth())) << ink.toString();
+            EXPECT_GE (ink.getY(), titleBottom) << ink.toString();
+            EXPECT_LE (ink.getBottom(), static_cast<float> (box->getOkButton().getY())) << ink.toString();
+        }
+
+        EXPECT_TRUE (main->getOverlay()->getLocalBounds().contains (box->getBounds())) << box->getBounds().toString();
+        main.reset();
+    }
+
+    ::setenv ("XDG_DATA_HOME", dataHome.path().toRawUTF8(), 1);
 }
 
 TEST_F (FileCommands, AViewerThatFailsLaterShowsTheMessageUnlessAnotherBoxCameUp)

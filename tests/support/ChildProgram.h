@@ -2,8 +2,9 @@
 
 // A program started by a test or benchmark that can never outlive it: the
 // child dies with its parent, its output goes to /dev/null (so no orphan
-// holds the test runner's pipes), and every way out of the owner kills and
-// reaps it. Header-only and Linux-only.
+// holds the test runner's pipes) or its standard error to a file the owner
+// names, and every way out of the owner kills and reaps it. Header-only and
+// Linux-only.
 #include <chrono>
 #include <cerrno>
 #include <csignal>
@@ -20,10 +21,11 @@ extern char** environ;
 class ChildProgram
 {
 public:
-    explicit ChildProgram (const std::string& path)
+    explicit ChildProgram (const std::string& path, const std::string& standardErrorFile = {})
     {
         const auto parent = ::getpid();
         std::string program = path;
+        const char* errorFile = standardErrorFile.empty() ? nullptr : standardErrorFile.c_str();
         char* argv[] = { program.data(), nullptr };
 
         pid = ::fork();
@@ -39,9 +41,17 @@ public:
             if (devNull < 0)
                 ::_exit (126);
 
+            const int errors = errorFile != nullptr ? ::open (errorFile, O_WRONLY | O_CREAT | O_TRUNC, 0600) : devNull;
+
+            if (errors < 0)
+                ::_exit (126);
+
             ::dup2 (devNull, STDIN_FILENO);
             ::dup2 (devNull, STDOUT_FILENO);
-            ::dup2 (devNull, STDERR_FILENO);
+            ::dup2 (errors, STDERR_FILENO);
+
+            if (errors > STDERR_FILENO && errors != devNull)
+                ::close (errors);
 
             if (devNull > STDERR_FILENO)
                 ::close (devNull);

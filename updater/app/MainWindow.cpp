@@ -1,6 +1,9 @@
 #include "app/MainWindow.h"
 
+#include "app/FixedWindowSize.h"
 #include "core/UpdaterTexts.h"
+
+#include <utility>
 
 namespace keyflash
 {
@@ -8,7 +11,8 @@ namespace keyflash
 MainWindow::MainWindow (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing)
     : juce::DocumentWindow (texts::defaultCaption,
                             juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
+                            false)
 {
     auto content = std::make_unique<UpdaterComponent> (link, sleeper, timing);
     updater = content.get();
@@ -17,13 +21,32 @@ MainWindow::MainWindow (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing)
     setUsingNativeTitleBar (true);
     setContentOwned (content.release(), true);
     setResizable (false, false);
+
+    // A change of style on the desktop makes the framework show the window at
+    // once, before its size is fixed; a window manager decorates it as it
+    // finds it then. So it goes on the desktop with its final style, and is
+    // shown only with its size hints in place.
+    addToDesktop();
     centreWithSize (getWidth(), getHeight());
+    holdWindowAtItsSize (*this);
 }
 
 void MainWindow::closeButtonPressed()
 {
     if (auto* app = juce::JUCEApplicationBase::getInstance())
         app->systemRequestedQuit();
+}
+
+void MainWindow::moved()
+{
+    DocumentWindow::moved();
+    holdWindowAtItsSize (*this);
+}
+
+void MainWindow::paintOverChildren (juce::Graphics&)
+{
+    if (! std::exchange (painted, true))
+        holdWindowAtItsSize (*this);
 }
 
 } // namespace keyflash
