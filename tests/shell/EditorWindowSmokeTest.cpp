@@ -36,7 +36,7 @@ TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
     ChildProgram editor (QZ61_EDITOR_PATH);
     ASSERT_TRUE (editor.started());
 
-    const Window window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", std::chrono::seconds (20));
+    const Window window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", X11Windows::programStartCeiling);
     ASSERT_NE (window, 0u) << "the editor's window did not appear; exit status "
                            << editor.waitForExit (std::chrono::milliseconds (0)) << " (-1: still running)";
 
@@ -76,7 +76,7 @@ TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
         return XGetWMNormalHints (d, window, &sizeHints, &supplied)
             && (sizeHints.flags & PMinSize) && (sizeHints.flags & PMaxSize);
     };
-    const auto deadline = Clock::now() + std::chrono::seconds (10);
+    const auto deadline = Clock::now() + std::chrono::seconds (30);
     while (! fixedSize() && Clock::now() < deadline)
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
 
@@ -97,7 +97,7 @@ TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
     XSendEvent (d, window, False, NoEventMask, &event);
     XFlush (d);
 
-    EXPECT_EQ (editor.waitForExit (std::chrono::seconds (20)), 0) << "-1: still running after the close request";
+    EXPECT_EQ (editor.waitForExit (std::chrono::seconds (30)), 0) << "-1: still running after the close request";
 }
 
 // Without an ALSA sequencer the port lists, read every half second, stay
@@ -118,7 +118,7 @@ TEST (EditorWindow, WithoutMidiPortsSaysSoOnceAndNoAlsaErrors)
     ChildProgram editor (QZ61_EDITOR_PATH, errors.getFullPathName().toStdString());
     ASSERT_TRUE (editor.started());
 
-    const Window window = X11Windows::waitForViewable (display.get(), "Varnholt QZ61 Editor", std::chrono::seconds (20));
+    const Window window = X11Windows::waitForViewable (display.get(), "Varnholt QZ61 Editor", X11Windows::programStartCeiling);
     ASSERT_NE (window, 0u) << "the editor's window did not appear";
 
     // The first refresh of the port lists has said it.

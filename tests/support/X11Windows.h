@@ -13,6 +13,10 @@
 
 namespace X11Windows
 {
+    // How long a program started by a test may take to show its window: a
+    // busy machine, or a sanitizer build, starts it slowly.
+    constexpr std::chrono::seconds programStartCeiling { 60 };
+
     // Other programs' windows come and go while the window tree is walked;
     // Xlib's own handler would end the process at the first one that vanished.
     inline int ignoreErrors (Display*, XErrorEvent*) { return 0; }

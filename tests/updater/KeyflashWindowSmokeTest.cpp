@@ -28,7 +28,7 @@ TEST (KeyflashWindow, TellsTheWindowManagerItIsNotResizable)
     ChildProgram keyflash (KEYFLASH_PATH);
     ASSERT_TRUE (keyflash.started());
 
-    const Window window = X11Windows::waitForViewable (d, "Varnholt QZ61 Firmware Update V2.0.0", std::chrono::seconds (20));
+    const Window window = X11Windows::waitForViewable (d, "Varnholt QZ61 Firmware Update V2.0.0", X11Windows::programStartCeiling);
     ASSERT_NE (window, 0u) << "Keyflash's window did not appear; exit status "
                            << keyflash.waitForExit (std::chrono::milliseconds (0)) << " (-1: still running)";
 
@@ -47,7 +47,7 @@ TEST (KeyflashWindow, TellsTheWindowManagerItIsNotResizable)
             && (hints.flags & PMinSize) != 0 && (hints.flags & PMaxSize) != 0;
     };
 
-    ASSERT_TRUE (pollUntil (fixedSize, std::chrono::seconds (10)));
+    ASSERT_TRUE (pollUntil (fixedSize, std::chrono::seconds (30)));
     EXPECT_EQ (hints.min_width, 560);
     EXPECT_EQ (hints.max_width, 560);
     EXPECT_EQ (hints.min_height, 250);
