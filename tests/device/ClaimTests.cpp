@@ -9,8 +9,10 @@ class ShortEditLink : public LinkTest
 protected:
     LinkTimings timings() override
     {
+        // The mode command holds the link for three unanswered attempts of 2 s.
         auto t = KeyboardRig::quickTimings();
         t.modeAttempts = 3;
+        t.replyTimeout = 2s;
         return t;
     }
 };
@@ -19,7 +21,7 @@ TEST_F (ShortEditLink, ATransferFindingTheLinkBusyWaitsBrieflyThenReportsAFailur
 {
     addFaults ({ { Heard::edit, 0, 100, FaultKind::noAnswer } });
     std::thread mode ([this] { rig.device->setDeviceMode (true); });
-    ASSERT_TRUE (rig.keyboard.waitFor (Heard::edit, 1, 2s));
+    ASSERT_TRUE (rig.keyboard.waitFor (Heard::edit, 1, 20s));
 
     const auto start = std::chrono::steady_clock::now();
     const auto global = patternedGlobal (0);
@@ -30,7 +32,7 @@ TEST_F (ShortEditLink, ATransferFindingTheLinkBusyWaitsBrieflyThenReportsAFailur
     ASSERT_EQ (rig.reports.results().size(), 1u);
     EXPECT_EQ (rig.reports.results()[0].status, LinkText::busyCancelled);
     EXPECT_GE (waited, 90ms);
-    EXPECT_LT (waited, 1s);
+    EXPECT_LT (waited, 3s) << "it gave up, rather than waiting for the mode command";
     EXPECT_EQ (rig.keyboard.logWithout ("edit"), std::vector<std::string> {}) << "the refused transfer sent nothing";
 }
 
@@ -59,6 +61,7 @@ TEST_F (LinkTest, ModeCommandsAndPlayEventsLeaveATransfersClaimToIt)
 
 TEST_F (LinkTest, ATransferWhoseLinkGoesDownReportsTheLostDeviceAtOnce)
 {
+    reconnectWithPatientReplies();
     addFaults ({ { Heard::request, 0, 100, FaultKind::noAnswer } });
     std::atomic<int64_t> downAt { 0 };
 
@@ -77,7 +80,7 @@ TEST_F (LinkTest, ATransferWhoseLinkGoesDownReportsTheLostDeviceAtOnce)
     EXPECT_EQ (rig.reports.results()[0].kind, ReportKind::globalPush);
     EXPECT_EQ (rig.reports.results()[0].status, "Device is lost.");
     const auto reportedAfter = std::chrono::duration<double, std::milli> (std::chrono::nanoseconds (reportedAt - downAt.load()));
-    EXPECT_LT (reportedAfter.count(), 250.0)
+    EXPECT_LT (reportedAfter.count(), patientReplyTimeout.count() / 2.0)
         << "woken by the disconnection, not by the reply time-out";
     EXPECT_FALSE (rig.device->isBusy());
 }

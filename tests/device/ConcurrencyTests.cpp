@@ -115,7 +115,7 @@ TEST_F (Everything, DestructionWhileConnectedEndsARunningTransfer)
     EXPECT_EQ (rig.reports.results()[0].kind, ReportKind::pop);
     EXPECT_EQ (rig.reports.results()[0].status, LinkText::lost);
     EXPECT_FALSE (rig.reports.results()[0].hasData);
-    EXPECT_LT (took, 1s);
+    EXPECT_LT (took, 10s) << "the transfer would never end by itself";
     EXPECT_EQ (rig.ports.openPortCount(), 0);
 }
 

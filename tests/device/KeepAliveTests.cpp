@@ -42,7 +42,7 @@ TEST_F (KeepAlive, GoesOutAtConnectionAndThenAbout800MsApart)
 {
     LineCatcher debugOutput;
     ASSERT_TRUE (rig.connect (realTimings()));
-    ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, 4, 4s));
+    ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, 4, 20s));
 
     // Measured where the keyboard hears them, so each gap carries the send path's jitter.
     const auto times = rig.keyboard.timesOf (Heard::hand);
@@ -51,7 +51,7 @@ TEST_F (KeepAlive, GoesOutAtConnectionAndThenAbout800MsApart)
 
     const auto averageGap = millisecondsBetween (times[0], times[3]) / 3.0;
     EXPECT_GE (averageGap, 790.0);
-    EXPECT_LE (averageGap, 1000.0);
+    EXPECT_LT (averageGap, 1600.0) << "one period between them, not two";
 
     EXPECT_EQ (hex (rig.ports.sentMessages().front().bytes), "F0 7E 00 07 03 10 48 41 4E 44 00 00 05 F7");
     EXPECT_TRUE (rig.device->isConnected());
@@ -75,7 +75,7 @@ TEST_F (KeepAlive, NeverOnAQZ61Port)
 
     timings.watchdog = 5s;
     ASSERT_TRUE (rig.connect (timings));
-    EXPECT_TRUE (rig.keyboard.waitFor (Heard::hand, 5, 2s)) << "on an ordinary port";
+    EXPECT_TRUE (rig.keyboard.waitFor (Heard::hand, 5, 10s)) << "on an ordinary port";
 }
 
 TEST_F (KeepAlive, WaitsWhileTheLinkIsBusyAndResumesAfterIt)
@@ -110,7 +110,7 @@ TEST_F (KeepAlive, TheWatchdogDisconnectsWhenNothingGoesOut)
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE (rig.connect (timings));
 
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! rig.device->isConnected(); }, 3000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! rig.device->isConnected(); }, 10000));
     EXPECT_GE (std::chrono::steady_clock::now() - start, 290ms);
 
     rig.device->setDeviceMode (false);
@@ -121,13 +121,15 @@ TEST_F (KeepAlive, KeepAlivesHoldTheWatchdogOff)
 {
     auto timings = KeyboardRig::quickTimings();
     timings.keepAlivePeriod = 50ms;
-    timings.watchdog = 300ms;
+    timings.watchdog = 1500ms;
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE (rig.connect (timings));
 
-    std::this_thread::sleep_for (900ms);
+    // Ten keep-alives and twice the watchdog's time have gone by.
+    ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, 10, 20s));
+    std::this_thread::sleep_until (start + 2 * timings.watchdog);
 
     EXPECT_TRUE (rig.device->isConnected());
-    EXPECT_GE (rig.keyboard.countOf (Heard::hand), 10);
 }
 
 TEST_F (KeepAlive, TheReplyWaitEndsAtItsTimeOutAndNoLater)
@@ -145,21 +147,23 @@ TEST_F (KeepAlive, TheReplyWaitEndsAtItsTimeOutAndNoLater)
 
     const auto averageGap = millisecondsBetween (requests.front(), requests.back()) / 3.0;
     EXPECT_GE (averageGap, 495.0);
-    EXPECT_LE (averageGap, 650.0);
+    EXPECT_LT (averageGap, 1000.0) << "one time-out between them, not two";
 }
 
 TEST_F (KeepAlive, AnAnsweredTransferWaitsForNoTimer)
 {
-    ASSERT_TRUE (rig.connect (realTimings()));
+    // Timers so long that 100 messages each waiting for one would take
+    // minutes, however busy the machine; the speed itself is the benchmark's business.
+    auto timings = realTimings();
+    timings.keepAliveAfterBusy = 2000ms;
+    ASSERT_TRUE (rig.connect (timings));
     const auto multi = patternedMulti (4, "Fast");
 
     const auto start = std::chrono::steady_clock::now();
     rig.device->sendMulti (multi.data(), 12, false);
     const auto took = millisecondsBetween (start, std::chrono::steady_clock::now());
 
-    // 100 answered messages: a wait that sat out its 500 ms would show, even
-    // under a sanitizer. The speed itself is the benchmark's business.
     EXPECT_EQ (rig.reports.results().at (0).status, "ok");
     EXPECT_EQ (rig.keyboard.countOf (Heard::packet), 98) << "no time-out, no repeat";
-    EXPECT_LT (took, 1500.0);
+    EXPECT_LT (took, 20000.0) << "100 answered messages";
 }

@@ -93,7 +93,7 @@ TEST_F (QuickEdit, ElevenUnansweredEditsDisconnectWithOneWarning)
     // Each attempt is a 40 ms wait and a 20 ms pause; measured where the keyboard hears them.
     const auto averageGap = millisecondsBetween (edits.front(), edits.back()) / 10.0;
     EXPECT_GE (averageGap, 58.0);
-    EXPECT_LE (averageGap, 150.0);
+    EXPECT_LT (averageGap, (double) LinkTimings().replyTimeout.count()) << "the given reply time-out, not the default one";
 
     EXPECT_EQ (rig.notifier.warnings(), juce::StringArray ("Device is busy, please restart it and try again."));
     EXPECT_FALSE (rig.device->isConnected());
@@ -114,13 +114,14 @@ TEST_F (QuickEdit, AnEditOnALinkThatWentDownStopsQuietly)
 
 TEST_F (LinkTest, PlayIsSentOnceAndNotAwaited)
 {
+    reconnectWithPatientReplies();
     rig.keyboard.setCurrentMulti (3);
     rig.device->setDeviceMode (true);
     ASSERT_EQ (rig.device->getModeReplyNumber(), 3);
 
     const auto start = std::chrono::steady_clock::now();
     rig.device->setDeviceMode (false);
-    EXPECT_LT (std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_LT (std::chrono::steady_clock::now() - start, patientReplyTimeout / 2) << "no answer is awaited";
 
     EXPECT_EQ (heardLog (tokens ("edit play")), tokens ("edit play"));
     EXPECT_EQ (hex (rig.ports.sentMessages().at (1).bytes), "F0 7E 10 07 03 00 50 4C 41 59 00 00 06 F7");

@@ -43,7 +43,7 @@ namespace
             { "bare F0 F7 instead of a packet", { { Heard::ack, 0, 1, FaultKind::raw, {}, bareFrame } }, "req ack nak ack*2", ok, { 1, 2 } },
             { "a note instead of a packet", { { Heard::ack, 1, 1, FaultKind::raw, {}, noteOn } }, "req ack*2 nak ack", ok, { 1, 2 } },
             { "bytes after the packet's F7", { { Heard::ack, 0, 2, FaultKind::trailingBytes, {}, { 0x11 } } }, "req ack*3", ok, { 1, 2 } },
-            { "a late packet", { { Heard::ack, 0, 1, FaultKind::late, 600ms } }, "req ack nak ack*2", ok, { 1, 2 } },
+            { "a late packet", { { Heard::ack, 0, 1, FaultKind::late, 1200ms } }, "req ack nak ack*2", ok, { 1, 2 } },
             { "eight bad packets in a row are survived", { { Heard::ack, 0, 1, FaultKind::badChecksum }, { Heard::nak, 0, 7, FaultKind::badChecksum } },
               "req ack nak*8 ack*2", ok, { 1, 2 } },
             { "the ninth bad packet gives up", { { Heard::ack, 0, 1, FaultKind::badChecksum }, { Heard::nak, 0, 8, FaultKind::badChecksum } },

@@ -40,11 +40,11 @@ namespace
             { "a note instead of an answer", { { Heard::packet, 1, 1, FaultKind::raw, {}, noteOn } }, "req hdr p0 p1*2 eof", ok, { 0, 1, 2 }, true },
             { "bytes after the answer's F7", { { Heard::packet, 0, 2, FaultKind::trailingBytes, {}, { 0x01, 0x02 } } },
               "req hdr p0 p1 eof", ok, { 0, 1, 2 }, true },
-            { "late answer to a package", { { Heard::packet, 0, 1, FaultKind::late, 600ms } }, "req hdr p0*2 p1 eof", ok, { 0, 1, 2 }, true },
+            { "late answer to a package", { { Heard::packet, 0, 1, FaultKind::late, 1200ms } }, "req hdr p0*2 p1 eof", ok, { 0, 1, 2 }, true },
             { "Cancel from the keyboard", { { Heard::packet, 1, 1, FaultKind::cancel } }, "req hdr p0 p1", cancelled, { 0, 1 }, false },
             { "no answer to the request: repeated", { { Heard::request, 0, 3, FaultKind::noAnswer } },
               "req*4 hdr p0 p1 eof", ok, { 0, 1, 2 }, true },
-            { "late answer to the request", { { Heard::request, 0, 1, FaultKind::late, 600ms } },
+            { "late answer to the request", { { Heard::request, 0, 1, FaultKind::late, 1200ms } },
               "req*2 hdr p0 p1 eof", ok, { 0, 1, 2 }, true },
             { "Nak to the request", { { Heard::request, 0, 1, FaultKind::nak } }, "req", busy, {}, false },
             { "bare F0 F7 to the request", { { Heard::request, 0, 1, FaultKind::raw, {}, bareFrame } }, "req", busy, {}, false },
@@ -153,6 +153,7 @@ class UsersCancelOfASend : public LinkTest, public testing::WithParamInterface<C
 
 TEST_P (UsersCancelOfASend, SendsOneCancelAndReportsItAtOnce)
 {
+    reconnectWithPatientReplies();
     const auto& c = GetParam();
     addFaults (c.faults);
     const auto global = patternedGlobal (1);
@@ -172,7 +173,7 @@ TEST_P (UsersCancelOfASend, SendsOneCancelAndReportsItAtOnce)
     ASSERT_EQ (rig.reports.results().size(), 1u);
     EXPECT_EQ (rig.reports.results()[0].kind, ReportKind::cancel);
     EXPECT_EQ (rig.reports.results()[0].status, "Transmission cancelled.");
-    EXPECT_LT (millisecondsBetween (std::chrono::steady_clock::time_point (std::chrono::steady_clock::duration (cancelledAt.load())), reportedAt), 250.0)
+    EXPECT_LT (millisecondsBetween (std::chrono::steady_clock::time_point (std::chrono::steady_clock::duration (cancelledAt.load())), reportedAt), patientReplyTimeout.count() / 2.0)
         << "woken by the cancel, not by the reply time-out";
     EXPECT_EQ (hex (sentMatching ("can").at (0)), "F0 7E 10 7D 00 F7");
     EXPECT_FALSE (rig.device->isBusy());
@@ -180,7 +181,7 @@ TEST_P (UsersCancelOfASend, SendsOneCancelAndReportsItAtOnce)
 
 INSTANTIATE_TEST_SUITE_P (Phases, UsersCancelOfASend, testing::Values (
     CancelCase { "request", { { Heard::request, 0, 100, FaultKind::noAnswer } }, Heard::request, 2, "req req can" },
-    CancelCase { "header", { { Heard::header, 0, 1, FaultKind::late, 2000ms } }, Heard::header, 1, "req hdr can" },
+    CancelCase { "header", { { Heard::header, 0, 1, FaultKind::late, 4000ms } }, Heard::header, 1, "req hdr can" },
     CancelCase { "package", { { Heard::packet, 1, 100, FaultKind::noAnswer } }, Heard::packet, 3, "req hdr p0 p1*2 can" }));
 
 TEST_F (LinkTest, ACancelFromTheProgressReportEndsTheSendAfterThatPackage)

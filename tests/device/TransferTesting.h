@@ -125,6 +125,19 @@ protected:
 
     virtual LinkTimings timings()    { return KeyboardRig::quickTimings(); }
 
+    // A reply time-out long enough that a wait ended by something else (an
+    // answer, a cancel, an unplugged port) is told from one that ran out,
+    // however busy the machine.
+    static constexpr std::chrono::milliseconds patientReplyTimeout { 2000 };
+
+    void reconnectWithPatientReplies()
+    {
+        auto t = timings();
+        t.replyTimeout = patientReplyTimeout;
+        rig.device.reset();
+        ASSERT_TRUE (rig.connect (t));
+    }
+
     void addFaults (const std::vector<Fault>& faults)
     {
         for (const auto& f : faults)
@@ -136,7 +149,7 @@ protected:
     {
         return std::thread ([this, heard, count, action = std::move (action)]
         {
-            if (rig.keyboard.waitFor (heard, count, 5s))
+            if (rig.keyboard.waitFor (heard, count, 30s))
                 action();
         });
     }
@@ -145,7 +158,7 @@ protected:
     // last message of a transfer may still be on its way when the transfer returns).
     std::vector<std::string> heardLog (const std::vector<std::string>& expected)
     {
-        rig.keyboard.waitForMessages (expected.size(), 2s);
+        rig.keyboard.waitForMessages (expected.size(), 10s);
         return rig.keyboard.log();
     }
 

@@ -21,10 +21,16 @@ namespace
 
 TEST_F (DeviceWindow, ATransferFromTheDeviceMenuBlocksTheWindowUntilItsMessage)
 {
+    // The keyboard keeps its answer to the request back until the window has
+    // been looked at; meanwhile the link waits for it and the box sees no stall.
+    linkTimings.replyTimeout = 60s;
+    stallMs = 60000;
+    openWindow();
+
     ASSERT_TRUE (shown->connectDevice (outputIndexOf (*shown, outputName)));
     ASSERT_TRUE (connectionSettled());
     shown->setCurrentMulti (9);
-    addFaults ({ { Heard::ack, 0, 1 << 20, FaultKind::late, 3ms } });
+    addFaults ({ { Heard::request, 0, 1, FaultKind::held } });
 
     pickFromDeviceMenu (3);
     ASSERT_TRUE (shown->isTransferRunning());
@@ -35,9 +41,10 @@ TEST_F (DeviceWindow, ATransferFromTheDeviceMenuBlocksTheWindowUntilItsMessage)
     click (fileButton);
     EXPECT_TRUE (dialogs->exhausted());
     EXPECT_EQ (dialogs->asked.size(), 1u);
+    EXPECT_TRUE (shown->isTransferRunning());
 
+    keyboard->releaseHeld();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! shown->isTransferRunning(); }, 30000));
-    pumpMessages (20);
     EXPECT_EQ (shownBoxes->shown, juce::StringArray ("Info:Receive multi data completed."));
     EXPECT_TRUE (window->isCloseAllowed());
     writeDevicePicture (*shown, "result-message");

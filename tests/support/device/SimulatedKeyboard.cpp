@@ -1,6 +1,7 @@
 #include "SimulatedKeyboard.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 #include "Hex.h"
@@ -112,6 +113,19 @@ void SimulatedKeyboard::addFault (Fault fault)
     faults.push_back (std::move (fault));
 }
 
+void SimulatedKeyboard::releaseHeld()
+{
+    std::vector<MidiBytes> released;
+
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        released.swap (heldAnswers);
+    }
+
+    for (auto& a : released)
+        ports.deliver (inputId, std::move (a));
+}
+
 MidiBytes SimulatedKeyboard::global() const                 { const std::lock_guard<std::mutex> g (lock); return globalBlock; }
 void SimulatedKeyboard::setGlobal (const MidiBytes& bytes)  { const std::lock_guard<std::mutex> g (lock); globalBlock = bytes; }
 MidiBytes SimulatedKeyboard::multi (int index) const        { const std::lock_guard<std::mutex> g (lock); return multis.at (static_cast<size_t> (index)); }
@@ -219,6 +233,12 @@ void SimulatedKeyboard::hear (const MidiBytes& bytes)
 
             for (auto& a : answers)
                 a = mutate (std::move (a), fault);
+
+            if (fault->kind == Fault::Kind::held)
+            {
+                std::move (answers.begin(), answers.end(), std::back_inserter (heldAnswers));
+                answers.clear();
+            }
         }
     }
 
@@ -576,7 +596,7 @@ MidiBytes SimulatedKeyboard::mutate (MidiBytes message, const Fault* fault)
             message.insert (message.end(), fault->bytes.begin(), fault->bytes.end());
             break;
 
-        case K::noAnswer: case K::late: case K::nak: case K::wait: case K::cancel:
+        case K::noAnswer: case K::late: case K::held: case K::nak: case K::wait: case K::cancel:
         case K::endOfFileEarly: case K::endOfFileNever: case K::packetTwice:
             break;
     }

@@ -29,6 +29,7 @@ public:
         {
             noAnswer,        // the answer is lost on the way
             late,            // the answer arrives after delay
+            held,            // the answer waits until releaseHeld()
             nak, wait, cancel,   // answered with this handshake instead
             badChecksum,     // the packet sent has a wrong checksum
             lyingLength,     // the packet's length byte is one too many (its checksum fits it)
@@ -61,6 +62,9 @@ public:
     ~SimulatedKeyboard();
 
     void addFault (Fault fault);
+
+    // Sends the answers that held faults kept back, in order.
+    void releaseHeld();
 
     MidiBytes global() const;                      // the 128 bytes that travel
     void setGlobal (const MidiBytes& bytes);
@@ -130,6 +134,7 @@ private:
     Inbound inbound;
     Outbound outbound;
     std::vector<Fault> faults;
+    std::vector<MidiBytes> heldAnswers;
     std::map<Heard, int> occurrences;
     std::vector<std::string> tokens;
     std::vector<std::pair<Heard, Clock::time_point>> times;
