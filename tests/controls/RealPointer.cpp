@@ -66,8 +66,18 @@ void showAsWindow (juce::Component& component)
     // and a move made from outside, which the framework sees after that event,
     // tells when it has been handled.
     pumpMessagesUntil ([&] { peer->grabFocus(); return peer->isFocused(); }, 5000);
+    waitForEventsBefore (*peer);
+}
 
-    const auto moved = component.getScreenPosition() + juce::Point<int> (1, 1);
-    if (X11Windows::moveFromOutside (reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()), moved.x, moved.y))
-        pumpMessagesUntil ([&] { return component.getScreenPosition() == moved; }, 5000);
+bool waitForEventsBefore (juce::ComponentPeer& peer)
+{
+    // The first paint puts the window back where the framework last placed
+    // it, which would undo a move made before it: it is done first.
+    peer.performAnyPendingRepaintsNow();
+
+    auto& window = peer.getComponent();
+    const auto moved = window.getScreenPosition() + juce::Point<int> (1, 1);
+
+    return X11Windows::moveFromOutside (reinterpret_cast<std::uintptr_t> (peer.getNativeHandle()), moved.x, moved.y)
+        && pumpMessagesUntil ([&] { return window.getScreenPosition() == moved; }, 20000);
 }

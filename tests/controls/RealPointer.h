@@ -28,3 +28,8 @@ private:
 
 // Puts the component on the desktop as a plain window and waits until it shows.
 void showAsWindow (juce::Component& component);
+
+// Runs the message loop until the window has handled every event the window
+// system queued for it before the call (a move made from outside, seen after
+// them, tells when); false when that did not happen in time.
+bool waitForEventsBefore (juce::ComponentPeer& peer);

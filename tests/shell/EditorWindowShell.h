@@ -83,10 +83,7 @@ protected:
         auto* peer = window->getPeer();
         ASSERT_TRUE (pumpMessagesUntil ([&] { peer->grabFocus(); return peer->isFocused(); }));
 
-        const auto moved = window->getScreenPosition() + juce::Point<int> (1, 1);
-
-        if (X11Windows::moveFromOutside (reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()), moved.x, moved.y))
-            pumpMessagesUntil ([&] { return window->getScreenPosition() == moved; });
+        ASSERT_TRUE (waitForEventsBefore (*peer));
 
         // The focus event gives the window's components the keyboard focus
         // once it has been handled.
