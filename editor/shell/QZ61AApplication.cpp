@@ -7,12 +7,38 @@
 
 #include <utility>
 
+namespace
+{
+    juce::Typeface::Ptr embeddedTypeface()
+    {
+        return juce::Typeface::createSystemTypefaceFor (BinaryData::CantarellRegular_otf,
+                                                        static_cast<size_t> (BinaryData::CantarellRegular_otfSize));
+    }
+}
+
+QZ61AApplication::QZ61AApplication (std::function<ShellPlatform()> platformForWindow)
+    : makePlatform (std::move (platformForWindow))
+{
+}
+
 void QZ61AApplication::initialise (const juce::String&)
 {
     mainWindow.reset();
     // Before the main component, which gives it the embedded typeface.
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+
+    // A field keeps the typeface its font found when its text was first laid
+    // out, so the embedded one is the default before the main component makes
+    // its fields. The name comes first: the main component setting it again
+    // then keeps the typeface.
+    if (! isWindows8())
+    {
+        lookAndFeel.setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
+        lookAndFeel.setDefaultSansSerifTypeface (embeddedTypeface());
+    }
+
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(),
+                                               makePlatform != nullptr ? makePlatform() : ShellPlatform::forProgram());
 }
 
 void QZ61AApplication::shutdown()
@@ -37,8 +63,7 @@ QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatfor
 
     content = new MainComponent (std::move (platform));
 
-    content->setUiTypeface (juce::Typeface::createSystemTypefaceFor (BinaryData::CantarellRegular_otf,
-                                                                      static_cast<size_t> (BinaryData::CantarellRegular_otfSize)));
+    content->setUiTypeface (embeddedTypeface());
     content->mainWindow = this;
 
     content->setCloseAllowed = [this] (bool allowed) { closeAllowed = allowed; };

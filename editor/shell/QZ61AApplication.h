@@ -5,6 +5,7 @@
 #include "shell/ShellPlatform.h"
 #include "shell/AlertBoxLook.h"
 
+#include <functional>
 #include <memory>
 
 class MainComponent;
@@ -17,6 +18,9 @@ public:
     static constexpr const char* applicationVersion = "1.0.25";
 
     QZ61AApplication() = default;
+    // The main window gets this platform instead of the program's: tests
+    // start the application against a simulated keyboard.
+    explicit QZ61AApplication (std::function<ShellPlatform()> platformForWindow);
 
     const juce::String getApplicationName() override        { return applicationName; }
     const juce::String getApplicationVersion() override     { return version; }
@@ -60,8 +64,11 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };
 
+    MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
+
 private:
     const juce::String version { applicationVersion };
+    std::function<ShellPlatform()> makePlatform;
     // The default look of every window and alert; outlives the main window.
     AlertBoxLook lookAndFeel;
     std::unique_ptr<MainWindow> mainWindow;

@@ -1,7 +1,8 @@
 // The whole road of the editor in its window on a real display, with the
 // framework's own pointer, against the simulated keyboard: connect, edit,
-// send, play, back to Edit Mode, exit. With QZ61_README_SHOTS naming a folder
-// it also writes the README's two pictures there.
+// send, play, back to Edit Mode, exit. The window comes from the
+// application's own start-up, as in the program. With QZ61_README_SHOTS
+// naming a folder it also writes the README's two pictures there.
 #include "EditorWindowShell.h"
 
 #include "controls/CustomComboBoxItemList.h"
@@ -38,6 +39,8 @@ namespace
     class Road : public EditorWindowShell
     {
     protected:
+        Road()                              { throughApplication = true; }
+
         size_t heardBefore = 0;
 
         void markHeard()                    { heardBefore = keyboard->log().size(); }
