@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace X11Windows
 {
@@ -37,29 +38,38 @@ namespace X11Windows
         return name;
     }
 
-    // The first mapped top-level window with this name, or 0.
-    inline Window findViewable (Display* display, const std::string& name)
+    // Every mapped top-level window.
+    inline std::vector<Window> viewableWindows (Display* display)
     {
-        Window root = 0, parent = 0, *children = nullptr, found = 0;
+        Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
+        std::vector<Window> viewable;
 
         if (! XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count))
-            return 0;
+            return viewable;
 
-        for (unsigned i = 0; i < count && found == 0; ++i)
+        for (unsigned i = 0; i < count; ++i)
         {
             XWindowAttributes attributes {};
 
-            if (windowName (display, children[i]) == name
-                && XGetWindowAttributes (display, children[i], &attributes)
-                && attributes.map_state == IsViewable)
-                found = children[i];
+            if (XGetWindowAttributes (display, children[i], &attributes) && attributes.map_state == IsViewable)
+                viewable.push_back (children[i]);
         }
 
         if (children != nullptr)
             XFree (children);
 
-        return found;
+        return viewable;
+    }
+
+    // The first mapped top-level window with this name, or 0.
+    inline Window findViewable (Display* display, const std::string& name)
+    {
+        for (const auto window : viewableWindows (display))
+            if (windowName (display, window) == name)
+                return window;
+
+        return 0;
     }
 
     // Polls until the window shows or the time is up; 0 when it did not show.
