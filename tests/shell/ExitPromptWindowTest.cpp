@@ -60,16 +60,6 @@ namespace
         return allChannels (pixelsOf (d, w, 1260, 660, 1, 1), [] (unsigned char c) { return c >= 200; });
     }
 
-    // A top-level window that was not there before; 0 while there is none.
-    Window newWindow (Display* d, const std::vector<Window>& before)
-    {
-        for (const auto w : X11Windows::viewableWindows (d))
-            if (std::find (before.begin(), before.end(), w) == before.end())
-                return w;
-
-        return 0;
-    }
-
     // XDG_DATA_HOME for the life of the object, then as it was.
     class DataHome
     {
@@ -106,7 +96,7 @@ protected:
     }
 
     // Starts the editor, edits a value, opens File > Exit and answers the
-    // prompt with Escape, the pointer at rest outside the editor's windows.
+    // prompt with Escape, the pointer at rest away from the prompt.
     void exitWithEscape()
     {
         ScratchFolder folder ("qz61-exit-prompt");
@@ -124,34 +114,37 @@ protected:
         // answers it: not while the logo's fading repaints the window.
         ASSERT_TRUE (pollUntil ([&] { return logoGone (d, window); }, 20s));
 
+        const auto reaction = [&] (const std::function<bool()>& reacted)
+        {
+            return X11Input::waitForReaction (d, window, reacted, 20s);
+        };
+
         // An edit: Global Settings' Transposition from 0 to 1, through its list.
         const auto transposition = [&] { return pixelsOf (d, window, 352, 90, 170, 20); };
         const auto listArea = [&] { return pixelsOf (d, window, 350, 115, 190, 200); };
         const auto shownTransposition = transposition();
         const auto closedList = listArea();
         X11Input::clickAt (d, window, 450, 100);
-        ASSERT_TRUE (pollUntil ([&] { return listArea() != closedList; }, 20s)) << "the list did not open";
+        ASSERT_TRUE (reaction ([&] { return listArea() != closedList; })) << "the list did not open";
         X11Input::clickAt (d, window, 450, 145);
-        ASSERT_TRUE (pollUntil ([&] { return transposition() != shownTransposition; }, 20s)) << "the choice did not show";
+        ASSERT_TRUE (reaction ([&] { return transposition() != shownTransposition; })) << "the choice did not show";
 
         // File > Exit: the menu's last item, chosen with the keys.
-        const auto windowsBefore = X11Windows::viewableWindows (d);
         X11Input::clickAt (d, window, 155, 29);
-        ASSERT_TRUE (pollUntil ([&] { return newWindow (d, windowsBefore) != 0; }, 20s)) << "the File menu did not open";
+        ASSERT_TRUE (reaction ([&] { return X11Windows::findViewable (d, "menu") != 0; })) << "the File menu did not open";
         X11Input::pressKey (d, XK_Up);
         X11Input::pressKey (d, XK_Return);
 
-        const auto prompt = X11Windows::waitForViewable (d, "Info", 20s);
-        ASSERT_NE (prompt, 0u) << "the exit prompt did not show";
-        XWindowAttributes box {};
-        ASSERT_TRUE (XGetWindowAttributes (d, prompt, &box));
-        ASSERT_TRUE (pollUntil ([&] { return painted (d, prompt, box.width / 2, box.height / 2); }, 20s));
+        ASSERT_TRUE (reaction ([&] { return X11Windows::findViewable (d, "Info") != 0; })) << "the exit prompt did not show";
         EXPECT_FALSE (workingCopy.exists());
 
-        // No pointer event follows the prompt's closing.
-        X11Input::movePointerTo (d, 0, 0);
+        // The pointer rests on the editor, away from the prompt, so that no
+        // pointer event follows the prompt's closing; then Escape.
+        X11Input::movePointerTo (d, window, 60, 200);
         X11Input::pressKey (d, XK_Escape);
+        ASSERT_TRUE (reaction ([&] { return X11Windows::findViewable (d, "Info") == 0; })) << "the prompt did not close";
 
+        // From here on the program is left alone.
         ASSERT_EQ (editor.waitForExit (30s), 0) << "-1: still running after Escape on the exit prompt";
 
         // As Cancel: nothing saved through a chooser, the edit kept in the working copy.
