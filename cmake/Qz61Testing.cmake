@@ -7,19 +7,21 @@ set(QZ61_TEST_LABELS "" CACHE STRING
 # not the programs and benchmarks that they do not run.
 add_custom_target(qz61_tests)
 
-# qz61_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [LABELS <labels...>])
+# qz61_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [LABELS <labels...>] [OWN_MAIN])
 #
 # One GoogleTest executable on the shared test main (JUCE GUI initialiser,
-# private data folder). Labels: "gui" opens real windows; each such test runs
-# on an Xvfb display of its own (scripts/with-own-display, set as the target's
-# emulator, which gtest_discover_tests puts before the test), since windows on
-# one display race with other tests' pointer, focus and window-tree queries.
+# private data folder, the embedded typeface); with OWN_MAIN one of the
+# sources holds the executable's main instead. Labels: "gui" opens real
+# windows; each such test runs on an Xvfb display of its own
+# (scripts/with-own-display, set as the target's emulator, which
+# gtest_discover_tests puts before the test), since windows on one display
+# race with other tests' pointer, focus and window-tree queries.
 # "threaded"
 # tests also run in the ThreadSanitizer build. A test that finds no hardware
 # to talk to exits with 77 and counts as skipped; one that runs past its
 # time-out fails instead of stalling the run.
 function(qz61_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
 
     set(wanted TRUE)
     if(QZ61_TEST_LABELS)
@@ -39,6 +41,9 @@ function(qz61_add_test name)
         add_executable(${name} ${ARG_SOURCES})
     endif()
     target_link_libraries(${name} PRIVATE qz61_test_support ${ARG_LIBRARIES} qz61_warnings)
+    if(NOT ARG_OWN_MAIN)
+        target_link_libraries(${name} PRIVATE qz61_test_main)
+    endif()
     qz61_build_fast(${name} TESTS)
     if(NOT wanted)
         return()

@@ -15,6 +15,7 @@ NumTextEditor::NumTextEditor()
     setColour (juce::TextEditor::textColourId, Palette::amber);
     setColour (juce::TextEditor::highlightedTextColourId, juce::Colours::white);
     setColour (juce::TextEditor::outlineColourId, Palette::invisible);
+    setColour (juce::TextEditor::focusedOutlineColourId, Palette::invisible);
     setMouseCursor (juce::MouseCursor::NormalCursor);
     setJustification (juce::Justification::centred);
     setInputRestrictions (maxDigits, "0123456789");

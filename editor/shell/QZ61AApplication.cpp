@@ -7,12 +7,42 @@
 
 #include <utility>
 
+namespace
+{
+    juce::Typeface::Ptr embeddedTypeface()
+    {
+        return juce::Typeface::createSystemTypefaceFor (BinaryData::CantarellRegular_otf,
+                                                        static_cast<size_t> (BinaryData::CantarellRegular_otfSize));
+    }
+
+    // How long quitNow runs the message loop at most; the quit, posted just
+    // before, arrives in its first round.
+    constexpr int quitDeliveryMs = 1000;
+}
+
+QZ61AApplication::QZ61AApplication (std::function<ShellPlatform()> platformForWindow)
+    : makePlatform (std::move (platformForWindow))
+{
+}
+
 void QZ61AApplication::initialise (const juce::String&)
 {
     mainWindow.reset();
     // Before the main component, which gives it the embedded typeface.
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+
+    // A field keeps the typeface its font found when its text was first laid
+    // out, so the embedded one is the default before the main component makes
+    // its fields. The name comes first: the main component setting it again
+    // then keeps the typeface.
+    if (! isWindows8())
+    {
+        lookAndFeel.setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
+        lookAndFeel.setDefaultSansSerifTypeface (embeddedTypeface());
+    }
+
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(),
+                                               makePlatform != nullptr ? makePlatform() : ShellPlatform::forProgram());
 }
 
 void QZ61AApplication::shutdown()
@@ -26,7 +56,19 @@ void QZ61AApplication::systemRequestedQuit()
     if (mainWindow != nullptr)
         mainWindow->getMainComponent().keepEditsForNextStart();
 
+    quitNow();
+}
+
+void QZ61AApplication::quitNow()
+{
     quit();
+
+    // The framework's outer loop takes the last round run inside one of its
+    // rounds for its own: after a modal loop (a menu, the exit prompt) ended
+    // with a round that found nothing, it misses the quit and sleeps until the
+    // next event; after a quit nothing more is posted, so the program would
+    // wait for the pointer to move. The round run here delivers the quit.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (quitDeliveryMs);
 }
 
 QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatform platform)
@@ -37,8 +79,7 @@ QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatfor
 
     content = new MainComponent (std::move (platform));
 
-    content->setUiTypeface (juce::Typeface::createSystemTypefaceFor (BinaryData::CantarellRegular_otf,
-                                                                      static_cast<size_t> (BinaryData::CantarellRegular_otfSize)));
+    content->setUiTypeface (embeddedTypeface());
     content->mainWindow = this;
 
     content->setCloseAllowed = [this] (bool allowed) { closeAllowed = allowed; };
@@ -48,7 +89,7 @@ QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatfor
     {
         // The exit prompt has run: nothing more to keep.
         if (juce::JUCEApplicationBase::getInstance() != nullptr)
-            juce::JUCEApplicationBase::quit();
+            quitNow();
     };
 
     setContentOwned (content, true);

@@ -5,6 +5,7 @@
 #include "shell/ShellPlatform.h"
 #include "shell/AlertBoxLook.h"
 
+#include <functional>
 #include <memory>
 
 class MainComponent;
@@ -17,6 +18,9 @@ public:
     static constexpr const char* applicationVersion = "1.0.25";
 
     QZ61AApplication() = default;
+    // The main window gets this platform instead of the program's: tests
+    // start the application against a simulated keyboard.
+    explicit QZ61AApplication (std::function<ShellPlatform()> platformForWindow);
 
     const juce::String getApplicationName() override        { return applicationName; }
     const juce::String getApplicationVersion() override     { return version; }
@@ -27,6 +31,9 @@ public:
     void anotherInstanceStarted (const juce::String&) override {}
     // Quits at once, without the exit prompt; edits go to the working copy.
     void systemRequestedQuit() override;
+
+    // Ends the message loop, and returns once the loop has taken the quit.
+    static void quitNow();
 
     class MyVersionWindow;
 
@@ -60,8 +67,11 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };
 
+    MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
+
 private:
     const juce::String version { applicationVersion };
+    std::function<ShellPlatform()> makePlatform;
     // The default look of every window and alert; outlives the main window.
     AlertBoxLook lookAndFeel;
     std::unique_ptr<MainWindow> mainWindow;

@@ -37,7 +37,13 @@ class EditorWindowShell : public KeyboardShell
 {
 protected:
     const char* windowName = "QZ61 editor window test";
-    std::unique_ptr<QZ61AApplication::MainWindow> window;
+    // Set before SetUp: the window is the application's, made by its own
+    // start-up (its look and typeface included), with the fixture's platform.
+    // Only in a test executable whose main starts the framework as the program does.
+    bool throughApplication = false;
+    std::unique_ptr<QZ61AApplication> application;
+    std::unique_ptr<QZ61AApplication::MainWindow> ownWindow;
+    QZ61AApplication::MainWindow* window = nullptr;
     MainComponent* shown = nullptr;
     std::unique_ptr<RealPointer> pointer;
     std::unique_ptr<MessageBoxes> shownBoxes;
@@ -63,9 +69,27 @@ protected:
     void openWindow()
     {
         closeWindow();
-        auto p = platform();
-        useTestTimings (p);
-        window = std::make_unique<QZ61AApplication::MainWindow> (windowName, std::move (p));
+
+        const auto testPlatform = [this]
+        {
+            auto p = platform();
+            useTestTimings (p);
+            return p;
+        };
+
+        if (throughApplication)
+        {
+            application = std::make_unique<QZ61AApplication> (testPlatform);
+            ASSERT_TRUE (static_cast<juce::JUCEApplicationBase&> (*application).initialiseApp());
+            window = application->getMainWindow();
+        }
+        else
+        {
+            ownWindow = std::make_unique<QZ61AApplication::MainWindow> (windowName, testPlatform());
+            window = ownWindow.get();
+        }
+
+        ASSERT_NE (window, nullptr);
         shown = &window->getMainComponent();
         shown->quitApplication = [this] { ++quitCalls; };
         shownBoxes = std::make_unique<MessageBoxes> (*shown);
@@ -94,8 +118,14 @@ protected:
     {
         pointer.reset();
         shownBoxes.reset();
-        window.reset();
         shown = nullptr;
+        window = nullptr;
+        ownWindow.reset();
+
+        if (application != nullptr)
+            application->shutdownApp();
+
+        application.reset();
     }
 
     void click (juce::Point<int> at)

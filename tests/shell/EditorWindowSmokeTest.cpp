@@ -16,13 +16,11 @@
 namespace
 {
     using Clock = std::chrono::steady_clock;
-
-    struct DisplayCloser { void operator() (Display* d) const { XCloseDisplay (d); } };
 }
 
 TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
 {
-    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+    const auto display = X11Windows::connect();
     if (display == nullptr)
         GTEST_SKIP() << "no X display";
 
@@ -108,7 +106,7 @@ TEST (EditorWindow, WithoutMidiPortsSaysSoOnceAndNoAlsaErrors)
     if (::access ("/dev/snd/seq", F_OK) == 0)
         GTEST_SKIP() << "this machine has an ALSA sequencer";
 
-    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+    const auto display = X11Windows::connect();
     if (display == nullptr)
         GTEST_SKIP() << "no X display";
 

@@ -1,7 +1,8 @@
 // The whole road of the editor in its window on a real display, with the
 // framework's own pointer, against the simulated keyboard: connect, edit,
-// send, play, back to Edit Mode, exit. With QZ61_README_SHOTS naming a folder
-// it also writes the README's two pictures there.
+// send, play, back to Edit Mode, exit. The window comes from the
+// application's own start-up, as in the program. With QZ61_README_SHOTS
+// naming a folder it also writes the README's two pictures there.
 #include "EditorWindowShell.h"
 
 #include "controls/CustomComboBoxItemList.h"
@@ -12,23 +13,13 @@ using namespace ShellTesting;
 
 namespace
 {
-    bool showsSplash (juce::Component& c)
-    {
-        for (auto* child : c.getChildren())
-            if (dynamic_cast<juce::JUCESplashScreen*> (child) != nullptr || showsSplash (*child))
-                return true;
-
-        return false;
-    }
-
     void writeReadmePicture (juce::Component& window, const juce::String& fileName)
     {
         if (TestPictures::pathFrom ("QZ61_README_SHOTS") == juce::File())
             return;
 
         // The framework's start-up logo goes after a few seconds; the pictures show the editor alone.
-        pumpMessagesUntil ([&] { return ! showsSplash (window); }, 10000);
-        pumpMessages (50);
+        pumpMessagesUntil ([&] { return ! EditorWindowTesting::showsSplash (window); }, 30000);
 
         TestPictures::writeInto ("QZ61_README_SHOTS", fileName, window.createComponentSnapshot (window.getLocalBounds(), true));
     }
@@ -38,6 +29,8 @@ namespace
     class Road : public EditorWindowShell
     {
     protected:
+        Road()                              { throughApplication = true; }
+
         size_t heardBefore = 0;
 
         void markHeard()                    { heardBefore = keyboard->log().size(); }

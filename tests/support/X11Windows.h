@@ -8,14 +8,23 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace X11Windows
 {
     // How long a program started by a test may take to show its window: a
     // busy machine, or a sanitizer build, starts it slowly.
     constexpr std::chrono::seconds programStartCeiling { 60 };
+
+    struct DisplayCloser { void operator() (Display* d) const { XCloseDisplay (d); } };
+
+    // A connection of the test's own to the display, closed when it goes.
+    using Connection = std::unique_ptr<Display, DisplayCloser>;
+
+    inline Connection connect() { return Connection (XOpenDisplay (nullptr)); }
 
     // Other programs' windows come and go while the window tree is walked;
     // Xlib's own handler would end the process at the first one that vanished.
@@ -41,29 +50,38 @@ namespace X11Windows
         return name;
     }
 
-    // The first mapped top-level window with this name, or 0.
-    inline Window findViewable (Display* display, const std::string& name)
+    // Every mapped top-level window.
+    inline std::vector<Window> viewableWindows (Display* display)
     {
-        Window root = 0, parent = 0, *children = nullptr, found = 0;
+        Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
+        std::vector<Window> viewable;
 
         if (! XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count))
-            return 0;
+            return viewable;
 
-        for (unsigned i = 0; i < count && found == 0; ++i)
+        for (unsigned i = 0; i < count; ++i)
         {
             XWindowAttributes attributes {};
 
-            if (windowName (display, children[i]) == name
-                && XGetWindowAttributes (display, children[i], &attributes)
-                && attributes.map_state == IsViewable)
-                found = children[i];
+            if (XGetWindowAttributes (display, children[i], &attributes) && attributes.map_state == IsViewable)
+                viewable.push_back (children[i]);
         }
 
         if (children != nullptr)
             XFree (children);
 
-        return found;
+        return viewable;
+    }
+
+    // The first mapped top-level window with this name, or 0.
+    inline Window findViewable (Display* display, const std::string& name)
+    {
+        for (const auto window : viewableWindows (display))
+            if (windowName (display, window) == name)
+                return window;
+
+        return 0;
     }
 
     // Polls until the window shows or the time is up; 0 when it did not show.
@@ -89,13 +107,12 @@ namespace X11Windows
     // tells when those have all been handled.
     inline bool moveFromOutside (unsigned long window, int x, int y)
     {
-        Display* display = XOpenDisplay (nullptr);
+        const auto display = connect();
         if (display == nullptr)
             return false;
 
-        XMoveWindow (display, static_cast<Window> (window), x, y);
-        XSync (display, False);
-        XCloseDisplay (display);
+        XMoveWindow (display.get(), static_cast<Window> (window), x, y);
+        XSync (display.get(), False);
         return true;
     }
 }

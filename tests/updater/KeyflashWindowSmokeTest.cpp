@@ -9,16 +9,11 @@
 #include <chrono>
 #include <memory>
 
-namespace
-{
-    struct DisplayCloser { void operator() (Display* d) const { XCloseDisplay (d); } };
-}
-
 // Fixed at 560 x 250: its size hints' minimum and maximum are that size, so a
 // window manager offers neither a maximise button nor a resize border.
 TEST (KeyflashWindow, TellsTheWindowManagerItIsNotResizable)
 {
-    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+    const auto display = X11Windows::connect();
     if (display == nullptr)
         GTEST_SKIP() << "no X display";
 
