@@ -32,6 +32,14 @@ endfunction()
 _qz61_add_pch_base(qz61_framework_pch)
 target_precompile_headers(qz61_framework_pch PRIVATE ${_qz61_pch_headers})
 
+# A sanitizer build's tests and their helpers are compiled unoptimised: they
+# take half the time to compile, and the code under test keeps -O1.
+function(_qz61_unoptimised_under_sanitizers target)
+    if(QZ61_SANITIZE)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()
+
 function(qz61_build_fast target)
     cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
 
@@ -43,7 +51,10 @@ function(qz61_build_fast target)
         if(NOT TARGET qz61_test_pch)
             _qz61_add_pch_base(qz61_test_pch GTest::gtest GTest::gmock)
             target_precompile_headers(qz61_test_pch PRIVATE ${_qz61_pch_headers} <gtest/gtest.h> <gmock/gmock.h>)
+            _qz61_unoptimised_under_sanitizers(qz61_test_pch)
         endif()
+
+        _qz61_unoptimised_under_sanitizers(${target})
     endif()
 
     target_precompile_headers(${target} REUSE_FROM ${base})

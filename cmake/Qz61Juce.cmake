@@ -42,6 +42,12 @@ set_target_properties(qz61_juce PROPERTIES
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
 
+# The undefined-behaviour checks are for our code: in the framework they
+# would report only its own faults, and they cost a third of its build.
+if("undefined" IN_LIST QZ61_SANITIZE)
+    target_compile_options(qz61_juce PRIVATE -fno-sanitize=undefined)
+endif()
+
 # Our own code compiles with the framework's recommended warnings.
 add_library(qz61_warnings INTERFACE)
 target_link_libraries(qz61_warnings INTERFACE juce::juce_recommended_warning_flags)

@@ -18,6 +18,24 @@ namespace
 }
 #endif
 
+// The first typeface made has the framework open every font file of the
+// machine, which takes most of a test process's start. The tests draw only
+// the embedded typeface, so the framework is shown an empty font folder; the
+// programs that tests start as children look for their fonts as usual.
+namespace
+{
+    juce::Typeface::Ptr embeddedTypefaceAlone()
+    {
+        ScratchFolder noFonts ("qz61-test-fonts");
+        ::setenv ("JUCE_FONT_PATH", noFonts.path().toRawUTF8(), 1);
+
+        auto typeface = juce::Typeface::createSystemTypefaceFor (BinaryData::CantarellRegular_otf,
+                                                                 static_cast<size_t> (BinaryData::CantarellRegular_otfSize));
+        ::unsetenv ("JUCE_FONT_PATH");
+        return typeface;
+    }
+}
+
 // Every test process runs with the framework initialised for GUI work, with
 // its own data folder, so no test ever reads or writes the real home, and
 // with the editor's embedded typeface. Tests of a program's own look install it.
@@ -41,8 +59,7 @@ int main (int argc, char** argv)
     // fonts this machine happens to have. The name comes first: setting it
     // again, as the main component does, then keeps the typeface.
     lookAndFeel.setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
-    lookAndFeel.setDefaultSansSerifTypeface (juce::Typeface::createSystemTypefaceFor (
-        BinaryData::CantarellRegular_otf, static_cast<size_t> (BinaryData::CantarellRegular_otfSize)));
+    lookAndFeel.setDefaultSansSerifTypeface (embeddedTypefaceAlone());
 
     return RUN_ALL_TESTS();
 }
