@@ -3,6 +3,7 @@
 #include "KeyboardShell.h"
 
 #include "RealPointer.h"
+#include "controls/CustomComboBoxItemList.h"
 #include "shell/QZ61AApplication.h"
 #include "support/TestPictures.h"
 #include "support/X11Windows.h"
@@ -181,5 +182,16 @@ protected:
     juce::Point<int> centreOf (juce::Component& child) const
     {
         return shown->getLocalArea (child.getParentComponent(), child.getBounds()).getCentre();
+    }
+
+    // Opens a combo box's list with the pointer and clicks one of its rows.
+    void chooseRow (CustomComboBox& box, int row)
+    {
+        click (centreOf (box));
+        ASSERT_TRUE (box.isListShown());
+        auto* list = box.getItemList();
+        const auto area = shown->getLocalArea (list, list->getLocalBounds());
+        click ({ area.getCentreX(), area.getY() + 22 * row + 11 });
+        ASSERT_FALSE (box.isListShown());
     }
 };

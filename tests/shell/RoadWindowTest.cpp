@@ -52,17 +52,6 @@ namespace
                 return false;
             });
         }
-
-        // Opens a combo box's list with the pointer and clicks one of its rows.
-        void chooseRow (CustomComboBox& box, int row)
-        {
-            click (centreOf (box));
-            ASSERT_TRUE (box.isListShown());
-            auto* list = box.getItemList();
-            const auto area = shown->getLocalArea (list, list->getLocalBounds());
-            click ({ area.getCentreX(), area.getY() + 22 * row + 11 });
-            ASSERT_FALSE (box.isListShown());
-        }
     };
 }
 

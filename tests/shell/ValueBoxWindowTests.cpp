@@ -71,17 +71,6 @@ namespace
             EXPECT_NEAR (ink.toFloat().getCentreY(), box.toFloat().getCentreY(), 3.0f) << where;
         }
 
-        // Opens a combo box's list with the pointer and clicks one of its rows.
-        void chooseRow (CustomComboBox& box, int row)
-        {
-            click (centreOf (box));
-            ASSERT_TRUE (box.isListShown());
-            auto* list = box.getItemList();
-            const auto area = shown->getLocalArea (list, list->getLocalBounds());
-            click ({ area.getCentreX(), area.getY() + 22 * row + 11 });
-            ASSERT_FALSE (box.isListShown());
-        }
-
         // The field's edge, two pixels wide, where a frame would be drawn.
         static std::vector<juce::Colour> edgeOf (const juce::Image& picture)
         {
