@@ -658,7 +658,10 @@ TEST_F (Transfers, QuittingDuringATransferCancelsItAndKeepsTheEdits)
         boxes.reset();
         main.reset();
 
-        EXPECT_GE (keyboard->countOf (Heard::cancel), 1);
+        // A quit between two multis owes the keyboard nothing; one in the
+        // middle of a multi owes it the cancel.
+        EXPECT_FALSE (keyboard->inTransfer()) << "left in the middle of a transfer, heard "
+                                              << keyboard->countOf (Heard::cancel) << " cancels";
         const auto requests = keyboard->countOf (Heard::request);
         EXPECT_LE (requests, 4);
         EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), *atQuit));

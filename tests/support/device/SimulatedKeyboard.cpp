@@ -132,6 +132,7 @@ MidiBytes SimulatedKeyboard::multi (int index) const        { const std::lock_gu
 void SimulatedKeyboard::setMulti (int i, const MidiBytes& b){ const std::lock_guard<std::mutex> g (lock); multis.at (static_cast<size_t> (i)) = b; }
 void SimulatedKeyboard::setCurrentMulti (int index)         { const std::lock_guard<std::mutex> g (lock); currentMulti = index; }
 int SimulatedKeyboard::blocksStored() const                 { const std::lock_guard<std::mutex> g (lock); return stored; }
+bool SimulatedKeyboard::inTransfer() const                  { const std::lock_guard<std::mutex> g (lock); return inbound.active || outbound.active; }
 std::vector<std::string> SimulatedKeyboard::log() const     { const std::lock_guard<std::mutex> g (lock); return tokens; }
 std::vector<SimulatedKeyboard::PlayEvent> SimulatedKeyboard::playEvents() const { const std::lock_guard<std::mutex> g (lock); return events; }
 std::vector<std::string> SimulatedKeyboard::surprises() const  { const std::lock_guard<std::mutex> g (lock); return surprising; }

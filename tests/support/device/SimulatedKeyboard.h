@@ -73,6 +73,9 @@ public:
     void setCurrentMulti (int index);
     int blocksStored() const;                      // blocks the editor sent that were taken whole
 
+    // Between a request and the end of its exchange (EndOfFile or Cancel).
+    bool inTransfer() const;
+
     // One token per message heard: "req", "hdr", "p<n>", "eof", "ack", "nak", "can",
     // "wait", "edit", "play", "hand", "event", or "?" for anything else.
     std::vector<std::string> log() const;
