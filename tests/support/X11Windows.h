@@ -50,26 +50,44 @@ namespace X11Windows
         return name;
     }
 
-    // Every mapped top-level window.
-    inline std::vector<Window> viewableWindows (Display* display)
+    inline std::vector<Window> childrenOf (Display* display, Window window)
     {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
-        std::vector<Window> viewable;
+        std::vector<Window> found;
 
-        if (! XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count))
-            return viewable;
-
-        for (unsigned i = 0; i < count; ++i)
+        if (XQueryTree (display, window, &root, &parent, &children, &count) && children != nullptr)
         {
-            XWindowAttributes attributes {};
-
-            if (XGetWindowAttributes (display, children[i], &attributes) && attributes.map_state == IsViewable)
-                viewable.push_back (children[i]);
+            found.assign (children, children + count);
+            XFree (children);
         }
 
-        if (children != nullptr)
-            XFree (children);
+        return found;
+    }
+
+    inline bool isViewable (Display* display, Window window)
+    {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes (display, window, &attributes) && attributes.map_state == IsViewable;
+    }
+
+    // Every mapped top-level window: the children of the root and, under a
+    // window manager, the programs' windows inside its frames.
+    inline std::vector<Window> viewableWindows (Display* display)
+    {
+        std::vector<Window> viewable;
+
+        for (const auto top : childrenOf (display, DefaultRootWindow (display)))
+        {
+            if (! isViewable (display, top))
+                continue;
+
+            viewable.push_back (top);
+
+            for (const auto framed : childrenOf (display, top))
+                if (isViewable (display, framed))
+                    viewable.push_back (framed);
+        }
 
         return viewable;
     }
