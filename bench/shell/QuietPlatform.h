@@ -12,11 +12,11 @@ namespace QuietPlatform
     public:
         explicit Dialogs (bool answerOk) : ok (answerOk) {}
 
-        int showItemMenu (const std::vector<MenuItem>&, juce::Component&) override                     { return -1; }
-        bool askOkCancel (const juce::String&, const juce::String&, Icon) override                     { return ok; }
-        void showAlert (const juce::String&, const juce::String&) override                             {}
-        std::optional<juce::File> chooseFileToOpen (const juce::String&, const juce::String&) override { return {}; }
-        std::optional<juce::File> chooseFileToSave (const juce::String&, const juce::String&) override { return {}; }
+        void showItemMenu (const std::vector<MenuItem>&, juce::Component&, Chosen then) override                 { then (-1); }
+        void askOkCancel (const juce::String&, const juce::String&, Icon, Answered then) override                { then (ok); }
+        void showAlert (const juce::String&, const juce::String&) override                                       {}
+        void chooseFileToOpen (const juce::String&, const juce::String&, FileChosen then) override               { then ({}); }
+        void chooseFileToSave (const juce::String&, const juce::String&, FileChosen then) override               { then ({}); }
 
     private:
         bool ok;

@@ -2,12 +2,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
-// The dialogs the main window asks through: its menus, the exit prompt, the
-// connect dialog's alerts and the file choosers. Each call but showAlert
-// returns when the user has answered.
+// The dialogs the main window asks through: its menus, the prompts, the
+// connect dialog's alerts and the file choosers. None runs a loop of its
+// own inside the caller: each call returns at once and hands the user's
+// answer to its continuation on the message thread, later or (for a
+// scripted answer) before it returns. Message thread only.
 class Dialogs
 {
 public:
@@ -17,42 +20,46 @@ public:
         bool enabled = true;
     };
 
+    using Chosen = std::function<void (int index)>;
+    using Answered = std::function<void (bool ok)>;
+    using FileChosen = std::function<void (std::optional<juce::File>)>;
+
     virtual ~Dialogs() = default;
 
     // Shows the items as a menu attached to the component; the index of the
     // chosen item, or -1 when the menu was dismissed. A disabled item cannot be chosen.
-    virtual int showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo) = 0;
+    virtual void showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo, Chosen then) = 0;
 
     // A menu whose items are all enabled.
-    int showMenu (const juce::StringArray& items, juce::Component& attachedTo)
+    void showMenu (const juce::StringArray& items, juce::Component& attachedTo, Chosen then)
     {
         std::vector<MenuItem> all;
 
         for (const auto& item : items)
             all.push_back ({ item, true });
 
-        return showItemMenu (all, attachedTo);
+        showItemMenu (all, attachedTo, std::move (then));
     }
 
     enum class Icon { none, warning };
 
-    // A modal box with the buttons "OK" and "Cancel"; true for "OK".
-    virtual bool askOkCancel (const juce::String& title, const juce::String& message, Icon icon) = 0;
+    // A box with the buttons "OK" and "Cancel"; true for "OK".
+    virtual void askOkCancel (const juce::String& title, const juce::String& message, Icon icon, Answered then) = 0;
 
     // The same box without an icon.
-    bool askOkCancel (const juce::String& title, const juce::String& message)
+    void askOkCancel (const juce::String& title, const juce::String& message, Answered then)
     {
-        return askOkCancel (title, message, Icon::none);
+        askOkCancel (title, message, Icon::none, std::move (then));
     }
 
-    // A box without an icon and with one button, shown without waiting for it.
+    // A box without an icon and with one button; nothing waits for it.
     virtual void showAlert (const juce::String& title, const juce::String& message) = 0;
 
     // Patterns are separated by semicolons, as in "*.qz6;*.QZ6". The choosers
     // start in the user's home folder. Empty when cancelled.
-    virtual std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::String& patterns) = 0;
+    virtual void chooseFileToOpen (const juce::String& title, const juce::String& patterns, FileChosen then) = 0;
 
     // Asks before an existing file is chosen. A name without one of the
     // patterns' extensions gets the first one's. Empty when cancelled.
-    virtual std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::String& patterns) = 0;
+    virtual void chooseFileToSave (const juce::String& title, const juce::String& patterns, FileChosen then) = 0;
 };

@@ -13,13 +13,17 @@ namespace
 
     // The framework's own question before a file is overwritten, for a file
     // that the chooser did not ask about.
-    bool mayOverwrite (const juce::File& file)
+    void askToOverwrite (const juce::File& file, Dialogs::Answered then)
     {
-        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon,
-                                                   TRANS ("File already exists"),
-                                                   TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName())
-                                                       + "\n\n" + TRANS ("Are you sure you want to overwrite it?"),
-                                                   TRANS ("Overwrite"), TRANS ("Cancel"), nullptr, nullptr);
+        const auto question = juce::MessageBoxOptions()
+                                  .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                  .withTitle (TRANS ("File already exists"))
+                                  .withMessage (TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName())
+                                                + "\n\n" + TRANS ("Are you sure you want to overwrite it?"))
+                                  .withButton (TRANS ("Overwrite"))
+                                  .withButton (TRANS ("Cancel"));
+
+        juce::AlertWindow::showAsync (question, [then = std::move (then)] (int result) { then (result == 1); });
     }
 }
 
@@ -33,16 +37,24 @@ juce::PopupMenu FrameworkDialogs::menuFor (const std::vector<MenuItem>& items)
     return menu;
 }
 
-int FrameworkDialogs::showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo)
+void FrameworkDialogs::showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo, Chosen then)
 {
-    return menuFor (items).showMenu (juce::PopupMenu::Options().withTargetComponent (&attachedTo)) - 1;
+    menuFor (items).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&attachedTo),
+                                   [then = std::move (then)] (int itemId) { then (itemId - 1); });
 }
 
-bool FrameworkDialogs::askOkCancel (const juce::String& title, const juce::String& message, Icon icon)
+void FrameworkDialogs::askOkCancel (const juce::String& title, const juce::String& message, Icon icon, Answered then)
 {
-    const auto iconType = icon == Icon::warning ? juce::MessageBoxIconType::WarningIcon
-                                                : juce::MessageBoxIconType::NoIcon;
-    return juce::AlertWindow::showOkCancelBox (iconType, title, message, "OK", "Cancel", nullptr, nullptr);
+    const auto box = juce::MessageBoxOptions()
+                         .withIconType (icon == Icon::warning ? juce::MessageBoxIconType::WarningIcon
+                                                              : juce::MessageBoxIconType::NoIcon)
+                         .withTitle (title)
+                         .withMessage (message)
+                         .withButton ("OK")
+                         .withButton ("Cancel");
+
+    // The first button answers 1, the last 0; Return presses the first, Escape the last.
+    juce::AlertWindow::showAsync (box, [then = std::move (then)] (int result) { then (result == 1); });
 }
 
 void FrameworkDialogs::showAlert (const juce::String& title, const juce::String& message)
@@ -50,30 +62,40 @@ void FrameworkDialogs::showAlert (const juce::String& title, const juce::String&
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, title, message);
 }
 
-std::optional<juce::File> FrameworkDialogs::chooseFileToOpen (const juce::String& title, const juce::String& patterns)
+void FrameworkDialogs::chooseFileToOpen (const juce::String& title, const juce::String& patterns, FileChosen then)
 {
-    juce::FileChooser chooser (title, chooserStart(), patterns, true);
-
-    if (! chooser.browseForFileToOpen())
-        return std::nullopt;
-
-    return chooser.getResult();
+    launch (title, patterns, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, std::move (then));
 }
 
-std::optional<juce::File> FrameworkDialogs::chooseFileToSave (const juce::String& title, const juce::String& patterns)
+void FrameworkDialogs::chooseFileToSave (const juce::String& title, const juce::String& patterns, FileChosen then)
 {
-    juce::FileChooser chooser (title, chooserStart(), patterns, true);
+    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                     | juce::FileBrowserComponent::warnAboutOverwriting;
 
-    if (! chooser.browseForFileToSave (true))
-        return std::nullopt;
+    launch (title, patterns, flags, [patterns, then = std::move (then)] (std::optional<juce::File> named)
+    {
+        if (! named.has_value())
+            return then (std::nullopt);
 
-    // A name without the pattern's extension gets it, so that the open
-    // chooser lists the file.
-    const auto named = chooser.getResult();
-    const auto file = withPatternExtension (named, patterns);
+        // A name without the pattern's extension gets it, so that the open
+        // chooser lists the file.
+        const auto file = withPatternExtension (*named, patterns);
 
-    if (file != named && file.exists() && ! mayOverwrite (file))
-        return std::nullopt;
+        if (file == *named || ! file.exists())
+            return then (file);
 
-    return file;
+        askToOverwrite (file, [file, then] (bool overwrite) { then (overwrite ? std::optional<juce::File> (file) : std::nullopt); });
+    });
+}
+
+void FrameworkDialogs::launch (const juce::String& title, const juce::String& patterns, int flags,
+                               std::function<void (std::optional<juce::File>)> chosen)
+{
+    chooser = std::make_unique<juce::FileChooser> (title, chooserStart(), patterns, true);
+
+    chooser->launchAsync (flags, [chosen = std::move (chosen)] (const juce::FileChooser& shown)
+    {
+        const auto results = shown.getResults();
+        chosen (results.isEmpty() ? std::nullopt : std::optional<juce::File> (results.getReference (0)));
+    });
 }

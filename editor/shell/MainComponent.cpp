@@ -313,10 +313,11 @@ void MainComponent::exitAfterPrompt()
     if (exitRefused())
         return;
 
-    confirmExit();
-
-    if (quitApplication != nullptr)
-        quitApplication();
+    confirmExit (whileAlive ([] (MainComponent& main)
+    {
+        if (main.quitApplication != nullptr)
+            main.quitApplication();
+    }));
 }
 
 void MainComponent::showWindowButtonSymbols (bool show)
@@ -332,16 +333,8 @@ void MainComponent::menuButtonPressed (CustomImageButton& pressed, void (MainCom
         if (button != &pressed)
             button->clearHover();
 
-    // The menu opens once the press has been handled, from the message queue
-    // rather than inside the timer's callback.
-    juce::Timer::callAfterDelay (platform.timings.menuOpenDelayMs, [self = asyncSelf, openMenu]
-    {
-        juce::MessageManager::callAsync ([self, openMenu]
-        {
-            if (auto* main = self.getComponent())
-                (main->*openMenu)();
-        });
-    });
+    // The menu opens once the press itself has been handled.
+    menuOpening.callAfter (platform.timings.menuOpenDelayMs, [this, openMenu] { (this->*openMenu)(); });
 }
 
 void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)

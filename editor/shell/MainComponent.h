@@ -19,6 +19,8 @@
 #include "pages/MultiCallBack.h"
 #include "pages/PlayComponent.h"
 #include "pages/zoneCallback.h"
+#include "shell/DelayedCall.h"
+#include "shell/DeviceMenu.h"
 #include "shell/IncomingPlayEvent.h"
 #include "shell/MoveComponent.h"
 #include "shell/PitchPanel.h"
@@ -27,6 +29,7 @@
 #include "shell/PortCandidates.h"
 #include "shell/ShellPlatform.h"
 #include "shell/TransferJobWatch.h"
+#include "shell/XEventQueueWatch.h"
 #include "shell/mainCallback.h"
 #include "store/SettingsImage.h"
 
@@ -181,17 +184,21 @@ public:
     int getSelectedControl() const noexcept                     { return selectedControl; }
     int getCurrentZone() const noexcept                         { return currentZone; }
 
-    // The File and Help menus' commands.
+    // The File and Help menus' commands. The ones with a chooser return at
+    // once and go on when the user has answered it.
     void loadFile();
-    void saveFile();
+    // Saves to the remembered file, else through the chooser; afterwards runs
+    // when that is done, saved or not.
+    void saveFile (std::function<void()> afterwards = {});
     void saveFileAs();
     void loadFactoryMultis();
     void saveFactoryMultis();
     void viewHelp();
 
     // The exit prompt: when the settings were edited since the last load or
-    // save, offers to save them, then writes the working copy. Never stops the exit.
-    void confirmExit();
+    // save, offers to save them, then writes the working copy; afterwards runs
+    // once that is done, at once when nothing was edited. Never stops the exit.
+    void confirmExit (std::function<void()> afterwards = {});
 
     // A quit without the prompt: the edits go to the working copy only.
     void keepEditsForNextStart();
@@ -369,6 +376,11 @@ private:
     std::unique_ptr<ConnectComponent> connectDialog;
     std::unique_ptr<MyWindow> connectOverlay;
 
+    // The menu of the button pressed last, opened a moment after the press.
+    DelayedCall menuOpening;
+    // X events that the framework's loop has not seen.
+    XEventQueueWatch xEvents { *this };
+
     // Copied into work posted from other threads; made on the message thread.
     const juce::Component::SafePointer<MainComponent> asyncSelf { this };
 
@@ -382,6 +394,7 @@ private:
     void openFileMenu();
     void openHelpMenu();
     void openDeviceMenu();
+    void runDeviceAction (DeviceMenu::Action action);
 
     // The candidate ports, every half second.
     void timerCallback() override;
@@ -391,6 +404,10 @@ private:
 
     // The mode change's steps.
     void askedModeChange (bool toPlay);
+    // The global block and the current multi go out before Play Mode; a link
+    // still busy at giveUpAt ends the change in Edit Mode, saying so.
+    void sendSettingsBeforePlay (std::chrono::steady_clock::time_point giveUpAt);
+    void changeModeAfterTransfer (bool toPlay);
     void startModeThread (std::function<void()> work);
     void modeChangeAfterWait (bool toPlay);
     void runModeCommand();
@@ -462,6 +479,18 @@ private:
         });
     }
 
+    // The continuation of a dialog: runs work with this component and the
+    // answer, unless the component has gone by the time the answer comes.
+    template <typename Work>
+    auto whileAlive (Work work) const
+    {
+        return [self = asyncSelf, work = std::move (work)] (auto&&... answer)
+        {
+            if (auto* main = self.getComponent())
+                work (*main, std::forward<decltype (answer)> (answer)...);
+        };
+    }
+
     // On the message thread.
     void transferEnded (const TransferEnd& end);
     void countTransferredMulti (int& counter);
@@ -472,6 +501,9 @@ private:
     // Takes the overlay off the window; it is freed once the event that closed it has been handled.
     void removeOverlay();
     void allowClosing (bool allowed);
+
+    void loadChosenFile (const juce::File& chosen);
+    void loadChosenFactoryFile (const juce::File& chosen);
 
     // Saves through a copy, so that a failed save leaves the image as it was.
     bool saveImageTo (const juce::File& file);

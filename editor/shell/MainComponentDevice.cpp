@@ -15,14 +15,20 @@ void MainComponent::openDeviceMenu()
     }
 
     const auto items = DeviceMenu::items (device->isConnected(), playMode);
-    const auto action = DeviceMenu::actionAt (platform.dialogs->showItemMenu (items, deviceButton), static_cast<int> (items.size()));
+    const auto itemCount = static_cast<int> (items.size());
 
-    if (! action.has_value())
-        return;
+    platform.dialogs->showItemMenu (items, deviceButton, whileAlive ([itemCount] (MainComponent& main, int index)
+    {
+        if (const auto action = DeviceMenu::actionAt (index, itemCount))
+            main.runDeviceAction (*action);
+    }));
+}
 
+void MainComponent::runDeviceAction (DeviceMenu::Action action)
+{
     const auto allMultis = multiCount (currentImage->bank);
 
-    switch (*action)
+    switch (action)
     {
         case DeviceMenu::Action::connect:              showDeviceChoiceWindow(); break;
         case DeviceMenu::Action::receiveGlobal:        popData (true, 1); break;

@@ -49,14 +49,17 @@ void MainComponent::openFileMenu()
 
     items.add ("Exit");
 
-    const auto chosen = items[platform.dialogs->showMenu (items, fileButton)];
+    platform.dialogs->showMenu (items, fileButton, whileAlive ([items] (MainComponent& main, int index)
+    {
+        const auto chosen = items[index];
 
-    if (chosen == "Load")                      loadFile();
-    else if (chosen == "Save")                 saveFile();
-    else if (chosen == "SaveAs")               saveFileAs();
-    else if (chosen == "Load Factory Multis")  loadFactoryMultis();
-    else if (chosen == "Save Factory Multis")  saveFactoryMultis();
-    else if (chosen == "Exit")          exitAfterPrompt();
+        if (chosen == "Load")                      main.loadFile();
+        else if (chosen == "Save")                 main.saveFile();
+        else if (chosen == "SaveAs")               main.saveFileAs();
+        else if (chosen == "Load Factory Multis")  main.loadFactoryMultis();
+        else if (chosen == "Save Factory Multis")  main.saveFactoryMultis();
+        else if (chosen == "Exit")                 main.exitAfterPrompt();
+    }));
 }
 
 void MainComponent::openHelpMenu()
@@ -64,12 +67,14 @@ void MainComponent::openHelpMenu()
     juce::PopupMenu::dismissAllActiveMenus();
 
     const juce::StringArray items { "View help", "About" };
-    const auto chosen = platform.dialogs->showMenu (items, helpButton);
 
-    if (chosen == 0)
-        viewHelp();
-    else if (chosen == 1 && showAbout != nullptr)
-        showAbout();
+    platform.dialogs->showMenu (items, helpButton, whileAlive ([] (MainComponent& main, int index)
+    {
+        if (index == 0)
+            main.viewHelp();
+        else if (index == 1 && main.showAbout != nullptr)
+            main.showAbout();
+    }));
 }
 
 bool MainComponent::hasEdits() const
@@ -102,13 +107,17 @@ void MainComponent::saveTempConfig()
 
 void MainComponent::loadFile()
 {
-    const auto chosen = platform.dialogs->chooseFileToOpen (Text::loadTitle, filePattern);
+    platform.dialogs->chooseFileToOpen (Text::loadTitle, filePattern, whileAlive ([] (MainComponent& main, std::optional<juce::File> chosen)
+    {
+        if (chosen.has_value())
+            main.loadChosenFile (*chosen);
+    }));
+}
 
-    if (! chosen.has_value())
-        return;
-
+void MainComponent::loadChosenFile (const juce::File& chosen)
+{
     // The loader validates a scratch copy: a refused file changes nothing.
-    if (! loadSettingsFile (*currentImage, chosen->getFullPathName()))
+    if (! loadSettingsFile (*currentImage, chosen.getFullPathName()))
     {
         showMessageWindow (Text::info, Text::loadFailed);
         return;
@@ -116,7 +125,7 @@ void MainComponent::loadFile()
 
     showMessageWindow (Text::info, Text::loaded);
     takeCleanCopy();
-    rememberedFile = *chosen;
+    rememberedFile = chosen;
     showLoadedSettings();
     saveTempConfig();
 }
@@ -136,28 +145,38 @@ bool MainComponent::saveSettingsTo (const juce::File& file)
     return true;
 }
 
-void MainComponent::saveFile()
+void MainComponent::saveFile (std::function<void()> afterwards)
 {
     if (rememberedFile.has_value())
     {
         saveSettingsTo (*rememberedFile);
+
+        if (afterwards != nullptr)
+            afterwards();
+
         return;
     }
 
-    const auto chosen = platform.dialogs->chooseFileToSave (Text::saveTitle, filePattern);
+    platform.dialogs->chooseFileToSave (Text::saveTitle, filePattern,
+                                        whileAlive ([afterwards] (MainComponent& main, std::optional<juce::File> chosen)
+    {
+        if (chosen.has_value() && main.saveSettingsTo (*chosen))
+            main.rememberedFile = *chosen;
 
-    if (chosen.has_value() && saveSettingsTo (*chosen))
-        rememberedFile = *chosen;
+        if (afterwards != nullptr)
+            afterwards();
+    }));
 }
 
 void MainComponent::saveFileAs()
 {
-    const auto chosen = platform.dialogs->chooseFileToSave (Text::saveTitle, filePattern);
-
-    // The remembered file stays: a later Save still writes to the file last
-    // loaded or saved through Load or Save.
-    if (chosen.has_value())
-        saveSettingsTo (*chosen);
+    platform.dialogs->chooseFileToSave (Text::saveTitle, filePattern, whileAlive ([] (MainComponent& main, std::optional<juce::File> chosen)
+    {
+        // The remembered file stays: a later Save still writes to the file last
+        // loaded or saved through Load or Save.
+        if (chosen.has_value())
+            main.saveSettingsTo (*chosen);
+    }));
 }
 
 void MainComponent::loadFactoryMultis()
@@ -165,12 +184,16 @@ void MainComponent::loadFactoryMultis()
     if (! platform.developMode)
         return;
 
-    const auto chosen = platform.dialogs->chooseFileToOpen (Text::loadTitle, factoryFilePattern);
+    platform.dialogs->chooseFileToOpen (Text::loadTitle, factoryFilePattern, whileAlive ([] (MainComponent& main, std::optional<juce::File> chosen)
+    {
+        if (chosen.has_value())
+            main.loadChosenFactoryFile (*chosen);
+    }));
+}
 
-    if (! chosen.has_value())
-        return;
-
-    if (! loadFactoryFile (*currentImage, chosen->getFullPathName()))
+void MainComponent::loadChosenFactoryFile (const juce::File& chosen)
+{
+    if (! loadFactoryFile (*currentImage, chosen.getFullPathName()))
     {
         showMessageWindow (Text::info, Text::factoryLoadFailed);
         return;
@@ -187,32 +210,49 @@ void MainComponent::saveFactoryMultis()
     if (! platform.developMode)
         return;
 
-    const auto chosen = platform.dialogs->chooseFileToSave (Text::saveTitle, factoryFilePattern);
+    platform.dialogs->chooseFileToSave (Text::saveTitle, factoryFilePattern, whileAlive ([] (MainComponent& main, std::optional<juce::File> chosen)
+    {
+        if (! chosen.has_value())
+            return;
 
-    if (! chosen.has_value())
-        return;
+        // Through a copy, as every save: a failed one leaves the image as it was.
+        auto written = std::make_unique<SettingsImage> (*main.currentImage);
+        const bool ok = saveFactoryFile (*written, chosen->getFullPathName());
 
-    // Through a copy, as every save: a failed one leaves the image as it was.
-    auto written = std::make_unique<SettingsImage> (*currentImage);
-    const bool ok = saveFactoryFile (*written, chosen->getFullPathName());
+        if (ok)
+            *main.currentImage = *written;
 
-    if (ok)
-        *currentImage = *written;
-
-    showMessageWindow (Text::info, ok ? Text::factorySaved : Text::factorySaveFailed);
+        main.showMessageWindow (Text::info, ok ? Text::factorySaved : Text::factorySaveFailed);
+    }));
 }
 
-void MainComponent::confirmExit()
+void MainComponent::confirmExit (std::function<void()> afterwards)
 {
+    const auto done = [afterwards]
+    {
+        if (afterwards != nullptr)
+            afterwards();
+    };
+
     if (! hasEdits())
-        return;
+        return done();
 
-    if (platform.dialogs->askOkCancel (Text::info, Text::exitQuestion))
-        saveFile();
+    platform.dialogs->askOkCancel (Text::info, Text::exitQuestion, whileAlive ([done] (MainComponent& main, bool ok)
+    {
+        // A successful save has written the working copy already.
+        const auto keepEdits = [self = main.asyncSelf, done]
+        {
+            if (auto* still = self.getComponent(); still != nullptr && still->hasEdits())
+                still->saveTempConfig();
 
-    // A successful save has written the working copy already.
-    if (hasEdits())
-        saveTempConfig();
+            done();
+        };
+
+        if (ok)
+            main.saveFile (keepEdits);
+        else
+            keepEdits();
+    }));
 }
 
 void MainComponent::keepEditsForNextStart()

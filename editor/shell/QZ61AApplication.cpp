@@ -14,10 +14,6 @@ namespace
         return juce::Typeface::createSystemTypefaceFor (BinaryData::CantarellRegular_otf,
                                                         static_cast<size_t> (BinaryData::CantarellRegular_otfSize));
     }
-
-    // How long quitNow runs the message loop at most; the quit, posted just
-    // before, arrives in its first round.
-    constexpr int quitDeliveryMs = 1000;
 }
 
 QZ61AApplication::QZ61AApplication (std::function<ShellPlatform()> platformForWindow)
@@ -56,19 +52,7 @@ void QZ61AApplication::systemRequestedQuit()
     if (mainWindow != nullptr)
         mainWindow->getMainComponent().keepEditsForNextStart();
 
-    quitNow();
-}
-
-void QZ61AApplication::quitNow()
-{
     quit();
-
-    // The framework's outer loop takes the last round run inside one of its
-    // rounds for its own: after a modal loop (a menu, the exit prompt) ended
-    // with a round that found nothing, it misses the quit and sleeps until the
-    // next event; after a quit nothing more is posted, so the program would
-    // wait for the pointer to move. The round run here delivers the quit.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (quitDeliveryMs);
 }
 
 QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatform platform)
@@ -89,7 +73,7 @@ QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatfor
     {
         // The exit prompt has run: nothing more to keep.
         if (juce::JUCEApplicationBase::getInstance() != nullptr)
-            quitNow();
+            juce::JUCEApplicationBase::quit();
     };
 
     setContentOwned (content, true);

@@ -32,9 +32,6 @@ public:
     // Quits at once, without the exit prompt; edits go to the working copy.
     void systemRequestedQuit() override;
 
-    // Ends the message loop, and returns once the loop has taken the quit.
-    static void quitNow();
-
     class MyVersionWindow;
 
     // The borderless main window: its whole area is the main component, which

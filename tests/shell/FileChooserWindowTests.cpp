@@ -1,8 +1,9 @@
 // The program's file choosers on a real display: the framework's own chooser
-// box, answered from a timer while it runs modally, as a user would answer it.
+// box, answered from a timer while it is the modal box, as a user would answer it.
 #include "ShellTesting.h"
 
 #include "shell/FrameworkDialogs.h"
+#include "support/MessageLoop.h"
 
 #include <functional>
 #include <optional>
@@ -68,6 +69,15 @@ namespace
         juce::uint32 deadline;
     };
 
+    // The chooser's answer, once the steps have given it.
+    std::optional<juce::File> answerOf (const std::function<void (Dialogs::FileChosen)>& ask)
+    {
+        auto answer = std::make_shared<std::optional<std::optional<juce::File>>>();
+        ask ([answer] (std::optional<juce::File> chosen) { *answer = chosen; });
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return answer->has_value(); }, 40000)) << "the chooser did not answer";
+        return answer->value_or (std::nullopt);
+    }
+
     class FileChooserWindow : public testing::Test
     {
     protected:
@@ -128,8 +138,13 @@ TEST_F (FileChooserWindow, BothChoosersStartInTheHomeFolder)
         ModalSteps steps ({ answerChooser (shownFolder) });
 
         FrameworkDialogs dialogs;
-        const auto chosen = save ? dialogs.chooseFileToSave ("Save File", "*.qz6;*.QZ6")
-                                 : dialogs.chooseFileToOpen ("Load File", "*.qz6;*.QZ6");
+        const auto chosen = answerOf ([&] (Dialogs::FileChosen then)
+        {
+            if (save)
+                dialogs.chooseFileToSave ("Save File", "*.qz6;*.QZ6", std::move (then));
+            else
+                dialogs.chooseFileToOpen ("Load File", "*.qz6;*.QZ6", std::move (then));
+        });
 
         EXPECT_EQ (steps.done(), 1u) << (save ? "save" : "open");
         EXPECT_FALSE (chosen.has_value());
@@ -183,7 +198,7 @@ TEST_F (FileChooserWindow, ASavedNameGetsThePatternsExtension)
 
         ModalSteps steps (std::move (toRun));
         FrameworkDialogs dialogs;
-        const auto chosen = dialogs.chooseFileToSave ("Save File", c.patterns);
+        const auto chosen = answerOf ([&] (Dialogs::FileChosen then) { dialogs.chooseFileToSave ("Save File", c.patterns, std::move (then)); });
 
         EXPECT_EQ (steps.done(), c.answer != nullptr ? 2u : 1u) << c.typed;
 

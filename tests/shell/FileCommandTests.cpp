@@ -92,11 +92,12 @@ TEST_F (FileCommands, CancelledChoosersChangeNothingAndSayNothing)
     start();
     edit (+1);
 
-    using Command = void (MainComponent::*)();
-    for (Command command : { &MainComponent::loadFile, &MainComponent::saveFile, &MainComponent::saveFileAs })
+    const std::function<void()> commands[] = { [&] { main->loadFile(); }, [&] { main->saveFile(); }, [&] { main->saveFileAs(); } };
+
+    for (const auto& command : commands)
     {
         dialogs->cancelChooser();
-        (main.get()->*command)();
+        command();
     }
 
     EXPECT_TRUE (main->isOverlayClosed());

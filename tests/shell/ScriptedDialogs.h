@@ -12,8 +12,9 @@
 #include <vector>
 
 // The dialogs as a script: each call takes the next scripted answer of its
-// kind and records what was asked. A call with no answer left fails the test,
-// and so does a menu choice of a disabled item. Alerts need no answer.
+// kind, records what was asked and answers before it returns. A call with no
+// answer left fails the test and answers as the user's Escape would, and so
+// does a menu choice of a disabled item. Alerts need no answer.
 class ScriptedDialogs : public Dialogs
 {
 public:
@@ -38,7 +39,63 @@ public:
     ScriptedDialogs& pick (const juce::File& file)               { files.push_back (file); return *this; }
     ScriptedDialogs& cancelChooser()                             { files.push_back (std::nullopt); return *this; }
 
-    int showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo) override
+    void showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo, Chosen then) override
+    {
+        then (chosenItem (items, attachedTo));
+    }
+
+    void showAlert (const juce::String& title, const juce::String& message) override
+    {
+        asked.push_back ({ "alert", title, message });
+    }
+
+    // The alerts shown so far, as "title:message".
+    juce::StringArray alerts() const
+    {
+        juce::StringArray shown;
+
+        for (const auto& a : asked)
+            if (a.kind == "alert")
+                shown.add (a.title + ":" + a.detail);
+
+        return shown;
+    }
+
+    using Dialogs::askOkCancel;
+
+    void askOkCancel (const juce::String& title, const juce::String& message, Icon icon, Answered then) override
+    {
+        then (answerTo (title, message, icon));
+    }
+
+    void chooseFileToOpen (const juce::String& title, const juce::String& patterns, FileChosen then) override
+    {
+        then (nextFile ("open", title, patterns));
+    }
+
+    void chooseFileToSave (const juce::String& title, const juce::String& patterns, FileChosen then) override
+    {
+        then (nextFile ("save", title, patterns));
+    }
+
+    std::vector<Asked> asked;
+
+    // Everything asked since the last call, as "kind:title:detail" lines.
+    std::vector<juce::String> takeAsked()
+    {
+        std::vector<juce::String> lines;
+
+        for (const auto& a : asked)
+            lines.push_back (a.kind + ":" + a.title + ":" + a.detail);
+
+        asked.clear();
+        return lines;
+    }
+
+    bool exhausted() const { return menuChoices.empty() && answers.empty() && files.empty(); }
+
+private:
+    int chosenItem (const std::vector<MenuItem>& items, juce::Component& attachedTo)
     {
         juce::String button;
 
@@ -70,26 +127,7 @@ public:
         return item;
     }
 
-    void showAlert (const juce::String& title, const juce::String& message) override
-    {
-        asked.push_back ({ "alert", title, message });
-    }
-
-    // The alerts shown so far, as "title:message".
-    juce::StringArray alerts() const
-    {
-        juce::StringArray shown;
-
-        for (const auto& a : asked)
-            if (a.kind == "alert")
-                shown.add (a.title + ":" + a.detail);
-
-        return shown;
-    }
-
-    using Dialogs::askOkCancel;
-
-    bool askOkCancel (const juce::String& title, const juce::String& message, Icon icon) override
+    bool answerTo (const juce::String& title, const juce::String& message, Icon icon)
     {
         asked.push_back ({ "prompt", title, message, icon });
 
@@ -104,33 +142,6 @@ public:
         return ok;
     }
 
-    std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::String& patterns) override
-    {
-        return nextFile ("open", title, patterns);
-    }
-
-    std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::String& patterns) override
-    {
-        return nextFile ("save", title, patterns);
-    }
-
-    std::vector<Asked> asked;
-
-    // Everything asked since the last call, as "kind:title:detail" lines.
-    std::vector<juce::String> takeAsked()
-    {
-        std::vector<juce::String> lines;
-
-        for (const auto& a : asked)
-            lines.push_back (a.kind + ":" + a.title + ":" + a.detail);
-
-        asked.clear();
-        return lines;
-    }
-
-    bool exhausted() const { return menuChoices.empty() && answers.empty() && files.empty(); }
-
-private:
     std::optional<juce::File> nextFile (const juce::String& kind, const juce::String& title, const juce::String& patterns)
     {
         asked.push_back ({ kind, title, patterns });

@@ -261,39 +261,70 @@ TEST_F (ShellWindow, ASystemCloseRequestWaitsWhileClosingIsRefused)
     EXPECT_TRUE (window->isCloseAllowed());
 }
 
-// The exit prompt of the program: the framework's own modal alert box.
+// The exit prompt of the program: the framework's own modal alert box,
+// shown without a loop of its own; Return answers OK and Escape Cancel.
 TEST (FrameworkDialogsWindow, TheExitPromptIsAModalBoxWithOkAndCancel)
 {
-    for (const bool pressOk : { true, false })
+    struct Case
     {
-        juce::String seen;
+        const char* how;
+        std::function<void (juce::AlertWindow&)> answer;
+        bool ok;
+    };
 
-        juce::Timer::callAfterDelay (100, [&]
+    const auto press = [] (const juce::String& text)
+    {
+        return [text] (juce::AlertWindow& alert)
         {
-            auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-            ASSERT_NE (alert, nullptr);
-            seen = alert->getName();
+            for (auto* child : alert.getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+                    button->triggerClick();
+        };
+    };
 
-            for (auto* child : alert->getChildren())
-                if (auto* button = dynamic_cast<juce::TextButton*> (child))
-                {
-                    seen += "|" + button->getButtonText();
+    // As the window's peer hands a key to the focused box.
+    const auto key = [] (int code)
+    {
+        return [code] (juce::AlertWindow& alert)
+        {
+            auto* peer = alert.getPeer();
+            ASSERT_NE (peer, nullptr);
+            peer->handleKeyPress (juce::KeyPress (code));
+        };
+    };
 
-                    if (button->getButtonText() == (pressOk ? "OK" : "Cancel"))
-                    {
-                        if (pressOk)
-                            writePicture (alert->createComponentSnapshot (alert->getLocalBounds()), "exit-prompt");
+    const Case cases[] = {
+        { "OK", press ("OK"), true },
+        { "Cancel", press ("Cancel"), false },
+        { "Return", key (juce::KeyPress::returnKey), true },
+        { "Escape", key (juce::KeyPress::escapeKey), false },
+    };
 
-                        button->triggerClick();
-                    }
-                }
-        });
-
+    for (const auto& c : cases)
+    {
         FrameworkDialogs dialogs;
-        const auto answer = dialogs.askOkCancel ("Info", "Would you like to save the edited Multi and Global settings?");
+        std::optional<bool> answer;
+        dialogs.askOkCancel ("Info", "Would you like to save the edited Multi and Global settings?",
+                             [&answer] (bool ok) { answer = ok; });
 
-        EXPECT_EQ (answer, pressOk);
-        EXPECT_EQ (seen, "Info|OK|Cancel");
+        EXPECT_FALSE (answer.has_value()) << c.how << ": answered before the user";
+        auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        ASSERT_NE (alert, nullptr) << c.how;
+
+        juce::String seen = alert->getName();
+
+        for (auto* child : alert->getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                seen += "|" + button->getButtonText();
+
+        EXPECT_EQ (seen, "Info|OK|Cancel") << c.how;
+
+        if (c.ok && juce::String (c.how) == "OK")
+            writePicture (alert->createComponentSnapshot (alert->getLocalBounds()), "exit-prompt");
+
+        c.answer (*alert);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return answer.has_value(); })) << c.how;
+        EXPECT_EQ (*answer, c.ok) << c.how;
     }
 }
 
@@ -303,12 +334,18 @@ TEST (FrameworkDialogsWindow, ADismissedMenuChoosesNothing)
     target.setBounds (100, 100, 70, 30);
     target.addToDesktop (0);
     target.setVisible (true);
-    pumpMessages (30);
-
-    juce::Timer::callAfterDelay (150, [] { juce::PopupMenu::dismissAllActiveMenus(); });
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return target.isShowing(); }));
 
     FrameworkDialogs dialogs;
-    EXPECT_EQ (dialogs.showMenu ({ "Load", "Save" }, target), -1);
+    std::optional<int> chosen;
+    dialogs.showMenu ({ "Load", "Save" }, target, [&chosen] (int index) { chosen = index; });
+
+    ASSERT_TRUE (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
+    EXPECT_FALSE (chosen.has_value());
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return chosen.has_value(); }));
+    EXPECT_EQ (*chosen, -1);
 }
 
 // Last in this file: the quit it asks for ends the message loop of the process.
