@@ -447,6 +447,12 @@ void QZ61ADevice::requestCancel()
     replies.wakeAll();
 }
 
+bool QZ61ADevice::waitUntilFree (std::chrono::steady_clock::time_point deadline, const std::function<bool()>& abandon)
+{
+    busy.waitUntil (deadline, [&] { return ! busy.isHeld() || linkLost() || abandon(); });
+    return ! busy.isHeld() && ! linkLost();
+}
+
 void QZ61ADevice::clearPackages()
 {
     const std::lock_guard<std::mutex> guard (exchangeLock);

@@ -86,6 +86,12 @@ public:
     // Mode event or a keep-alive). The transfers release it themselves.
     bool isBusy() const noexcept                { return busy.isHeld(); }
 
+    // Waits until nothing holds the claim, at most until the deadline and
+    // not once the link is down or abandon() holds; true when it is free.
+    bool waitUntilFree (std::chrono::steady_clock::time_point deadline, const std::function<bool()>& abandon);
+    // Wakes such waits, to look at abandon() again.
+    void wakeWaiters()                          { busy.wakeAll(); }
+
     double getPackageCount() const noexcept     { return packageCount.load(); }    // the send progress divisor
     void clearPackages();
 

@@ -4,6 +4,7 @@
 #include "shell/MainComponent.h"
 
 #include "resources/EmbeddedResources.h"
+#include "device/LinkTexts.h"
 #include "shell/BoxTitles.h"
 #include "shell/MyWindow.h"
 
@@ -47,18 +48,61 @@ void MainComponent::askedModeChange (bool toPlay)
     modeChangeRunning = true;
     updateCloseAllowed();
 
-    if (toPlay)
-    {
-        if (! platform.dialogs->askOkCancel (Text::warning, Text::apply, Dialogs::Icon::warning))
-        {
-            endModeChange();
-            return;
-        }
+    if (! toPlay)
+        return changeModeAfterTransfer (false);
 
-        pushGlobalandcurrentMulti();
-        reloadPlayTable (-1);
+    platform.dialogs->askOkCancel (Text::warning, Text::apply, Dialogs::Icon::warning, whileAlive ([] (MainComponent& main, bool ok)
+    {
+        if (! ok)
+            return main.endModeChange();
+
+        const auto longestWait = std::chrono::milliseconds (main.platform.timings.modeChangeJobWaitMs);
+        main.sendSettingsBeforePlay (std::chrono::steady_clock::now() + longestWait);
+    }));
+}
+
+void MainComponent::sendSettingsBeforePlay (std::chrono::steady_clock::time_point giveUpAt)
+{
+    if (! device->isConnected())
+    {
+        showMessageWindow (Text::warning, Text::notReady);
+        return endModeChange();
     }
 
+    // The link is busy for a moment (a keep-alive, another exchange): the
+    // settings wait for it, within the mode change's longest wait.
+    if (transferRefused())
+    {
+        if (std::chrono::steady_clock::now() >= giveUpAt)
+        {
+            showMessageWindow (LinkText::warningTitle, LinkText::restart);
+            return endModeChange();
+        }
+
+        startModeThread ([this, giveUpAt]
+        {
+            const auto stopping = [this] { return modeThreadStopping.load(); };
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (giveUpAt - std::chrono::steady_clock::now());
+            transferJobs.waitUntilIdle (std::max (left, std::chrono::milliseconds (0)));
+            device->waitUntilFree (giveUpAt, stopping);
+
+            if (! stopping())
+                post ([giveUpAt] (MainComponent& main) { main.sendSettingsBeforePlay (giveUpAt); });
+        });
+
+        return;
+    }
+
+    // Without the keyboard's ports "Device not found." says why nothing changes.
+    if (! pushGlobalandcurrentMulti())
+        return endModeChange();
+
+    reloadPlayTable (-1);
+    changeModeAfterTransfer (true);
+}
+
+void MainComponent::changeModeAfterTransfer (bool toPlay)
+{
     setSelectedControl (-1);
 
     const auto longestWait = std::chrono::milliseconds (platform.timings.modeChangeJobWaitMs);
@@ -224,6 +268,7 @@ void MainComponent::endModeThreads()
 {
     modeThreadStopping = true;
     transferJobs.interrupt();
+    device->wakeWaiters();
 
     // A command waiting for the keyboard's answer ends once the link is down.
     if (modeCommandRunning)

@@ -232,6 +232,7 @@ protected:
         p.timings.progressStallMs = stallMs;
         p.timings.portListRefreshMs = portTimings.portListRefreshMs;
         p.timings.connectDialogTickMs = portTimings.connectDialogTickMs;
+        p.timings.modeChangeJobWaitMs = portTimings.modeChangeJobWaitMs;
         p.linkTimings = linkTimings;
     }
 

@@ -4,6 +4,7 @@
 #include "KeyboardShell.h"
 
 #include "store/SettingsFiles.h"
+#include "support/PollUntil.h"
 
 using namespace KeyboardTesting;
 using namespace ShellTesting;
@@ -126,6 +127,97 @@ TEST_F (ModeChanges, PlayModeAfterOkSendsTheGlobalBlockTheMultiThenPlay)
     EXPECT_FALSE (closeAllowedCalls.front());
     EXPECT_TRUE (closeAllowedCalls.back());
     EXPECT_EQ (std::count (closeAllowedCalls.begin(), closeAllowedCalls.end(), true), 1);
+}
+
+// An exchange holds the link at the moment of OK: the EDIT command of a test
+// thread, whose answer the keyboard keeps back.
+class BusyLinkModeChanges : public ModeChanges
+{
+protected:
+    std::thread exchange;
+
+    void holdTheLink()
+    {
+        keyboard->addFault ({ Heard::edit, 1, 1 << 10, FaultKind::held });
+        exchange = std::thread ([this] { main->getDevice().setDeviceMode (true); });
+        ASSERT_TRUE (pollUntil ([this] { return main->getDevice().isBusy(); }, 20s));
+    }
+
+    void releaseTheLink()
+    {
+        keyboard->releaseHeld();
+
+        if (exchange.joinable())
+            exchange.join();
+    }
+
+    void TearDown() override
+    {
+        releaseTheLink();
+        ModeChanges::TearDown();
+    }
+
+    // Edits of a multi and of the global settings, made current.
+    void editMultiAndGlobal()
+    {
+        main->setCurrentMulti (20);
+        edit (+1, 20, 40);
+        main->current().global.bytes[17] = static_cast<uint8_t> (main->current().global.bytes[17] + 1);
+    }
+};
+
+TEST_F (BusyLinkModeChanges, PlayModeWaitsForTheLinkThenSendsTheSettings)
+{
+    startConnected();
+    editMultiAndGlobal();
+    holdTheLink();
+    markHeard();
+    const int before = main->getModeChangesEnded();
+
+    dialogs->answer (true);
+    press (main->getPlayModeButton());
+    ASSERT_TRUE (dialogs->exhausted()) << "the confirmation was not asked";
+    EXPECT_TRUE (main->getDevice().isBusy()) << "the link was free at the moment of OK";
+
+    releaseTheLink();
+    ASSERT_TRUE (waitForModeChanges (before + 1));
+    ASSERT_TRUE (deliverPostedMessages());
+
+    // Whatever the held exchange sent, then the global block, the multi and PLAY.
+    const auto heard = without (heardSince(), "edit");
+    EXPECT_EQ (countOf (heard, "req"), 2);
+    EXPECT_EQ (countOf (heard, "play"), 1);
+    ASSERT_FALSE (heard.empty());
+    EXPECT_EQ (heard.back(), "play");
+    EXPECT_EQ (keyboard->global(), globalOf (main->current()));
+    EXPECT_EQ (keyboard->multi (20), bytesOf (main->current().bank.multis[20]));
+    EXPECT_EQ (keyboard->blocksStored(), 2);
+    expectMode (true);
+}
+
+TEST_F (BusyLinkModeChanges, ALinkStillBusyAtTheEndOfTheWaitStaysInEditModeAndSaysSo)
+{
+    // The held exchange outlasts the mode change's wait by far.
+    portTimings.modeChangeJobWaitMs = 300;
+    linkTimings.replyTimeout = 5s;
+    startConnected();
+    editMultiAndGlobal();
+    holdTheLink();
+    markHeard();
+    const int before = main->getModeChangesEnded();
+
+    dialogs->answer (true);
+    press (main->getPlayModeButton());
+    ASSERT_TRUE (waitForModeChanges (before + 1));
+    ASSERT_TRUE (deliverPostedMessages());
+
+    EXPECT_EQ (boxes->shown, juce::StringArray { busyWarning });
+    EXPECT_TRUE (without (heardSince(), "edit").empty()) << "nothing sent, no PLAY";
+    expectMode (false);
+    EXPECT_TRUE (main->hasEdits());
+
+    releaseTheLink();
+    EXPECT_EQ (keyboard->blocksStored(), 0);
 }
 
 TEST_F (ModeChanges, CancelInTheConfirmationChangesNothing)
