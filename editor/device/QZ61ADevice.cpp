@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "LinkLog.h"
 #include "LinkTexts.h"
 #include "ModeReply.h"
 #include "PlayModeMessage.h"
@@ -77,7 +78,7 @@ QZ61ADevice::QZ61ADevice (TransCallback& owner, MidiPortLayer& portLayer, LinkNo
                       [this] { return Clock::time_point (Clock::duration (lastOutputTicks.load())); },
                       [this]
                       {
-                          juce::Logger::writeToLog ("nothing went out for too long: the keyboard counts as disconnected");
+                          LinkLog::write ("nothing went out for too long: the keyboard counts as disconnected");
                           setConnected (false);
                       } })
 {
@@ -377,7 +378,7 @@ void QZ61ADevice::StartActiveSense()
 void QZ61ADevice::sendKeepAlive()
 {
     Send (SysExMessages::keepAlive (portKind.load()), false);
-    juce::Logger::writeToLog ("sended");
+    LinkLog::write ("sended");
 }
 
 void QZ61ADevice::sendNow (const MidiBytes& bytes)

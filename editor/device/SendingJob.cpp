@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "LinkLog.h"
+
 SendingJob::SendingJob (SendFunction send, std::function<bool()> sendAllowed)
     : sendNow (std::move (send)), canSend (std::move (sendAllowed))
 {
@@ -94,7 +96,7 @@ void SendingJob::sendSafely (const MidiBytes& message)
     }
     catch (...)
     {
-        juce::Logger::writeToLog ("a message could not be sent");
+        LinkLog::write ("a message could not be sent");
     }
 }
 

@@ -1,5 +1,9 @@
 #include "TransferTesting.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace
 {
     // Collects the debug lines the link writes.
@@ -25,6 +29,38 @@ namespace
     private:
         mutable std::mutex lock;
         juce::StringArray lines;
+    };
+
+    // Standard error into a file for the life of the object.
+    class CapturedStandardError
+    {
+    public:
+        CapturedStandardError()
+        {
+            std::fflush (stderr);
+            saved = ::dup (STDERR_FILENO);
+            const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2 (fd, STDERR_FILENO);
+            ::close (fd);
+        }
+
+        ~CapturedStandardError()
+        {
+            std::fflush (stderr);
+            ::dup2 (saved, STDERR_FILENO);
+            ::close (saved);
+            file.deleteFile();
+        }
+
+        juce::String text() const
+        {
+            std::fflush (stderr);
+            return file.loadFileAsString();
+        }
+
+    private:
+        const juce::File file { juce::File::createTempFile ("stderr") };
+        int saved = -1;
     };
 
     LinkTimings realTimings()
@@ -58,6 +94,24 @@ TEST_F (KeepAlive, GoesOutAtConnectionAndThenAbout800MsApart)
 
     rig.device.reset();     // before the catcher goes
     EXPECT_GE (debugOutput.count ("sended"), 3) << "a line for each keep-alive of the job";
+}
+
+// Nobody has set a logger, as in the program: a user's terminal stays quiet.
+TEST_F (KeepAlive, ALinkThatSendsThemWritesNothingOnStandardError)
+{
+   #if JUCE_DEBUG
+    GTEST_SKIP() << "a debug build writes the link's lines to the debug output";
+   #endif
+
+    ASSERT_EQ (juce::Logger::getCurrentLogger(), nullptr);
+    const CapturedStandardError errors;
+    auto timings = KeyboardRig::quickTimings();
+    timings.keepAlivePeriod = 20ms;
+    ASSERT_TRUE (rig.connect (timings));
+    ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, 5, 20s));
+    rig.device.reset();
+
+    EXPECT_EQ (errors.text(), "");
 }
 
 TEST_F (KeepAlive, NeverOnAQZ61Port)
