@@ -7,7 +7,8 @@ set(QZ61_TEST_LABELS "" CACHE STRING
 # not the programs and benchmarks that they do not run.
 add_custom_target(qz61_tests)
 
-# qz61_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [LABELS <labels...>] [OWN_MAIN])
+# qz61_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [LABELS <labels...>]
+#               [TIMEOUT <seconds>] [OWN_MAIN])
 #
 # One GoogleTest executable on the shared test main (JUCE GUI initialiser,
 # private data folder, the embedded typeface); with OWN_MAIN one of the
@@ -19,9 +20,12 @@ add_custom_target(qz61_tests)
 # "threaded"
 # tests also run in the ThreadSanitizer build. A test that finds no hardware
 # to talk to exits with 77 and counts as skipped; one that runs past its
-# time-out fails instead of stalling the run.
+# time-out (120 s unless given) fails instead of stalling the run.
 function(qz61_add_test name)
-    cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN" "TIMEOUT" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
 
     set(wanted TRUE)
     if(QZ61_TEST_LABELS)
@@ -50,7 +54,7 @@ function(qz61_add_test name)
     endif()
     add_dependencies(qz61_tests ${name})
 
-    set(properties SKIP_RETURN_CODE 77 TIMEOUT 120)
+    set(properties SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT})
     if(ARG_LABELS)
         list(JOIN ARG_LABELS "\\;" labels)
         list(APPEND properties LABELS "${labels}")

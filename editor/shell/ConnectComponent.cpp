@@ -39,8 +39,28 @@ ConnectComponent::ConnectComponent (const PortCandidateList* candidates, mainCal
     dialogCloseButton.onClick = [this] { closeOverlay(); };
     addAndMakeVisible (dialogCloseButton);
 
+    setWantsKeyboardFocus (true);
     copyCandidates();
     startTimer (tickMs);
+}
+
+bool ConnectComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key.isKeyCode (juce::KeyPress::returnKey))
+    {
+        connectPressed();
+        return true;
+    }
+
+    if (! key.isKeyCode (juce::KeyPress::escapeKey))
+        return false;
+
+    if (deviceBox.isListShown())
+        deviceBox.closeItemList();
+    else
+        closeOverlay();
+
+    return true;
 }
 
 ConnectComponent::~ConnectComponent()

@@ -34,6 +34,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // Return presses "Connect"; Escape closes the open list, else the dialog.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     CustomComboBox& getDeviceBox() noexcept              { return deviceBox; }
     CustomImageButton& getConnectButton() noexcept       { return connectButton; }

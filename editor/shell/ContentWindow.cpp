@@ -28,6 +28,7 @@ ContentWindow::ContentWindow (const juce::String& titleText, const juce::String&
     okButton.setText ("OK");
     okButton.setBackgroundColour (juce::Colour (78, 76, 76));
     addAndMakeVisible (okButton);
+    setWantsKeyboardFocus (true);
     setSize (width, height + lineHeight * juce::jmax (0, lines.size() - linesInLeastBox));
 }
 
@@ -56,6 +57,17 @@ void ContentWindow::paint (juce::Graphics& g)
 
     for (int i = 0; i < lines.size(); ++i)
         g.drawText (lines[i], 0, top + lineHeight * i, w, lineHeight, juce::Justification::centred, true);
+}
+
+bool ContentWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::returnKey) && ! key.isKeyCode (juce::KeyPress::escapeKey))
+        return false;
+
+    if (auto press = okButton.onDown)
+        press();
+
+    return true;
 }
 
 void ContentWindow::resized()

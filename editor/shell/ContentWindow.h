@@ -17,6 +17,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // Return and Escape press "OK".
+    bool keyPressed (const juce::KeyPress& key) override;
 
     CustomImageButton& getOkButton() noexcept        { return okButton; }
     const juce::String& getTitle() const noexcept    { return title; }

@@ -412,6 +412,9 @@ void MainComponent::showWaitWindow (const juce::String& text)
     waitBox = std::make_unique<MyAlertWindow> (text);
     waitBox->setBounds (getWidth() / 2 - 200, getHeight() / 2 - 80, 400, 160);
     shown.addAndMakeVisible (*waitBox);
+
+    // No way out: the overlay takes the keys.
+    shown.focusOn (shown);
 }
 
 ProcessComponent& MainComponent::showProgressWindow (const juce::String& title)
@@ -423,6 +426,7 @@ ProcessComponent& MainComponent::showProgressWindow (const juce::String& title)
     shown.setAlwaysOnTop (true);
     allowClosing (false);
     shown.addAndMakeVisible (*progressBox);
+    shown.focusOn (*progressBox);
     return *progressBox;
 }
 

@@ -87,6 +87,7 @@ void MainComponent::showDeviceChoiceWindow()
     connectOverlay->setBounds (getLocalBounds());
     connectOverlay->addAndMakeVisible (*connectDialog);
     addAndMakeVisible (*connectOverlay);
+    connectOverlay->focusOn (*connectDialog);
 }
 
 bool MainComponent::connectDevice (int outputIndex)

@@ -12,7 +12,19 @@ QZ61AApplication::MyVersionWindow::MyVersionWindow()
     };
 
     addAndMakeVisible (okButton);
+    setWantsKeyboardFocus (true);
     setSize (width, height);
+}
+
+bool QZ61AApplication::MyVersionWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::returnKey) && ! key.isKeyCode (juce::KeyPress::escapeKey))
+        return false;
+
+    if (auto close = closeCallback)
+        close();
+
+    return true;
 }
 
 void QZ61AApplication::MyVersionWindow::paint (juce::Graphics& g)

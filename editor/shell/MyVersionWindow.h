@@ -15,6 +15,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // Return and Escape press "OK".
+    bool keyPressed (const juce::KeyPress& key) override;
 
     juce::StringArray lines;
     std::function<void()> closeCallback;

@@ -4,6 +4,13 @@ MyWindow::MyWindow()
 {
     setOpaque (false);
     setInterceptsMouseClicks (true, true);
+    setWantsKeyboardFocus (true);
+}
+
+void MyWindow::focusOn (juce::Component& box)
+{
+    if (box.isShowing())
+        box.grabKeyboardFocus();
 }
 
 MyWindow::~MyWindow() = default;
@@ -19,4 +26,6 @@ void MyWindow::showMessage (const juce::String& title, const juce::String& messa
         if (auto close = closeCallback)
             close();
     };
+
+    focusOn (*content);
 }

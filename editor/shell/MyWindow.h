@@ -8,7 +8,8 @@
 #include <memory>
 
 // The full-window overlay: transparent, it takes every mouse click on its area
-// and so blocks the editor underneath the box it carries.
+// and every key its box leaves, and so blocks the editor underneath the box
+// it carries.
 class MyWindow : public juce::Component
 {
 public:
@@ -19,6 +20,10 @@ public:
     void showMessage (const juce::String& title, const juce::String& message);
 
     ContentWindow* getContent() const noexcept   { return content.get(); }
+
+    // The keyboard's focus goes to the box, or to the overlay when the box has no buttons.
+    void focusOn (juce::Component& box);
+    bool keyPressed (const juce::KeyPress&) override    { return true; }
 
     std::function<void()> closeCallback;
 

@@ -28,6 +28,7 @@ ProcessComponent::ProcessComponent (const juce::String& title, int stallMs)
     cancelButton->setColour (juce::TextButton::buttonColourId, juce::Colours::black);
     cancelButton->setColour (juce::TextButton::textColourOnId, juce::Colours::white);
     cancelButton->onClick = [this] { cancelPressed(); };
+    setWantsKeyboardFocus (true);
 
     // Made here, on the message thread; the watch thread only copies it.
     const juce::Component::SafePointer<ProcessComponent> self (this);
@@ -58,6 +59,15 @@ void ProcessComponent::setProgress (double main, double sub)
 
     subProgress = sub;
     watch->record (mainProgress, subProgress);
+}
+
+bool ProcessComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::escapeKey))
+        return false;
+
+    cancelPressed();
+    return true;
 }
 
 void ProcessComponent::cancelPressed()

@@ -26,6 +26,8 @@ public:
     void setProgress (double main, double sub);
 
     void paint (juce::Graphics& g) override;
+    // Escape presses "Cancel".
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // false: the user pressed Cancel; true: the progress stalled. Message thread.
     std::function<void (bool stalled)> onFinish;

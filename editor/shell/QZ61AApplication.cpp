@@ -134,4 +134,7 @@ void QZ61AApplication::MainWindow::showAbout()
 
     aboutBackdrop->addAndMakeVisible (*versionWindow);
     content->addAndMakeVisible (*aboutBackdrop);
+
+    if (versionWindow->isShowing())
+        versionWindow->grabKeyboardFocus();
 }

@@ -1,12 +1,14 @@
-// The real editor's exit prompt, answered with the keyboard: the program is
-// started as a child and driven from the outside, through the X server's own
-// pointer and keyboard.
+// The real editor answered with the keyboard, as a user starts and answers
+// it: the program is a child process, driven through the X server's own
+// pointer and keyboard, under a window manager where one is installed. While
+// the program works, nothing from the test wakes it: each wait only looks.
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include "support/ChildProgram.h"
 #include "support/PollUntil.h"
 #include "support/ScratchFolder.h"
+#include "support/WindowManager.h"
 #include "support/X11Input.h"
 #include "support/X11Windows.h"
 
@@ -23,6 +25,10 @@
 namespace
 {
     using namespace std::chrono_literals;
+
+    // Long enough for a sanitizer build on a busy machine; a reaction that
+    // never comes fails here.
+    constexpr auto reactionCeiling = 20s;
 
     // What the window shows in an area, as the server holds it; empty while it shows nothing.
     std::vector<char> pixelsOf (Display* d, Window w, int x, int y, int width, int height)
@@ -51,13 +57,6 @@ namespace
                                && ! allChannels (pixel, [] (unsigned char c) { return c == 0xff; });
     }
 
-    // The framework's start-up logo has faded from the window's corner: a
-    // white key of the on-screen keyboard shows there again.
-    bool logoGone (Display* d, Window w)
-    {
-        return allChannels (pixelsOf (d, w, 1260, 660, 1, 1), [] (unsigned char c) { return c >= 200; });
-    }
-
     // XDG_DATA_HOME for the life of the object, then as it was.
     class DataHome
     {
@@ -78,11 +77,12 @@ namespace
     };
 }
 
-class ExitPrompt : public testing::Test
+class EditorByKeyboard : public testing::Test
 {
 protected:
     X11Windows::Connection display { X11Windows::connect() };
     Display* d = display.get();
+    std::unique_ptr<WindowManager> windowManager;
 
     void SetUp() override
     {
@@ -91,31 +91,45 @@ protected:
 
         XSetErrorHandler (X11Windows::ignoreErrors);
         ASSERT_TRUE (X11Input::available (d)) << "the X server has no test extension";
+
+        windowManager = std::make_unique<WindowManager> (d);
+        ASSERT_EQ (windowManager->isRunning(), WindowManager::installed()) << "the window manager did not start";
     }
 
-    // Starts the editor, edits a value, opens File > Exit and answers the
-    // prompt with Escape, the pointer at rest away from the prompt.
+    // The editor, started on a data folder of its own, with its window painted.
+    struct Started
+    {
+        explicit Started (const char* name)
+            : folder (name), dataHome (folder.folder()), editor (QZ61_EDITOR_PATH) {}
+
+        ScratchFolder folder;
+        DataHome dataHome;
+        ChildProgram editor;
+        Window window = 0;
+
+        juce::File workingCopy() const   { return folder.file ("qz61/Temp_Config"); }
+    };
+
+    void start (Started& started)
+    {
+        ASSERT_TRUE (started.editor.started());
+        started.window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", X11Windows::programStartCeiling);
+        ASSERT_NE (started.window, 0u) << "the editor's window did not appear";
+        ASSERT_TRUE (pollUntil ([&] { return painted (d, started.window, 640, 340); }, reactionCeiling));
+    }
+
+    // The pointer at rest on the editor, away from every box, before a key.
+    void restThePointer (Window window)
+    {
+        X11Input::movePointerTo (d, window, 60, 200);
+    }
+
+    // Edits a value, opens File > Exit and answers the prompt with Escape.
     void exitWithEscape()
     {
-        ScratchFolder folder ("qz61-exit-prompt");
-        const DataHome dataHome (folder.folder());
-        const auto workingCopy = folder.file ("qz61/Temp_Config");
-
-        ChildProgram editor (QZ61_EDITOR_PATH);
-        ASSERT_TRUE (editor.started());
-
-        const Window window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", 20s);
-        ASSERT_NE (window, 0u) << "the editor's window did not appear";
-        ASSERT_TRUE (pollUntil ([&] { return painted (d, window, 640, 340); }, 20s));
-
-        // The prompt is answered while the window is at rest, as a user
-        // answers it: not while the logo's fading repaints the window.
-        ASSERT_TRUE (pollUntil ([&] { return logoGone (d, window); }, 20s));
-
-        const auto reaction = [&] (const std::function<bool()>& reacted)
-        {
-            return X11Input::waitForReaction (d, window, reacted, 20s);
-        };
+        Started started ("qz61-exit-prompt");
+        ASSERT_NO_FATAL_FAILURE (start (started));
+        const auto window = started.window;
 
         // An edit: Global Settings' Transposition from 0 to 1, through its list.
         const auto transposition = [&] { return pixelsOf (d, window, 352, 90, 170, 20); };
@@ -123,40 +137,60 @@ protected:
         const auto shownTransposition = transposition();
         const auto closedList = listArea();
         X11Input::clickAt (d, window, 450, 100);
-        ASSERT_TRUE (reaction ([&] { return listArea() != closedList; })) << "the list did not open";
+        ASSERT_TRUE (pollUntil ([&] { return listArea() != closedList; }, reactionCeiling)) << "the list did not open";
         X11Input::clickAt (d, window, 450, 145);
-        ASSERT_TRUE (reaction ([&] { return transposition() != shownTransposition; })) << "the choice did not show";
+        ASSERT_TRUE (pollUntil ([&] { return transposition() != shownTransposition; }, reactionCeiling)) << "the choice did not show";
 
         // File > Exit: the menu's last item, chosen with the keys.
         X11Input::clickAt (d, window, 155, 29);
-        ASSERT_TRUE (reaction ([&] { return X11Windows::findViewable (d, "menu") != 0; })) << "the File menu did not open";
+        ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "menu") != 0; }, reactionCeiling)) << "the File menu did not open";
         X11Input::pressKey (d, XK_Up);
         X11Input::pressKey (d, XK_Return);
 
-        ASSERT_TRUE (reaction ([&] { return X11Windows::findViewable (d, "Info") != 0; })) << "the exit prompt did not show";
-        EXPECT_FALSE (workingCopy.exists());
+        ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "Info") != 0; }, reactionCeiling)) << "the exit prompt did not show";
+        EXPECT_FALSE (started.workingCopy().exists());
 
-        // The pointer rests on the editor, away from the prompt, so that no
-        // pointer event follows the prompt's closing; then Escape.
-        X11Input::movePointerTo (d, window, 60, 200);
+        restThePointer (window);
         X11Input::pressKey (d, XK_Escape);
-        ASSERT_TRUE (reaction ([&] { return X11Windows::findViewable (d, "Info") == 0; })) << "the prompt did not close";
 
-        // From here on the program is left alone.
-        ASSERT_EQ (editor.waitForExit (30s), 0) << "-1: still running after Escape on the exit prompt";
+        ASSERT_EQ (started.editor.waitForExit (30s), 0) << "-1: still running after Escape on the exit prompt";
 
         // As Cancel: nothing saved through a chooser, the edit kept in the working copy.
-        EXPECT_TRUE (workingCopy.existsAsFile());
+        EXPECT_TRUE (started.workingCopy().existsAsFile());
     }
 };
 
-// Three rounds: a program that missed the quit still ended now and then, when
-// an event of its own happened to wake its message loop.
-TEST_F (ExitPrompt, EscapeAnswersCancelAndTheProgramEndsAtOnce)
+// A user who meets a frozen prompt once kills the program and loses the edit.
+TEST_F (EditorByKeyboard, EveryExitAnsweredWithEscapeEndsTheProgramAndKeepsTheEdit)
 {
-    for (int round = 1; round <= 3; ++round)
+    for (int round = 1; round <= QZ61_EXIT_ROUNDS; ++round)
     {
         SCOPED_TRACE ("round " + std::to_string (round));
         ASSERT_NO_FATAL_FAILURE (exitWithEscape());
+    }
+}
+
+// "Device is not ready." (Play Mode without a keyboard) closes on Return
+// and on Escape.
+TEST_F (EditorByKeyboard, ReturnAndEscapeCloseAMessageBox)
+{
+    Started started ("qz61-message-box");
+    ASSERT_NO_FATAL_FAILURE (start (started));
+    const auto window = started.window;
+
+    // The box's upper half, over the pages.
+    const auto boxArea = [&] { return pixelsOf (d, window, 420, 240, 440, 90); };
+    const auto withoutBox = boxArea();
+
+    for (const KeySym key : { KeySym (XK_Return), KeySym (XK_Escape) })
+    {
+        SCOPED_TRACE (key == XK_Return ? "Return" : "Escape");
+
+        X11Input::clickAt (d, window, 571, 30);
+        ASSERT_TRUE (pollUntil ([&] { return boxArea() != withoutBox; }, reactionCeiling)) << "the box did not show";
+
+        restThePointer (window);
+        X11Input::pressKey (d, key);
+        EXPECT_TRUE (pollUntil ([&] { return boxArea() == withoutBox; }, reactionCeiling)) << "the box did not close";
     }
 }

@@ -250,6 +250,64 @@ TEST_F (ShellWindow, WaitAndProgressBoxes)
     EXPECT_TRUE (cancelled);
 }
 
+// Keys go where the window's peer sends them: to the focused component.
+TEST_F (ShellWindow, EveryBoxAnswersReturnAndEscapeAsItsButtons)
+{
+    const auto key = [&] (int code)
+    {
+        window->getPeer()->handleKeyPress (juce::KeyPress (code));
+        pumpMessages (10);
+    };
+
+    for (const int code : { juce::KeyPress::returnKey, juce::KeyPress::escapeKey })
+    {
+        SCOPED_TRACE (code);
+
+        // A message box: either key presses "OK".
+        shown->showMessageWindow ("Warning", "Device is not ready.");
+        key ('a');
+        EXPECT_FALSE (shown->isOverlayClosed()) << "another key";
+        key (code);
+        EXPECT_TRUE (shown->isOverlayClosed());
+
+        // The About box: either key presses "OK".
+        pickFromMenu (helpButton, 1);
+        auto* about = window->getVersionWindow();
+        ASSERT_NE (about, nullptr);
+        ASSERT_NE (about->getParentComponent(), nullptr);
+        key (code);
+        EXPECT_EQ (about->getParentComponent()->getParentComponent(), nullptr) << "the About box is still shown";
+
+        // The connect dialog: Escape closes it.
+        if (code == juce::KeyPress::escapeKey)
+        {
+            dialogs->choose (0);
+            click ({ 225, 29 });
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
+            ASSERT_NE (shown->getConnectOverlay(), nullptr);
+            ASSERT_NE (shown->getConnectOverlay()->getParentComponent(), nullptr);
+            key (code);
+            EXPECT_EQ (shown->getConnectOverlay()->getParentComponent(), nullptr) << "the connect dialog is still shown";
+        }
+    }
+
+    // The progress box: Escape presses "Cancel", Return does nothing.
+    auto& box = shown->showProgressWindow ("Sending data now, please wait......");
+    int cancels = 0;
+    box.onFinish = [&] (bool stalled) { cancels += stalled ? 0 : 1; };
+    key (juce::KeyPress::returnKey);
+    EXPECT_EQ (cancels, 0);
+    key (juce::KeyPress::escapeKey);
+    EXPECT_EQ (cancels, 1);
+
+    // The wait box has no way out, and the keys reach nothing underneath.
+    shown->showWaitWindow ("Changing mode now, please wait......");
+    key (juce::KeyPress::escapeKey);
+    key (juce::KeyPress::returnKey);
+    EXPECT_FALSE (shown->isOverlayClosed());
+    EXPECT_TRUE (shown->getOverlay()->hasKeyboardFocus (true));
+}
+
 TEST_F (ShellWindow, ASystemCloseRequestWaitsWhileClosingIsRefused)
 {
     shown->showProgressWindow ("Receiving data now, please wait......");

@@ -1,0 +1,55 @@
+#pragma once
+
+// A window manager on the test's display for the life of the object, where
+// one is installed (openbox): the programs' windows are then framed, focused
+// and stacked as on a desktop. Header-only; link X11.
+#include "support/ChildProgram.h"
+#include "support/PollUntil.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+class WindowManager
+{
+public:
+    static constexpr const char* program = "/usr/bin/openbox";
+
+    static bool installed()   { return ::access (program, X_OK) == 0; }
+
+    // Starts it and waits until it manages the display.
+    explicit WindowManager (Display* display)
+    {
+        if (! installed())
+            return;
+
+        manager = std::make_unique<ChildProgram> (program);
+        const Atom check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False);
+
+        running = pollUntil ([&]
+        {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, remaining = 0;
+            unsigned char* data = nullptr;
+            const bool found = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, XA_WINDOW,
+                                                   &type, &format, &items, &remaining, &data) == Success
+                               && data != nullptr && items == 1;
+
+            if (data != nullptr)
+                XFree (data);
+
+            return found;
+        }, std::chrono::seconds (30));
+    }
+
+    // False where none is installed, or when it did not take the display.
+    bool isRunning() const noexcept   { return running; }
+
+private:
+    std::unique_ptr<ChildProgram> manager;
+    bool running = false;
+};
