@@ -7,11 +7,6 @@ MyWindow::MyWindow()
     setWantsKeyboardFocus (true);
 }
 
-void MyWindow::focusOn (juce::Component& box)
-{
-    if (box.isShowing())
-        box.grabKeyboardFocus();
-}
 
 MyWindow::~MyWindow() = default;
 

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "shell/ContentWindow.h"
+#include "shell/FocusKeeper.h"
 
 #include <functional>
 #include <memory>
@@ -21,14 +22,16 @@ public:
 
     ContentWindow* getContent() const noexcept   { return content.get(); }
 
-    // The keyboard's focus goes to the box, or to the overlay when the box has no buttons.
-    void focusOn (juce::Component& box);
+    // The keyboard's focus goes to the box, or to the overlay when the box
+    // has no buttons, and stays there while the overlay shows.
+    void focusOn (juce::Component& box)                 { focus.keepOn (&box); }
     bool keyPressed (const juce::KeyPress&) override    { return true; }
 
     std::function<void()> closeCallback;
 
 private:
     std::unique_ptr<ContentWindow> content;
+    FocusKeeper focus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyWindow)
 };

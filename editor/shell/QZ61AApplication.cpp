@@ -134,7 +134,5 @@ void QZ61AApplication::MainWindow::showAbout()
 
     aboutBackdrop->addAndMakeVisible (*versionWindow);
     content->addAndMakeVisible (*aboutBackdrop);
-
-    if (versionWindow->isShowing())
-        versionWindow->grabKeyboardFocus();
+    aboutFocus.keepOn (versionWindow.get());
 }

@@ -4,6 +4,7 @@
 
 #include "shell/ShellPlatform.h"
 #include "shell/AlertBoxLook.h"
+#include "shell/FocusKeeper.h"
 
 #include <functional>
 #include <memory>
@@ -58,6 +59,7 @@ public:
         MainComponent* content = nullptr;
         std::unique_ptr<juce::Component> aboutBackdrop;
         std::unique_ptr<MyVersionWindow> versionWindow;
+        FocusKeeper aboutFocus;
         bool closeAllowed = true;
         bool painted = false;
 

@@ -259,12 +259,20 @@ TEST_F (ShellWindow, EveryBoxAnswersReturnAndEscapeAsItsButtons)
         pumpMessages (10);
     };
 
+    // The window may come to the front only after the first box came up:
+    // the box takes the keyboard's focus then.
+    shown->showMessageWindow ("Warning", "Device is not ready.");
+    window->toFront (true);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shown->getOverlay()->getContent()->hasKeyboardFocus (false); }, 20000));
+
     for (const int code : { juce::KeyPress::returnKey, juce::KeyPress::escapeKey })
     {
         SCOPED_TRACE (code);
 
         // A message box: either key presses "OK".
-        shown->showMessageWindow ("Warning", "Device is not ready.");
+        if (shown->isOverlayClosed())
+            shown->showMessageWindow ("Warning", "Device is not ready.");
+
         key ('a');
         EXPECT_FALSE (shown->isOverlayClosed()) << "another key";
         key (code);
