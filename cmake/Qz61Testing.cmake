@@ -55,10 +55,6 @@ function(qz61_add_test name)
     add_dependencies(qz61_tests ${name})
 
     set(properties SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT})
-    if(ARG_LABELS)
-        list(JOIN ARG_LABELS "\\;" labels)
-        list(APPEND properties LABELS "${labels}")
-    endif()
     if("gui" IN_LIST ARG_LABELS)
         set_target_properties(${name} PROPERTIES
             CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/with-own-display")
@@ -68,4 +64,16 @@ function(qz61_add_test name)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES ${properties})
+
+    # The labels go on the discovered tests from a file of their own, read
+    # after the discovery's: the discovery writes a list of labels as
+    # separate words, so a test would keep only the first.
+    if(ARG_LABELS)
+        set(label_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+        file(WRITE "${label_file}"
+            "if(${name}_TESTS)\n"
+            "    set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+            "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_file}")
+    endif()
 endfunction()
