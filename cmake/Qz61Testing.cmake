@@ -7,7 +7,8 @@ set(QZ61_TEST_LABELS "" CACHE STRING
 # not the programs and benchmarks that they do not run.
 add_custom_target(qz61_tests)
 
-# qz61_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [LABELS <labels...>] [OWN_MAIN])
+# qz61_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [LABELS <labels...>]
+#               [PROPERTIES <property value>...] [OWN_MAIN])
 #
 # One GoogleTest executable on the shared test main (JUCE GUI initialiser,
 # private data folder, the embedded typeface); with OWN_MAIN one of the
@@ -19,9 +20,10 @@ add_custom_target(qz61_tests)
 # "threaded"
 # tests also run in the ThreadSanitizer build. A test that finds no hardware
 # to talk to exits with 77 and counts as skipped; one that runs past its
-# time-out fails instead of stalling the run.
+# time-out fails instead of stalling the run. PROPERTIES are further test
+# properties of each of its tests, such as a fixture they require.
 function(qz61_add_test name)
-    cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBRARIES;LABELS;PROPERTIES" ${ARGN})
 
     set(wanted TRUE)
     if(QZ61_TEST_LABELS)
@@ -50,7 +52,9 @@ function(qz61_add_test name)
     endif()
     add_dependencies(qz61_tests ${name})
 
-    set(properties SKIP_RETURN_CODE 77 TIMEOUT 120)
+    # The discovery writes the properties out joined by blanks, so each value
+    # must be a single item, and the labels come last.
+    set(properties SKIP_RETURN_CODE 77 TIMEOUT 120 ${ARG_PROPERTIES})
     if(ARG_LABELS)
         list(JOIN ARG_LABELS "\\;" labels)
         list(APPEND properties LABELS "${labels}")
