@@ -3,21 +3,23 @@
 
 set(QZ61_ICON_SIZES 16 24 32 48 64 128 256 512)
 
-# qz61_join(<out> <prefix> <folder>): the folder under the prefix, unless it is absolute.
-function(qz61_join out prefix folder)
+# qz61_join(<out> <root> <prefix> <folder>): where a folder of the install
+# lies below the root it was installed into (DESTDIR, or empty): under the
+# prefix, unless the folder is absolute.
+function(qz61_join out root prefix folder)
     if(IS_ABSOLUTE "${folder}")
-        set(${out} "${folder}" PARENT_SCOPE)
+        set(${out} "${root}${folder}" PARENT_SCOPE)
     else()
-        set(${out} "${prefix}/${folder}" PARENT_SCOPE)
+        set(${out} "${root}${prefix}/${folder}" PARENT_SCOPE)
     endif()
 endfunction()
 
-# qz61_installed_files(<out> <prefix> <program>): the files of one program
-# (qz61-editor or keyflash) as absolute paths for the install prefix.
-function(qz61_installed_files out prefix program)
-    qz61_join(bin "${prefix}" "${BINDIR}")
-    qz61_join(data "${prefix}" "${DATADIR}")
-    qz61_join(udev "${prefix}" "${UDEVDIR}")
+# qz61_installed_files(<out> <root> <prefix> <program>): the files of one
+# program (qz61-editor or keyflash), as paths below the root.
+function(qz61_installed_files out root prefix program)
+    qz61_join(bin "${root}" "${prefix}" "${BINDIR}")
+    qz61_join(data "${root}" "${prefix}" "${DATADIR}")
+    qz61_join(udev "${root}" "${prefix}" "${UDEVDIR}")
 
     set(files "${bin}/${program}" "${data}/applications/${program}.desktop" "${data}/doc/${program}/LICENSE")
 

@@ -53,7 +53,7 @@ foreach(deb IN LISTS debs)
         list(APPEND files "${CMAKE_MATCH_1}")
     endforeach()
 
-    qz61_installed_files(expected "/usr" ${package})
+    qz61_installed_files(expected "" "/usr" ${package})
     qz61_expect_same_files("${deb}" "${expected}" "${files}")
 
     # Computed: dpkg-shlibdeps names libc6 with the least version the program needs.

@@ -13,16 +13,15 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${STAGE}"
 
 set(expected "")
 foreach(program IN ITEMS qz61-editor keyflash)
-    qz61_installed_files(files "${STAGE}${PREFIX}" ${program})
+    qz61_installed_files(files "${STAGE}" "${PREFIX}" ${program})
     list(APPEND expected ${files})
 endforeach()
 
 file(GLOB_RECURSE found LIST_DIRECTORIES false "${STAGE}/*")
 qz61_expect_same_files("the staged install" "${expected}" "${found}")
 
-qz61_join(bin "${STAGE}${PREFIX}" "${BINDIR}")
-qz61_join(data "${STAGE}${PREFIX}" "${DATADIR}")
-qz61_join(udev "${STAGE}${PREFIX}" "${UDEVDIR}")
+qz61_join(data "${STAGE}" "${PREFIX}" "${DATADIR}")
+qz61_join(udev "${STAGE}" "${PREFIX}" "${UDEVDIR}")
 
 # The desktop entries.
 foreach(entry IN ITEMS "qz61-editor|Varnholt QZ61 Editor" "keyflash|Keyflash")
