@@ -8,7 +8,7 @@ set(QZ61_TEST_LABELS "" CACHE STRING
 add_custom_target(qz61_tests)
 
 # qz61_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [LABELS <labels...>]
-#               [TIMEOUT <seconds>] [OWN_MAIN])
+#               [TIMEOUT <seconds>] [PROPERTIES <property value>...] [OWN_MAIN])
 #
 # One GoogleTest executable on the shared test main (JUCE GUI initialiser,
 # private data folder, the embedded typeface); with OWN_MAIN one of the
@@ -21,8 +21,11 @@ add_custom_target(qz61_tests)
 # tests also run in the ThreadSanitizer build. A test that finds no hardware
 # to talk to exits with 77 and counts as skipped; one that runs past its
 # time-out (120 s unless given) fails instead of stalling the run.
+# PROPERTIES are further test properties of each of its tests, such as a
+# fixture they require; the discovery writes them out joined by blanks, so
+# each value must be a single item.
 function(qz61_add_test name)
-    cmake_parse_arguments(ARG "OWN_MAIN" "TIMEOUT" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN" "TIMEOUT" "SOURCES;LIBRARIES;LABELS;PROPERTIES" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
@@ -54,7 +57,7 @@ function(qz61_add_test name)
     endif()
     add_dependencies(qz61_tests ${name})
 
-    set(properties SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT})
+    set(properties SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
     if("gui" IN_LIST ARG_LABELS)
         set_target_properties(${name} PROPERTIES
             CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/with-own-display")

@@ -1,5 +1,6 @@
 # Runs every resource generator twice and compares the outputs byte for byte.
-# Expects ART_TOOL, PAD_TOOL, PYTHON, MANUAL_TOOL, MANUAL_TEXT, FACTORY_TOOL and WORK.
+# Expects ART_TOOL, PAD_TOOL, PYTHON, MANUAL_TOOL, MANUAL_TEXT, FACTORY_TOOL and WORK;
+# ICON_TOOL when the programs' icons are built too.
 file(REMOVE_RECURSE "${WORK}")
 
 foreach(run IN ITEMS first second)
@@ -9,6 +10,9 @@ foreach(run IN ITEMS first second)
     execute_process(COMMAND "${PAD_TOOL}" "${out}/PadPositionTable.cpp" COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND "${PYTHON}" "${MANUAL_TOOL}" "${MANUAL_TEXT}" "${out}/manual.pdf" COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND "${PYTHON}" "${FACTORY_TOOL}" "${out}/factory.bin" COMMAND_ERROR_IS_FATAL ANY)
+    if(ICON_TOOL)
+        execute_process(COMMAND "${ICON_TOOL}" "${out}/icons" 16 48 512 COMMAND_ERROR_IS_FATAL ANY)
+    endif()
 endforeach()
 
 file(GLOB_RECURSE outputs RELATIVE "${WORK}/first" "${WORK}/first/*")

@@ -1,6 +1,7 @@
 #include "ArtCatalogue.h"
 
 #include "ControlArt.h"
+#include "IconArt.h"
 #include "SurfaceArt.h"
 #include "WindowArt.h"
 
@@ -57,7 +58,7 @@ const std::vector<ArtPiece>& artCatalogue()
         { "CustomButton Slider.png",   56,   58, SurfaceArt::knobScale },
         { "customButton top.png",      56,   58, SurfaceArt::knobCap },
         { "DropDown.png",             180,   26, ControlArt::selector },
-        { "icon.png",                 512,  512, WindowArt::icon },
+        { "icon.png",                 512,  512, IconArt::editor },
         { "joystick-1.png",            18,   18, SurfaceArt::padKnob },
         { "joystick-2.png",            54,   54, SurfaceArt::padGate },
         { "joystick-bg.png",           88,   88, SurfaceArt::padWell },

@@ -2,6 +2,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ArtCatalogue.h"
+#include "PngFile.h"
 
 #include <iostream>
 
@@ -23,30 +24,8 @@ int main (int argc, char** argv)
     }
 
     for (const auto& piece : artCatalogue())
-    {
-        juce::Image image (juce::Image::ARGB, piece.width, piece.height, true, juce::SoftwareImageType());
-
-        {
-            juce::Graphics g (image);
-            piece.draw (g, image.getBounds().toFloat());
-        }
-
-        juce::MemoryOutputStream png;
-
-        if (! juce::PNGImageFormat().writeImageToStream (image, png))
-        {
-            std::cerr << "cannot encode " << piece.fileName << "\n";
+        if (! writePng (folder.getChildFile (piece.fileName), piece.width, piece.height, piece.draw))
             return 1;
-        }
-
-        const auto target = folder.getChildFile (piece.fileName);
-
-        if (! target.replaceWithData (png.getData(), png.getDataSize()))
-        {
-            std::cerr << "cannot write " << target.getFullPathName() << "\n";
-            return 1;
-        }
-    }
 
     return 0;
 }

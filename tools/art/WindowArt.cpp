@@ -7,8 +7,6 @@ namespace
 {
     using Painter::Area;
 
-    using Painter::pi;
-
     const Painter::PlateLook panelLook { { 39, 41, 43 }, { 33, 35, 37 }, Palette::edge, 0.06f };
     const Painter::PlateLook moduleLook { { 42, 44, 46 }, { 31, 33, 34 }, Palette::edge, 0.08f };
 
@@ -91,67 +89,5 @@ namespace WindowArt
         fade.addColour (0.5, Palette::amber.withAlpha (0.9f));
         g.setGradientFill (fade);
         g.fillRect (accent);
-    }
-
-    void icon (juce::Graphics& g, Area area)
-    {
-        const auto size = area.getWidth();
-        const auto unit = size / 512.0f;
-        const auto body = area.reduced (24.0f * unit);
-        const auto radius = 96.0f * unit;
-
-        juce::DropShadow (juce::Colours::black.withAlpha (0.5f), juce::roundToInt (12.0f * unit), { 0, juce::roundToInt (6.0f * unit) })
-            .drawForPath (g, Painter::rounded (body, radius));
-
-        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (60, 63, 66), body.getY(),
-                                                           juce::Colour (24, 25, 26), body.getBottom()));
-        g.fillPath (Painter::rounded (body, radius));
-        g.setColour (juce::Colours::white.withAlpha (0.10f));
-        g.drawRoundedRectangle (body.reduced (3.0f * unit), radius - 3.0f * unit, 2.0f * unit);
-        g.setColour (Palette::edge);
-        g.drawRoundedRectangle (body.reduced (0.5f * unit), radius, 2.0f * unit);
-
-        // A knob with its value arc.
-        const juce::Point<float> centre (area.getCentreX(), area.getY() + 214.0f * unit);
-        const auto arcRadius = 118.0f * unit;
-        Painter::arc (g, centre, arcRadius, -0.75f * pi, 0.75f * pi, 22.0f * unit, juce::Colour (14, 14, 15));
-        Painter::arc (g, centre, arcRadius, -0.75f * pi, 0.30f * pi, 14.0f * unit, Palette::amber);
-
-        const auto capRadius = 88.0f * unit;
-        juce::DropShadow (juce::Colours::black.withAlpha (0.7f), juce::roundToInt (14.0f * unit), { 0, juce::roundToInt (6.0f * unit) })
-            .drawForPath (g, [&] { juce::Path p; p.addEllipse (Area (capRadius * 2.0f, capRadius * 2.0f).withCentre (centre)); return p; }());
-        Painter::dome (g, centre, capRadius, juce::Colour (104, 108, 112), juce::Colour (40, 42, 44));
-        Painter::ring (g, centre, capRadius, 2.0f * unit, Palette::edge);
-        Painter::ring (g, centre, capRadius * 0.74f, 2.0f * unit, juce::Colours::black.withAlpha (0.35f));
-
-        juce::Path pointer;
-        pointer.startNewSubPath (Painter::polar (centre, capRadius * 0.28f, 0.30f * pi));
-        pointer.lineTo (Painter::polar (centre, capRadius * 0.88f, 0.30f * pi));
-        g.setColour (Palette::amber);
-        g.strokePath (pointer, juce::PathStrokeType (14.0f * unit, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-
-        // A row of keys along the bottom.
-        const auto keys = Area (body.getX() + 56.0f * unit, area.getY() + 368.0f * unit,
-                                body.getWidth() - 112.0f * unit, 84.0f * unit);
-        const auto white = 7;
-        const auto keyWidth = keys.getWidth() / (float) white;
-
-        for (int i = 0; i < white; ++i)
-        {
-            const auto key = Area (keys.getX() + keyWidth * (float) i, keys.getY(), keyWidth, keys.getHeight()).reduced (3.0f * unit, 0.0f);
-            g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (190, 191, 192), key.getY(),
-                                                               Palette::lightText, key.getBottom()));
-            g.fillRoundedRectangle (key, 6.0f * unit);
-        }
-
-        for (const auto i : { 1, 2, 4, 5, 6 })
-        {
-            const auto key = Area (keys.getX() + keyWidth * ((float) i - 0.32f), keys.getY(), keyWidth * 0.64f, keys.getHeight() * 0.58f);
-            g.setColour (Palette::edge);
-            g.fillRoundedRectangle (key.expanded (2.0f * unit, 0.0f), 5.0f * unit);
-            g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (28, 29, 30), key.getY(),
-                                                               juce::Colour (60, 62, 65), key.getBottom()));
-            g.fillRoundedRectangle (key.reduced (2.0f * unit, 0.0f).withTrimmedBottom (2.0f * unit), 4.0f * unit);
-        }
     }
 }

@@ -2,8 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// The large pieces: the main window's background, the background of the
-// message boxes and dialogs, and the application icon.
+// The large pieces: the main window's background and the background of the
+// message boxes and dialogs.
 namespace WindowArt
 {
     using Area = juce::Rectangle<float>;
@@ -13,6 +13,4 @@ namespace WindowArt
     void windowBackground (juce::Graphics& g, Area area);
 
     void dialogBackground (juce::Graphics& g, Area area);
-
-    void icon (juce::Graphics& g, Area area);
 }

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "core/ConfigFileSearch.h"
 #include "core/HidapiTransport.h"
 #include "app/AlertBoxLook.h"
 
@@ -15,14 +16,13 @@ public:
 
     void initialise (const juce::String&) override
     {
-        const auto configFile = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                    .getSiblingFile (IniConfig::fileName);
+        const auto configFile = ConfigFileSearch (ConfigFileSearch::placesOfThisProcess (KEYFLASH_INSTALLED_CONFIG_FOLDER)).find();
 
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         hidDevice = std::make_unique<HidDevice> (transport, timing.defaultReplyTimeout);
         window = std::make_unique<MainWindow> (*hidDevice, sleeper, timing);
         window->setVisible (true);
-        window->getUpdater().getController().launch (IniConfig::fromFile (configFile.getFullPathName().toStdString()));
+        window->getUpdater().getController().launch (configFile ? IniConfig::fromFile (*configFile) : IniConfig());
     }
 
     void systemRequestedQuit() override
