@@ -10,8 +10,8 @@
 #include "QuietPlatform.h"
 #include "ShellBenchmarkMain.h"
 #include "shell/MainComponent.h"
-#include "shell/MyWindow.h"
-#include "shell/QZ61AApplication.h"
+#include "shell/overlay/MyWindow.h"
+#include "shell/app/QZ61AApplication.h"
 #include "store/SettingsFiles.h"
 #include "support/device/SimulatedKeyboard.h"
 

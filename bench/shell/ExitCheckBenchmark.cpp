@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "resources/EmbeddedResources.h"
-#include "shell/SettingsEdits.h"
+#include "shell/files/SettingsEdits.h"
 #include "store/SettingsFiles.h"
 
 #include <cstdlib>

@@ -12,8 +12,8 @@
 #include "QuietPlatform.h"
 #include "ShellBenchmarkMain.h"
 #include "shell/MainComponent.h"
-#include "shell/PadPositions.h"
-#include "shell/QZ61AApplication.h"
+#include "shell/surface/PadPositions.h"
+#include "shell/app/QZ61AApplication.h"
 #include "support/device/SimulatedKeyboard.h"
 
 #include <sys/resource.h>

@@ -2,8 +2,8 @@
 // messages, and the event sender idle and under a control that never stops.
 #include <benchmark/benchmark.h>
 
-#include "shell/IncomingPlayEvent.h"
-#include "shell/PlayEventSender.h"
+#include "shell/surface/IncomingPlayEvent.h"
+#include "shell/surface/PlayEventSender.h"
 
 #include <sys/resource.h>
 

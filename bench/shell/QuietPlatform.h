@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Dialogs.h"
-#include "shell/DocumentOpener.h"
+#include "shell/platform/Dialogs.h"
+#include "shell/platform/DocumentOpener.h"
 
 // What the benchmarks give the main component in place of the desktop's
 // dialogs and document viewer: nothing shows, every question gets one answer.

@@ -1,12 +1,12 @@
 #include "shell/MainComponent.h"
 
 #include "resources/EmbeddedResources.h"
-#include "shell/ConnectComponent.h"
-#include "shell/EmbeddedImagePreload.h"
-#include "shell/MyAlertWindow.h"
-#include "shell/MyWindow.h"
-#include "shell/ProcessComponent.h"
-#include "shell/StartupImages.h"
+#include "shell/connect/ConnectComponent.h"
+#include "shell/app/EmbeddedImagePreload.h"
+#include "shell/overlay/MyAlertWindow.h"
+#include "shell/overlay/MyWindow.h"
+#include "shell/overlay/ProcessComponent.h"
+#include "shell/files/StartupImages.h"
 #include "store/DataFolder.h"
 #include "store/MultiName.h"
 

@@ -2,9 +2,9 @@
 #include "shell/MainComponent.h"
 
 #include "device/LinkTexts.h"
-#include "shell/ConnectComponent.h"
-#include "shell/DeviceMenu.h"
-#include "shell/MyWindow.h"
+#include "shell/connect/ConnectComponent.h"
+#include "shell/transfer/DeviceMenu.h"
+#include "shell/overlay/MyWindow.h"
 
 void MainComponent::openDeviceMenu()
 {

@@ -1,10 +1,10 @@
 // The File and Help menus, the working copy, the exit prompt and the manual.
 #include "shell/MainComponent.h"
 
-#include "shell/BoxTitles.h"
-#include "shell/FactoryMultiRebuild.h"
-#include "shell/ManualExport.h"
-#include "shell/SettingsEdits.h"
+#include "shell/overlay/BoxTitles.h"
+#include "shell/files/FactoryMultiRebuild.h"
+#include "shell/files/ManualExport.h"
+#include "shell/files/SettingsEdits.h"
 #include "store/DataFolder.h"
 #include "store/SettingsFiles.h"
 

@@ -5,8 +5,8 @@
 
 #include "resources/EmbeddedResources.h"
 #include "device/LinkTexts.h"
-#include "shell/BoxTitles.h"
-#include "shell/MyWindow.h"
+#include "shell/overlay/BoxTitles.h"
+#include "shell/overlay/MyWindow.h"
 
 namespace
 {

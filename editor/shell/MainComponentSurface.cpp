@@ -5,7 +5,7 @@
 
 #include "device/PlayModeMessage.h"
 #include "resources/EmbeddedResources.h"
-#include "shell/PitchPadValue.h"
+#include "shell/surface/PitchPadValue.h"
 
 namespace
 {

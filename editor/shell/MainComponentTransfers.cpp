@@ -3,10 +3,10 @@
 #include "shell/MainComponent.h"
 
 #include "device/LinkTexts.h"
-#include "shell/BoxTitles.h"
-#include "shell/MyWindow.h"
-#include "shell/ProcessComponent.h"
-#include "shell/ReceivedMulti.h"
+#include "shell/overlay/BoxTitles.h"
+#include "shell/overlay/MyWindow.h"
+#include "shell/overlay/ProcessComponent.h"
+#include "shell/transfer/ReceivedMulti.h"
 
 #include <array>
 #include <cstring>

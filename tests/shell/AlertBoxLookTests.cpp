@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AlertPictures.h"
-#include "shell/AlertBoxLook.h"
+#include "shell/app/AlertBoxLook.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "shell/QZ61AApplication.h"
+#include "shell/app/QZ61AApplication.h"
 #include "support/ScratchFolder.h"
 
 int main (int argc, char** argv)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/DeviceMenu.h"
-#include "shell/FrameworkDialogs.h"
+#include "shell/transfer/DeviceMenu.h"
+#include "shell/platform/FrameworkDialogs.h"
 
 TEST (DeviceMenu, ConnectAlwaysTheTransfersWhileConnectedEnabledInEditMode)
 {

@@ -5,7 +5,7 @@
 #include "EditorWindowShell.h"
 
 #include "controls/CustomComboBoxItemList.h"
-#include "shell/FrameworkDialogs.h"
+#include "shell/platform/FrameworkDialogs.h"
 
 using namespace KeyboardTesting;
 

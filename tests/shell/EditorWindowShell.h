@@ -4,7 +4,7 @@
 
 #include "RealPointer.h"
 #include "controls/CustomComboBoxItemList.h"
-#include "shell/QZ61AApplication.h"
+#include "shell/app/QZ61AApplication.h"
 #include "support/TestPictures.h"
 #include "support/X11Windows.h"
 

@@ -1,6 +1,6 @@
 #include "ShellTesting.h"
 
-#include "shell/FactoryMultiRebuild.h"
+#include "shell/files/FactoryMultiRebuild.h"
 #include "store/MultiName.h"
 
 using namespace ShellTesting;

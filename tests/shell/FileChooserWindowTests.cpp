@@ -2,7 +2,7 @@
 // box, answered from a timer while it is the modal box, as a user would answer it.
 #include "ShellTesting.h"
 
-#include "shell/FrameworkDialogs.h"
+#include "shell/platform/FrameworkDialogs.h"
 #include "support/MessageLoop.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "ShellTesting.h"
 
 #include "SyntheticMouse.h"
-#include "shell/MyWindow.h"
+#include "shell/overlay/MyWindow.h"
 #include "support/MessageLoop.h"
 
 #include <algorithm>

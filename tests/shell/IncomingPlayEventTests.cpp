@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/IncomingPlayEvent.h"
+#include "shell/surface/IncomingPlayEvent.h"
 
 #include <ostream>
 

@@ -3,10 +3,10 @@
 #include "ShellTesting.h"
 
 #include "SyntheticMouse.h"
-#include "shell/ConnectComponent.h"
-#include "shell/MyAlertWindow.h"
-#include "shell/MyWindow.h"
-#include "shell/ProcessComponent.h"
+#include "shell/connect/ConnectComponent.h"
+#include "shell/overlay/MyAlertWindow.h"
+#include "shell/overlay/MyWindow.h"
+#include "shell/overlay/ProcessComponent.h"
 #include "support/MessageLoop.h"
 #include "support/device/SimulatedKeyboard.h"
 

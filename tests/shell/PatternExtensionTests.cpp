@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/PatternExtension.h"
+#include "shell/platform/PatternExtension.h"
 
 TEST (PatternExtension, ANameWithoutThePatternsExtensionGetsItOnce)
 {

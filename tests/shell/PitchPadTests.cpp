@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "controls/CustomPitchButton.h"
-#include "shell/PadPositions.h"
-#include "shell/PitchCurve.h"
-#include "shell/PitchPadValue.h"
+#include "shell/surface/PadPositions.h"
+#include "shell/surface/PitchCurve.h"
+#include "shell/surface/PitchPadValue.h"
 
 #include <cmath>
 #include <cstdlib>

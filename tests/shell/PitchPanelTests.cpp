@@ -3,7 +3,7 @@
 #include "SyntheticMouse.h"
 
 #include "controls/CustomPitchButton.h"
-#include "shell/PitchPanel.h"
+#include "shell/surface/PitchPanel.h"
 
 #include <utility>
 #include <vector>

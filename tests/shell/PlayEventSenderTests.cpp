@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/PlayEventSender.h"
+#include "shell/surface/PlayEventSender.h"
 #include "support/PollUntil.h"
 
 #include <atomic>

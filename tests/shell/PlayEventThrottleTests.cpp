@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/PlayEventThrottle.h"
+#include "shell/surface/PlayEventThrottle.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/PlayTable.h"
+#include "shell/surface/PlayTable.h"
 
 #include <memory>
 

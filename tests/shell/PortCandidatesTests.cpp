@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/PortCandidates.h"
+#include "shell/connect/PortCandidates.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/ProcessComponent.h"
-#include "shell/ProgressWatch.h"
+#include "shell/overlay/ProcessComponent.h"
+#include "shell/overlay/ProgressWatch.h"
 #include "support/MessageLoop.h"
 #include "support/PollUntil.h"
 

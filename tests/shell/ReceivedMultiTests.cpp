@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/ReceivedMulti.h"
+#include "shell/transfer/ReceivedMulti.h"
 
 #include <cstring>
 #include <functional>

@@ -6,7 +6,7 @@
 #include "EditorWindowShell.h"
 
 #include "controls/CustomComboBoxItemList.h"
-#include "shell/PadPositions.h"
+#include "shell/surface/PadPositions.h"
 
 using namespace KeyboardTesting;
 using namespace ShellTesting;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/CustomImageButton.h"
-#include "shell/Dialogs.h"
-#include "shell/DocumentOpener.h"
+#include "shell/platform/Dialogs.h"
+#include "shell/platform/DocumentOpener.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "ShellTesting.h"
 
-#include "shell/SettingsEdits.h"
+#include "shell/files/SettingsEdits.h"
 
 using namespace ShellTesting;
 

@@ -5,12 +5,12 @@
 #include "ShellTesting.h"
 
 #include "RealPointer.h"
-#include "shell/FrameworkDialogs.h"
-#include "shell/MyAlertWindow.h"
-#include "shell/MyVersionWindow.h"
-#include "shell/MyWindow.h"
-#include "shell/ProcessComponent.h"
-#include "shell/QZ61AApplication.h"
+#include "shell/platform/FrameworkDialogs.h"
+#include "shell/overlay/MyAlertWindow.h"
+#include "shell/app/MyVersionWindow.h"
+#include "shell/overlay/MyWindow.h"
+#include "shell/overlay/ProcessComponent.h"
+#include "shell/app/QZ61AApplication.h"
 #include "support/MessageLoop.h"
 #include "support/TestPictures.h"
 

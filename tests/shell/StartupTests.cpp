@@ -2,8 +2,8 @@
 
 #include "resources/EmbeddedResources.h"
 #include "shell/MainComponent.h"
-#include "shell/ManualExport.h"
-#include "shell/StartupImages.h"
+#include "shell/files/ManualExport.h"
+#include "shell/files/StartupImages.h"
 #include "store/DataFolder.h"
 #include "store/SettingsFiles.h"
 #include "support/ScratchFolder.h"

@@ -3,7 +3,7 @@
 // keyboard's own moves it shows, the play table, and Edit Mode's pages.
 #include "KeyboardShell.h"
 
-#include "shell/PadPositions.h"
+#include "shell/surface/PadPositions.h"
 
 #include <set>
 

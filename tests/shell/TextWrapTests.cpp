@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/TextWrap.h"
+#include "shell/overlay/TextWrap.h"
 
 namespace
 {

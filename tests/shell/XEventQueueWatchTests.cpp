@@ -6,7 +6,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "shell/XEventQueueWatch.h"
+#include "shell/platform/XEventQueueWatch.h"
 #include "support/MessageLoop.h"
 #include "support/X11Input.h"
 #include "support/X11Windows.h"

@@ -1,7 +1,7 @@
 #include "ShellTesting.h"
 
-#include "shell/MyWindow.h"
-#include "shell/XdgOpener.h"
+#include "shell/overlay/MyWindow.h"
+#include "shell/platform/XdgOpener.h"
 #include "support/MessageLoop.h"
 
 #include <atomic>

@@ -5,7 +5,7 @@
 // so flat stretches of the curve (dead zone, centre) map to steady places.
 // The output is the same byte for byte on every run.
 
-#include "shell/PitchPadValue.h"
+#include "shell/surface/PitchPadValue.h"
 
 #include <cmath>
 #include <cstdio>
@@ -119,7 +119,7 @@ int main (int argc, char** argv)
     }
 
     std::fprintf (out, "// Made by tools/pad/MakePadPositions.cpp. Do not edit.\n\n"
-                       "#include \"shell/PadPositions.h\"\n\n"
+                       "#include \"shell/surface/PadPositions.h\"\n\n"
                        "const PadPosition padPositionTable[PadPositions::count] = {\n");
 
     for (int x = 0; x < side; ++x)

@@ -1,3 +1,0 @@
-#include "shell/QZ61AApplication.h"
-
-START_JUCE_APPLICATION (QZ61AApplication)

@@ -1,0 +1,138 @@
+#include "shell/app/QZ61AApplication.h"
+
+#include "resources/EmbeddedResources.h"
+#include "shell/window/FixedWindowSize.h"
+#include "shell/MainComponent.h"
+#include "shell/app/MyVersionWindow.h"
+
+#include <utility>
+
+namespace
+{
+    juce::Typeface::Ptr embeddedTypeface()
+    {
+        return juce::Typeface::createSystemTypefaceFor (BinaryData::CantarellRegular_otf,
+                                                        static_cast<size_t> (BinaryData::CantarellRegular_otfSize));
+    }
+}
+
+QZ61AApplication::QZ61AApplication (std::function<ShellPlatform()> platformForWindow)
+    : makePlatform (std::move (platformForWindow))
+{
+}
+
+void QZ61AApplication::initialise (const juce::String&)
+{
+    mainWindow.reset();
+    // Before the main component, which gives it the embedded typeface.
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+
+    // A field keeps the typeface its font found when its text was first laid
+    // out, so the embedded one is the default before the main component makes
+    // its fields. The name comes first: the main component setting it again
+    // then keeps the typeface.
+    if (! isWindows8())
+    {
+        lookAndFeel.setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
+        lookAndFeel.setDefaultSansSerifTypeface (embeddedTypeface());
+    }
+
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(),
+                                               makePlatform != nullptr ? makePlatform() : ShellPlatform::forProgram());
+}
+
+void QZ61AApplication::shutdown()
+{
+    mainWindow.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+void QZ61AApplication::systemRequestedQuit()
+{
+    if (mainWindow != nullptr)
+        mainWindow->getMainComponent().keepEditsForNextStart();
+
+    quit();
+}
+
+QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatform platform)
+    : DocumentWindow (name, juce::Colours::white, DocumentWindow::minimiseButton | DocumentWindow::closeButton, false)
+{
+    setUsingNativeTitleBar (false);
+    setTitleBarHeight (0);
+
+    content = new MainComponent (std::move (platform));
+
+    content->setUiTypeface (embeddedTypeface());
+    content->mainWindow = this;
+
+    content->setCloseAllowed = [this] (bool allowed) { closeAllowed = allowed; };
+    content->showAbout = [this] { showAbout(); };
+    content->moveWindow = [this] (int x, int y) { setTopLeftPosition (x, y); };
+    content->quitApplication = []
+    {
+        // The exit prompt has run: nothing more to keep.
+        if (juce::JUCEApplicationBase::getInstance() != nullptr)
+            juce::JUCEApplicationBase::quit();
+    };
+
+    setContentOwned (content, true);
+    setResizable (false, false);
+
+    // The window system takes the style (no frame, fixed size) when the
+    // window is created, so it goes on the desktop once the style is final.
+    addToDesktop();
+    centreWithSize (getWidth(), getHeight());
+    holdWindowAtItsSize (*this);
+    setVisible (true);
+}
+
+void QZ61AApplication::MainWindow::moved()
+{
+    DocumentWindow::moved();
+    holdWindowAtItsSize (*this);
+}
+
+void QZ61AApplication::MainWindow::paintOverChildren (juce::Graphics&)
+{
+    if (! std::exchange (painted, true))
+        holdWindowAtItsSize (*this);
+}
+
+QZ61AApplication::MainWindow::~MainWindow()
+{
+    versionWindow.reset();
+    aboutBackdrop.reset();
+    clearContentComponent();
+}
+
+void QZ61AApplication::MainWindow::closeButtonPressed()
+{
+    if (! closeAllowed)
+        return;
+
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
+}
+
+void QZ61AApplication::MainWindow::showAbout()
+{
+    aboutBackdrop = std::make_unique<juce::Component>();
+    versionWindow = std::make_unique<MyVersionWindow>();
+
+    auto* application = juce::JUCEApplicationBase::getInstance();
+    versionWindow->lines.add (applicationName);
+    versionWindow->lines.add ("Version " + (application != nullptr ? application->getApplicationVersion()
+                                                                    : juce::String (applicationVersion)));
+
+    const auto width = getWidth();
+    const auto height = getHeight();
+    aboutBackdrop->setBounds (0, 0, width, height);
+    versionWindow->setBounds (width / 2 - 200, height / 2 - 100, MyVersionWindow::width, MyVersionWindow::height);
+
+    versionWindow->closeCallback = [this] { content->removeChildComponent (aboutBackdrop.get()); };
+
+    aboutBackdrop->addAndMakeVisible (*versionWindow);
+    content->addAndMakeVisible (*aboutBackdrop);
+    aboutFocus.keepOn (versionWindow.get());
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "shell/platform/ShellPlatform.h"
+#include "shell/app/AlertBoxLook.h"
+#include "shell/overlay/FocusKeeper.h"
+
+#include <functional>
+#include <memory>
+
+class MainComponent;
+
+// The editor's application object; it owns the main window.
+class QZ61AApplication : public juce::JUCEApplication
+{
+public:
+    static constexpr const char* applicationName = "Varnholt QZ61 Editor";
+    static constexpr const char* applicationVersion = "1.0.25";
+
+    QZ61AApplication() = default;
+    // The main window gets this platform instead of the program's: tests
+    // start the application against a simulated keyboard.
+    explicit QZ61AApplication (std::function<ShellPlatform()> platformForWindow);
+
+    const juce::String getApplicationName() override        { return applicationName; }
+    const juce::String getApplicationVersion() override     { return version; }
+    bool moreThanOneInstanceAllowed() override              { return true; }
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String&) override {}
+    // Quits at once, without the exit prompt; edits go to the working copy.
+    void systemRequestedQuit() override;
+
+    class MyVersionWindow;
+
+    // The borderless main window: its whole area is the main component, which
+    // draws its own title strip.
+    class MainWindow : public juce::DocumentWindow
+    {
+    public:
+        explicit MainWindow (const juce::String& name, ShellPlatform platform = ShellPlatform::forProgram());
+        ~MainWindow() override;
+
+        // The About box, over a transparent backdrop that blocks the editor until "OK".
+        void showAbout();
+
+        juce::BorderSize<int> getBorderThickness() override { return {}; }
+        void closeButtonPressed() override;
+        void moved() override;
+        void paintOverChildren (juce::Graphics&) override;
+
+        MainComponent& getMainComponent() const noexcept { return *content; }
+        MyVersionWindow* getVersionWindow() const noexcept { return versionWindow.get(); }
+        bool isCloseAllowed() const noexcept { return closeAllowed; }
+
+    private:
+        MainComponent* content = nullptr;
+        std::unique_ptr<juce::Component> aboutBackdrop;
+        std::unique_ptr<MyVersionWindow> versionWindow;
+        FocusKeeper aboutFocus;
+        bool closeAllowed = true;
+        bool painted = false;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+    };
+
+    MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
+
+private:
+    const juce::String version { applicationVersion };
+    std::function<ShellPlatform()> makePlatform;
+    // The default look of every window and alert; outlives the main window.
+    AlertBoxLook lookAndFeel;
+    std::unique_ptr<MainWindow> mainWindow;
+};
