@@ -28,6 +28,12 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
 {
     jassert (platform.dialogs != nullptr && platform.opener != nullptr && platform.ports != nullptr);
 
+    overlays.closeGuard.report = [this] (bool allowed)
+    {
+        if (setCloseAllowed != nullptr)
+            setCloseAllowed (allowed);
+    };
+
     // The images are decoded meanwhile, for the first paint.
     EmbeddedImagePreload images;
 
@@ -345,89 +351,29 @@ void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)
         getLookAndFeel().setDefaultSansSerifTypeface (uiTypeface);
 }
 
-MyWindow& MainComponent::replaceOverlay()
-{
-    // The previous overlay goes with its message box; a wait or progress box
-    // in it is only detached, since this component owns those.
-    overlay = std::make_unique<MyWindow>();
-    overlay->setBounds (getLocalBounds());
-    addAndMakeVisible (*overlay);
-
-    overlay->closeCallback = [this, which = overlay.get()] { closeOverlay (which); };
-    return *overlay;
-}
-
-void MainComponent::closeOverlay (const MyWindow* which)
-{
-    if (overlay == nullptr || overlay.get() != which)
-        return;
-
-    removeOverlay();
-    allowClosing (true);
-}
-
-void MainComponent::removeOverlay()
-{
-    if (overlay == nullptr)
-        return;
-
-    const auto* which = overlay.get();
-    removeChildComponent (overlay.get());
-
-    // Freed once the press on its button has returned.
-    closedOverlay = std::move (overlay);
-    juce::MessageManager::callAsync ([self = asyncSelf, which]
-    {
-        if (auto* main = self.getComponent())
-            if (main->closedOverlay.get() == which)
-                main->closedOverlay.reset();
-    });
-}
-
 void MainComponent::allowClosing (bool allowed)
 {
-    transferHoldsClosing = ! allowed;
-
-    if (setCloseAllowed != nullptr)
-        setCloseAllowed (allowed && ! modeChangeRunning);
+    overlays.closeGuard.hold (CloseGuard::Reason::transfer, ! allowed);
 }
 
 void MainComponent::updateCloseAllowed()
 {
-    if (setCloseAllowed != nullptr)
-        setCloseAllowed (! transferHoldsClosing && ! modeChangeRunning);
+    overlays.closeGuard.hold (CloseGuard::Reason::modeChange, modeChangeRunning);
 }
 
 void MainComponent::showMessageWindow (const juce::String& title, const juce::String& message)
 {
-    replaceOverlay().showMessage (title, message);
+    overlays.showMessage (title, message);
 }
 
 void MainComponent::showWaitWindow (const juce::String& text)
 {
-    auto& shown = replaceOverlay();
-    shown.setAlwaysOnTop (true);
-    shown.setVisible (true);
-
-    waitBox = std::make_unique<MyAlertWindow> (text);
-    waitBox->setBounds (getWidth() / 2 - 200, getHeight() / 2 - 80, 400, 160);
-    shown.addAndMakeVisible (*waitBox);
-
-    // No way out: the overlay takes the keys.
-    shown.focusOn (shown);
+    overlays.showWait (text);
 }
 
 ProcessComponent& MainComponent::showProgressWindow (const juce::String& title)
 {
-    auto& shown = replaceOverlay();
-    progressBox = std::make_unique<ProcessComponent> (title, platform.timings.progressStallMs);
-    progressBox->setBounds (370, 220, ProcessComponent::width, ProcessComponent::height);
-
-    shown.setAlwaysOnTop (true);
-    allowClosing (false);
-    shown.addAndMakeVisible (*progressBox);
-    shown.focusOn (*progressBox);
-    return *progressBox;
+    return overlays.showProgress (title);
 }
 
 void MainComponent::showMessage (const juce::String& title, const juce::String& message)

@@ -31,6 +31,7 @@
 #include "shell/transfer/TransferJobWatch.h"
 #include "shell/platform/XEventQueueWatch.h"
 #include "shell/mainCallback.h"
+#include "shell/overlay/OverlayHost.h"
 #include "store/SettingsImage.h"
 
 #include <array>
@@ -42,8 +43,6 @@
 #include <thread>
 
 class ConnectComponent;
-class MyWindow;
-class ProcessComponent;
 
 // True on Windows 8, where the embedded typeface is not installed.
 bool isWindows8();
@@ -60,7 +59,7 @@ class MainComponent : public juce::Component,
                       public ItemListHost
 {
 public:
-    class MyAlertWindow;
+    using MyAlertWindow = ::MyAlertWindow;
 
     // The program's dialogs, opener and MIDI ports.
     MainComponent();
@@ -83,7 +82,7 @@ public:
     ProcessComponent& showProgressWindow (const juce::String& title);
     // Copies both texts and shows them from the message thread; any thread.
     void showMessage (const juce::String& title, const juce::String& message) override;
-    bool isOverlayClosed() const override   { return overlay == nullptr; }
+    bool isOverlayClosed() const override   { return overlays.isClosed(); }
 
     //==============================================================================
     // Transfers with the keyboard, behind the progress box; one at a time.
@@ -215,9 +214,9 @@ public:
     const SettingsImage& clean() const noexcept     { return *cleanImage; }
     const juce::String& getManualPath() const noexcept { return manualPath; }
     const std::optional<juce::File>& getRememberedFile() const noexcept { return rememberedFile; }
-    MyWindow* getOverlay() const noexcept           { return overlay.get(); }
-    MyAlertWindow* getWaitBox() const noexcept      { return waitBox.get(); }
-    ProcessComponent* getProgressBox() const noexcept { return progressBox.get(); }
+    MyWindow* getOverlay() const noexcept           { return overlays.current(); }
+    MyAlertWindow* getWaitBox() const noexcept      { return overlays.getWaitBox(); }
+    ProcessComponent* getProgressBox() const noexcept { return overlays.getProgressBox(); }
 
     // Hooks the main window installs.
     std::function<void (int x, int y)> moveWindow;
@@ -302,7 +301,6 @@ private:
     bool modeChangeRunning = false;
     std::optional<bool> modeChangeAfterThis;       // asked for while one ran
     int modeChangesEnded = 0;
-    bool transferHoldsClosing = false;             // a transfer refuses closing the window
     const MyWindow* modeWaitOverlay = nullptr;     // the wait box's, while it shows
     TransferJobWatch transferJobs;
     std::atomic<bool> modeThreadStopping { false };
@@ -367,11 +365,7 @@ private:
 
     PaintedArt art;
 
-    std::unique_ptr<MyAlertWindow> waitBox;
-    std::unique_ptr<ProcessComponent> progressBox;
-    std::unique_ptr<MyWindow> overlay;
-    // A closed overlay lives until the press that closed it has been handled.
-    std::unique_ptr<MyWindow> closedOverlay;
+    OverlayHost overlays { *this, platform.timings.progressStallMs };
 
     std::unique_ptr<ConnectComponent> connectDialog;
     std::unique_ptr<MyWindow> connectOverlay;
@@ -496,10 +490,6 @@ private:
     void countTransferredMulti (int& counter);
     void showPackageProgress();
 
-    MyWindow& replaceOverlay();
-    void closeOverlay (const MyWindow* which);
-    // Takes the overlay off the window; it is freed once the event that closed it has been handled.
-    void removeOverlay();
     void allowClosing (bool allowed);
 
     void loadChosenFile (const juce::File& chosen);

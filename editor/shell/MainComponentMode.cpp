@@ -128,7 +128,7 @@ void MainComponent::modeChangeAfterWait (bool toPlay)
 {
     // It replaces whatever the overlay showed, the transfer's result too.
     showWaitWindow (Text::changing);
-    modeWaitOverlay = overlay.get();
+    modeWaitOverlay = overlays.current();
 
     if (device->isConnected())
     {
@@ -169,8 +169,8 @@ void MainComponent::runModeCommand()
     {
         post ([] (MainComponent& main)
         {
-            if (main.overlay != nullptr && main.overlay.get() == main.modeWaitOverlay)
-                main.overlay->setAlwaysOnTop (false);
+            if (auto* shown = main.overlays.current(); shown != nullptr && shown == main.modeWaitOverlay)
+                shown->setAlwaysOnTop (false);
         });
 
         device->setDeviceMode (! playMode);
@@ -233,8 +233,7 @@ void MainComponent::endModeChange()
 void MainComponent::closeWaitBox()
 {
     // A message shown meanwhile, such as the link's warning, stays.
-    if (overlay != nullptr && overlay.get() == modeWaitOverlay)
-        removeOverlay();
+    overlays.removeIfShown (modeWaitOverlay);
 
     modeWaitOverlay = nullptr;
 }

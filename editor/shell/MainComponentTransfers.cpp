@@ -434,8 +434,7 @@ void MainComponent::transferEnded (const TransferEnd& end)
     transferRunning = false;
     finishedJob = end;
 
-    if (overlay != nullptr)
-        overlay->setVisible (false);
+    overlays.hide();
 
     if (end.cancelled)
     {
@@ -445,7 +444,7 @@ void MainComponent::transferEnded (const TransferEnd& end)
         return;
     }
 
-    progressBox.reset();
+    overlays.dropProgressBox();
 
     if (end.kind == TransferKind::pushMultis || end.kind == TransferKind::pushBoth)
         return push_finished_CallBack();
@@ -485,20 +484,22 @@ void MainComponent::countTransferredMulti (int& counter)
 {
     ++counter;
 
-    if (progressBox != nullptr)
-        progressBox->setProgress (counter / static_cast<double> (multiCount (currentImage->bank)), 0.0);
+    if (auto* box = overlays.getProgressBox())
+        box->setProgress (counter / static_cast<double> (multiCount (currentImage->bank)), 0.0);
 }
 
 void MainComponent::showPackageProgress()
 {
     progressPosted = false;
 
-    if (overlay != nullptr && overlay->isAlwaysOnTop())
-        overlay->setAlwaysOnTop (false);
+    if (auto* shown = overlays.current(); shown != nullptr && shown->isAlwaysOnTop())
+        shown->setAlwaysOnTop (false);
 
-    if (progressBox == nullptr)
+    auto* box = overlays.getProgressBox();
+
+    if (box == nullptr)
         return;
 
     const double value = progressValue;
-    progressBox->setProgress (-1.0, progressReceiving ? value / 100.0 : value / device->getPackageCount());
+    box->setProgress (-1.0, progressReceiving ? value / 100.0 : value / device->getPackageCount());
 }

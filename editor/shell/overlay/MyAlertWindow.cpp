@@ -2,13 +2,13 @@
 
 #include "resources/EmbeddedResources.h"
 
-MainComponent::MyAlertWindow::MyAlertWindow (const juce::String& waitText)
+MyAlertWindow::MyAlertWindow (const juce::String& waitText)
     : text (waitText)
 {
     setInterceptsMouseClicks (true, false);
 }
 
-void MainComponent::MyAlertWindow::paint (juce::Graphics& g)
+void MyAlertWindow::paint (juce::Graphics& g)
 {
     g.drawImage (juce::ImageCache::getFromMemory (BinaryData::WindowBackground_png, BinaryData::WindowBackground_pngSize),
                  getLocalBounds().toFloat());

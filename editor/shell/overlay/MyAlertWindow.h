@@ -1,10 +1,11 @@
 #pragma once
 
-#include "shell/MainComponent.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // The wait box: one line of text over the window art, without a button. It
-// goes when its overlay is replaced or hidden.
-class MainComponent::MyAlertWindow : public juce::Component
+// goes when its overlay is replaced or hidden. The main component names it
+// MainComponent::MyAlertWindow.
+class MyAlertWindow : public juce::Component
 {
 public:
     explicit MyAlertWindow (const juce::String& text);
