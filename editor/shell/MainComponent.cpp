@@ -64,17 +64,10 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
 
     addPanels();
 
-    addAndMakeVisible (dragStrip);
-    dragStrip.setBounds (0, 0, 1280, 50);
-    dragStrip.onWindowMove = [this] (int x, int y)
-    {
-        if (moveWindow != nullptr)
-            moveWindow (x, y);
-    };
-
-    addTitleStrip();
+    connectTitleStrip();
+    titleStrip.addStripTo (*this);
     addSurfaceButtons();
-    addWindowButtons();
+    titleStrip.addWindowButtonsTo (*this);
     addValueBoxes();
     addSliders();
 
@@ -238,74 +231,45 @@ void MainComponent::zoneSelected (int zone)
     controlsReady = true;
 }
 
-void MainComponent::addTitleStrip()
+void MainComponent::connectTitleStrip()
 {
-    const auto modeImage = [] (bool on)
+    titleStrip.outlets.moveWindow = [this] (int x, int y)
     {
-        return on ? juce::ImageCache::getFromMemory (BinaryData::playedit_modeon_png, BinaryData::playedit_modeon_pngSize)
-                  : juce::ImageCache::getFromMemory (BinaryData::playedit_modeoff_png, BinaryData::playedit_modeoff_pngSize);
+        if (moveWindow != nullptr)
+            moveWindow (x, y);
     };
 
-    const auto menuButton = [this] (CustomImageButton& button, const char* text, int index)
-    {
-        button.setText (text);
-        button.setTextColour (juce::Colours::white);
-        button.setFontHeight (13.0f);
-        addAndMakeVisible (button);
-        button.setBounds (120 + 70 * index, 14, 70, 30);
-    };
-
-    menuButton (fileButton, "File", 0);
-    menuButton (deviceButton, "Device", 1);
-    menuButton (helpButton, "Help", 2);
-
-    fileButton.onDown = [this] { menuButtonPressed (fileButton, &MainComponent::openFileMenu); };
-    helpButton.onDown = [this] { menuButtonPressed (helpButton, &MainComponent::openHelpMenu); };
-    deviceButton.onDown = [this] { menuButtonPressed (deviceButton, &MainComponent::openDeviceMenu); };
-
-    const auto modeButton = [this, modeImage] (CustomImageButton& button, const char* text, bool active, int x)
-    {
-        button.setImages (modeImage (active), modeImage (active));
-        button.setText (text);
-        button.setTextColour (juce::Colours::white);
-        button.dimText = ! active;
-        addAndMakeVisible (button);
-        button.setBounds (x, 15, 102, 30);
-    };
-
-    modeButton (playModeButton, "Play Mode", false, 520);
-    modeButton (editModeButton, "Edit Mode", true, 642);
+    titleStrip.outlets.openMenu = [this] (TitleStrip::Menu menu, juce::Component& button) { openMenu (menu, button); };
 
     // Each acts only while the other mode shows.
-    playModeButton.onDown = [this]
+    titleStrip.outlets.playModePressed = [this]
     {
         if (! playMode && ! modeChangeRunning)
             ModeChange (true);
     };
 
-    editModeButton.onDown = [this]
+    titleStrip.outlets.editModePressed = [this]
     {
         if (playMode && ! modeChangeRunning)
             ModeChange (false);
     };
-}
 
-void MainComponent::addWindowButtons()
-{
-    addAndMakeVisible (minimiseButton);
-    minimiseButton.setBounds (42, 21, 14, 14);
-    addAndMakeVisible (closeButton);
-    closeButton.setBounds (20, 21, 14, 14);
-
-    minimiseButton.onHover = closeButton.onHover = [this] (bool hovered) { showWindowButtonSymbols (hovered); };
-
-    minimiseButton.onClick = [this]
+    titleStrip.outlets.closePressed = [this] { exitAfterPrompt(); };
+    titleStrip.outlets.minimisePressed = [this]
     {
         if (mainWindow != nullptr)
             mainWindow->minimiseButtonPressed();
     };
+}
 
-    closeButton.onClick = [this] { exitAfterPrompt(); };
+void MainComponent::openMenu (TitleStrip::Menu menu, juce::Component& button)
+{
+    switch (menu)
+    {
+        case TitleStrip::Menu::file:    openFileMenu (button); break;
+        case TitleStrip::Menu::device:  openDeviceMenu (button); break;
+        case TitleStrip::Menu::help:    openHelpMenu (button); break;
+    }
 }
 
 bool MainComponent::exitRefused() const noexcept
@@ -324,23 +288,6 @@ void MainComponent::exitAfterPrompt()
         if (main.quitApplication != nullptr)
             main.quitApplication();
     }));
-}
-
-void MainComponent::showWindowButtonSymbols (bool show)
-{
-    minimiseButton.showSymbol = closeButton.showSymbol = show;
-    minimiseButton.repaint();
-    closeButton.repaint();
-}
-
-void MainComponent::menuButtonPressed (CustomImageButton& pressed, void (MainComponent::*openMenu)())
-{
-    for (auto* button : { &fileButton, &deviceButton, &helpButton })
-        if (button != &pressed)
-            button->clearHover();
-
-    // The menu opens once the press itself has been handled.
-    menuOpening.callAfter (platform.timings.menuOpenDelayMs, [this, openMenu] { (this->*openMenu)(); });
 }
 
 void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)

@@ -19,10 +19,8 @@
 #include "pages/MultiCallBack.h"
 #include "pages/PlayComponent.h"
 #include "pages/zoneCallback.h"
-#include "shell/window/DelayedCall.h"
 #include "shell/transfer/DeviceMenu.h"
 #include "shell/surface/IncomingPlayEvent.h"
-#include "shell/window/MoveComponent.h"
 #include "shell/surface/PitchPanel.h"
 #include "shell/surface/PlayEventSender.h"
 #include "shell/surface/PlayTable.h"
@@ -32,6 +30,7 @@
 #include "shell/platform/XEventQueueWatch.h"
 #include "shell/mainCallback.h"
 #include "shell/overlay/OverlayHost.h"
+#include "shell/window/TitleStrip.h"
 #include "store/SettingsImage.h"
 
 #include <array>
@@ -176,9 +175,9 @@ public:
     CustomPitchButton& getPitchButton() noexcept                { return pitchButton; }
     PitchPanel& getPitchPanel() noexcept                        { return pitchPanel; }
     PianoKeyBoard& getPianoKeyboard() noexcept                  { return *pianoKeyboard; }
-    CustomImageButton& getPlayModeButton() noexcept             { return playModeButton; }
-    CustomImageButton& getEditModeButton() noexcept             { return editModeButton; }
-    CustomSysButton& getCloseButton() noexcept                  { return closeButton; }
+    CustomImageButton& getPlayModeButton() noexcept             { return titleStrip.getPlayModeButton(); }
+    CustomImageButton& getEditModeButton() noexcept             { return titleStrip.getEditModeButton(); }
+    CustomSysButton& getCloseButton() noexcept                  { return titleStrip.getCloseButton(); }
     const PlayTable& getPlayTable() const noexcept              { return playTable; }
     int getSelectedControl() const noexcept                     { return selectedControl; }
     int getCurrentZone() const noexcept                         { return currentZone; }
@@ -328,11 +327,7 @@ private:
     std::unique_ptr<PlayComponent> playPanel;
     int currentZone = 0;
 
-    MoveComponent dragStrip;
-
-    CustomImageButton playModeButton { 0 }, editModeButton { 0 };
-    CustomSysButton minimiseButton { false }, closeButton { true };
-    CustomImageButton fileButton { 0 }, deviceButton { 0 }, helpButton { 0 };
+    TitleStrip titleStrip { platform.timings.menuOpenDelayMs };
 
     // The Play Mode surface, at its fixed places over the background art.
     std::array<std::unique_ptr<CustomImageButton>, 6> surfaceButtons;
@@ -370,8 +365,6 @@ private:
     std::unique_ptr<ConnectComponent> connectDialog;
     std::unique_ptr<MyWindow> connectOverlay;
 
-    // The menu of the button pressed last, opened a moment after the press.
-    DelayedCall menuOpening;
     // X events that the framework's loop has not seen.
     XEventQueueWatch xEvents { *this };
 
@@ -381,13 +374,11 @@ private:
     // Runs one transfer job at a time.
     juce::ThreadPool transferPool { 1 };
 
-    void addTitleStrip();
-    void addWindowButtons();
-    void showWindowButtonSymbols (bool show);
-    void menuButtonPressed (CustomImageButton& pressed, void (MainComponent::*openMenu)());
-    void openFileMenu();
-    void openHelpMenu();
-    void openDeviceMenu();
+    void connectTitleStrip();
+    void openMenu (TitleStrip::Menu menu, juce::Component& button);
+    void openFileMenu (juce::Component& button);
+    void openHelpMenu (juce::Component& button);
+    void openDeviceMenu (juce::Component& button);
     void runDeviceAction (DeviceMenu::Action action);
 
     // The candidate ports, every half second.
@@ -411,7 +402,6 @@ private:
     void showMode (bool resetSurface);
     void endModeChange();
     void closeWaitBox();
-    void showModeButtons();
     void setSurfaceInteractive (bool interactive);
     void endModeThreads();
     // Closing the window is allowed when neither a transfer nor a mode change refuses it.

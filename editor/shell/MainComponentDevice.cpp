@@ -6,7 +6,7 @@
 #include "shell/transfer/DeviceMenu.h"
 #include "shell/overlay/MyWindow.h"
 
-void MainComponent::openDeviceMenu()
+void MainComponent::openDeviceMenu (juce::Component& button)
 {
     if (device->isSendingBusy())
     {
@@ -17,7 +17,7 @@ void MainComponent::openDeviceMenu()
     const auto items = DeviceMenu::items (device->isConnected(), playMode);
     const auto itemCount = static_cast<int> (items.size());
 
-    platform.dialogs->showItemMenu (items, deviceButton, whileAlive ([itemCount] (MainComponent& main, int index)
+    platform.dialogs->showItemMenu (items, button, whileAlive ([itemCount] (MainComponent& main, int index)
     {
         if (const auto action = DeviceMenu::actionAt (index, itemCount))
             main.runDeviceAction (*action);

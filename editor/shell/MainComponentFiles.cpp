@@ -40,7 +40,7 @@ namespace
     }
 }
 
-void MainComponent::openFileMenu()
+void MainComponent::openFileMenu (juce::Component& button)
 {
     juce::StringArray items { "Load", "Save", "SaveAs" };
 
@@ -49,7 +49,7 @@ void MainComponent::openFileMenu()
 
     items.add ("Exit");
 
-    platform.dialogs->showMenu (items, fileButton, whileAlive ([items] (MainComponent& main, int index)
+    platform.dialogs->showMenu (items, button, whileAlive ([items] (MainComponent& main, int index)
     {
         const auto chosen = items[index];
 
@@ -62,13 +62,13 @@ void MainComponent::openFileMenu()
     }));
 }
 
-void MainComponent::openHelpMenu()
+void MainComponent::openHelpMenu (juce::Component& button)
 {
     juce::PopupMenu::dismissAllActiveMenus();
 
     const juce::StringArray items { "View help", "About" };
 
-    platform.dialogs->showMenu (items, helpButton, whileAlive ([] (MainComponent& main, int index)
+    platform.dialogs->showMenu (items, button, whileAlive ([] (MainComponent& main, int index)
     {
         if (index == 0)
             main.viewHelp();

@@ -17,12 +17,6 @@ namespace
         const char* const apply = "Would you like to apply the edited Multi and Global settings to the QZ61?";
         const char* const changing = "Changing mode now, please wait......";
     }
-
-    juce::Image modeButtonImage (bool active)
-    {
-        return active ? juce::ImageCache::getFromMemory (BinaryData::playedit_modeon_png, BinaryData::playedit_modeon_pngSize)
-                      : juce::ImageCache::getFromMemory (BinaryData::playedit_modeoff_png, BinaryData::playedit_modeoff_pngSize);
-    }
 }
 
 void MainComponent::ModeChange (bool toPlay)
@@ -212,7 +206,7 @@ void MainComponent::showMode (bool resetSurface)
     if (! playMode && resetSurface)
         reloadPlayTable (0);
 
-    showModeButtons();
+    titleStrip.showMode (playMode);
 
     if (playMode)
         playPanel->showContent();
@@ -236,19 +230,6 @@ void MainComponent::closeWaitBox()
     overlays.removeIfShown (modeWaitOverlay);
 
     modeWaitOverlay = nullptr;
-}
-
-void MainComponent::showModeButtons()
-{
-    const bool play = playMode;
-
-    playModeButton.setImages (modeButtonImage (play), modeButtonImage (play));
-    playModeButton.dimText = ! play;
-    editModeButton.setImages (modeButtonImage (! play), modeButtonImage (! play));
-    editModeButton.dimText = play;
-
-    playModeButton.repaint();
-    editModeButton.repaint();
 }
 
 void MainComponent::setSurfaceInteractive (bool interactive)
