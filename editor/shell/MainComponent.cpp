@@ -34,6 +34,16 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
             setCloseAllowed (allowed);
     };
 
+    files.outlets.showMessage = [this] (const juce::String& title, const juce::String& message) { showMessageWindow (title, message); };
+    files.outlets.nothingShown = [this] { return isOverlayClosed(); };
+    files.outlets.showLoadedSettings = [this] { showLoadedSettings(); };
+    files.outlets.showAbout = [this]
+    {
+        if (showAbout != nullptr)
+            showAbout();
+    };
+    files.outlets.exit = [this] { exitAfterPrompt(); };
+
     // The images are decoded meanwhile, for the first paint.
     EmbeddedImagePreload images;
 
@@ -266,9 +276,9 @@ void MainComponent::openMenu (TitleStrip::Menu menu, juce::Component& button)
 {
     switch (menu)
     {
-        case TitleStrip::Menu::file:    openFileMenu (button); break;
+        case TitleStrip::Menu::file:    files.openFileMenu (button); break;
         case TitleStrip::Menu::device:  openDeviceMenu (button); break;
-        case TitleStrip::Menu::help:    openHelpMenu (button); break;
+        case TitleStrip::Menu::help:    files.openHelpMenu (button); break;
     }
 }
 

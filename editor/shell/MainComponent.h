@@ -29,6 +29,7 @@
 #include "shell/transfer/TransferJobWatch.h"
 #include "shell/platform/XEventQueueWatch.h"
 #include "shell/mainCallback.h"
+#include "shell/files/FileControl.h"
 #include "shell/overlay/OverlayHost.h"
 #include "shell/window/TitleStrip.h"
 #include "store/SettingsImage.h"
@@ -182,37 +183,23 @@ public:
     int getSelectedControl() const noexcept                     { return selectedControl; }
     int getCurrentZone() const noexcept                         { return currentZone; }
 
-    // The File and Help menus' commands. The ones with a chooser return at
-    // once and go on when the user has answered it.
-    void loadFile();
-    // Saves to the remembered file, else through the chooser; afterwards runs
-    // when that is done, saved or not.
-    void saveFile (std::function<void()> afterwards = {});
-    void saveFileAs();
-    void loadFactoryMultis();
-    void saveFactoryMultis();
-    void viewHelp();
-
-    // The exit prompt: when the settings were edited since the last load or
-    // save, offers to save them, then writes the working copy; afterwards runs
-    // once that is done, at once when nothing was edited. Never stops the exit.
-    void confirmExit (std::function<void()> afterwards = {});
-
-    // A quit without the prompt: the edits go to the working copy only.
-    void keepEditsForNextStart();
-
-    // Writes the current image as the working copy; a failure is not shown.
-    void saveTempConfig();
-
-    void exportManual();
-
-    // Whether the settings differ from the last loaded or saved ones.
-    bool hasEdits() const;
+    // The File and Help menus' commands, the working copy and the exit prompt.
+    void loadFile()                                 { files.loadFile(); }
+    void saveFile (std::function<void()> afterwards = {})  { files.saveFile (std::move (afterwards)); }
+    void saveFileAs()                               { files.saveFileAs(); }
+    void loadFactoryMultis()                        { files.loadFactoryMultis(); }
+    void saveFactoryMultis()                        { files.saveFactoryMultis(); }
+    void viewHelp()                                 { files.viewHelp(); }
+    void confirmExit (std::function<void()> afterwards = {})  { files.confirmExit (std::move (afterwards)); }
+    void keepEditsForNextStart()                    { files.keepEditsForNextStart(); }
+    void saveTempConfig()                           { files.saveTempConfig(); }
+    void exportManual()                             { files.exportManual(); }
+    bool hasEdits() const                           { return files.hasEdits(); }
 
     SettingsImage& current() noexcept               { return *currentImage; }
     const SettingsImage& clean() const noexcept     { return *cleanImage; }
-    const juce::String& getManualPath() const noexcept { return manualPath; }
-    const std::optional<juce::File>& getRememberedFile() const noexcept { return rememberedFile; }
+    const juce::String& getManualPath() const noexcept { return files.getManualPath(); }
+    const std::optional<juce::File>& getRememberedFile() const noexcept { return files.getRememberedFile(); }
     MyWindow* getOverlay() const noexcept           { return overlays.current(); }
     MyAlertWindow* getWaitBox() const noexcept      { return overlays.getWaitBox(); }
     ProcessComponent* getProgressBox() const noexcept { return overlays.getProgressBox(); }
@@ -262,7 +249,7 @@ private:
     std::unique_ptr<QZ61ADevice> device;
 
     juce::Typeface::Ptr uiTypeface;
-    juce::String manualPath;
+    FileControl files { *currentImage, *cleanImage, *platform.dialogs, *platform.opener, platform.developMode };
 
     // Shared with the transfer jobs: the atomic ones are written or read on
     // their threads, the others on the message thread only.
@@ -316,9 +303,6 @@ private:
     std::mutex incomingLock;                                // held while a message is handled
     bool incomingOpen = true;                               // under incomingLock; cleared at shut-down
 
-    const juce::String filePattern { "*.qz6;*.QZ6" };
-    const juce::String factoryFilePattern { "*.QZF;*.qzf" };
-    std::optional<juce::File> rememberedFile;
 
     PortCandidateList portList;
 
@@ -376,8 +360,6 @@ private:
 
     void connectTitleStrip();
     void openMenu (TitleStrip::Menu menu, juce::Component& button);
-    void openFileMenu (juce::Component& button);
-    void openHelpMenu (juce::Component& button);
     void openDeviceMenu (juce::Component& button);
     void runDeviceAction (DeviceMenu::Action action);
 
@@ -482,14 +464,6 @@ private:
 
     void allowClosing (bool allowed);
 
-    void loadChosenFile (const juce::File& chosen);
-    void loadChosenFactoryFile (const juce::File& chosen);
-
-    // Saves through a copy, so that a failed save leaves the image as it was.
-    bool saveImageTo (const juce::File& file);
-    // Saves and tells the user; a successful save is the new clean state.
-    bool saveSettingsTo (const juce::File& file);
-    void takeCleanCopy();
 
 
     void paintSelectedControl (juce::Graphics& g) const;
