@@ -1,7 +1,6 @@
 #include "shell/MainComponent.h"
 
 #include "resources/EmbeddedResources.h"
-#include "shell/connect/ConnectComponent.h"
 #include "shell/app/EmbeddedImagePreload.h"
 #include "shell/overlay/MyAlertWindow.h"
 #include "shell/overlay/MyWindow.h"
@@ -24,7 +23,16 @@ MainComponent::MainComponent()
 MainComponent::MainComponent (ShellPlatform shellPlatform)
     : cleanImage (std::make_unique<SettingsImage>()),
       currentImage (std::make_unique<SettingsImage>()),
-      platform (std::move (shellPlatform))
+      platform (std::move (shellPlatform)),
+      // The link's own warnings appear in the editor's message box; the
+      // notifier calls this on the message thread.
+      linkNotifier (std::make_unique<AlertLinkNotifier> ([self = juce::Component::SafePointer<MainComponent> (this)]
+                                                         (const juce::String& title, const juce::String& message)
+      {
+          if (auto* main = self.getComponent())
+              main->showMessageWindow (title, message);
+      })),
+      device (std::make_unique<QZ61ADevice> (*this, *platform.ports, *linkNotifier, platform.linkTimings))
 {
     jassert (platform.dialogs != nullptr && platform.opener != nullptr && platform.ports != nullptr);
 
@@ -55,21 +63,12 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
 
     fillStartupImages (*currentImage, *cleanImage, DataFolder::workingCopy());
 
-    // The link's own warnings appear in the editor's message box; the
-    // notifier calls this on the message thread.
-    linkNotifier = std::make_unique<AlertLinkNotifier> ([self = asyncSelf] (const juce::String& title, const juce::String& message)
-    {
-        if (auto* main = self.getComponent())
-            main->showMessageWindow (title, message);
-    });
-    device = std::make_unique<QZ61ADevice> (*this, *platform.ports, *linkNotifier, platform.linkTimings);
-
     // The surface's events go out from the sender's thread, through the link.
     playSender = std::make_unique<PlayEventSender> ([this] (int kind, int param, int value) { device->sendPlayEvent (kind, param, value); },
                                                     [this] { return playMode.load(); },
                                                     [this] { return device->isConnected(); });
 
-    refreshPortList();
+    connection.refreshPortList();
     startTimer (platform.timings.portListRefreshMs);
 
     addPanels();
@@ -136,7 +135,7 @@ MainComponent::~MainComponent()
         mainWindow->setVisible (false);
 
     // Waits for a connect still under way.
-    connectDialog.reset();
+    connection.stop();
 }
 
 void MainComponent::addPanels()

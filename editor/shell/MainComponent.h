@@ -24,11 +24,11 @@
 #include "shell/surface/PitchPanel.h"
 #include "shell/surface/PlayEventSender.h"
 #include "shell/surface/PlayTable.h"
-#include "shell/connect/PortCandidates.h"
 #include "shell/platform/ShellPlatform.h"
 #include "shell/transfer/TransferJobWatch.h"
 #include "shell/platform/XEventQueueWatch.h"
 #include "shell/mainCallback.h"
+#include "shell/connect/ConnectionControl.h"
 #include "shell/files/FileControl.h"
 #include "shell/overlay/OverlayHost.h"
 #include "shell/window/TitleStrip.h"
@@ -42,7 +42,6 @@
 #include <optional>
 #include <thread>
 
-class ConnectComponent;
 
 // True on Windows 8, where the embedded typeface is not installed.
 bool isWindows8();
@@ -106,9 +105,9 @@ public:
     bool enableMouseClicks() override;
 
     // The keyboard's candidate ports, refreshed from the link's output list.
-    const PortCandidateList& getPortList() const noexcept   { return portList; }
-    ConnectComponent* getConnectDialog() const noexcept      { return connectDialog.get(); }
-    MyWindow* getConnectOverlay() const noexcept             { return connectOverlay.get(); }
+    const PortCandidateList& getPortList() const noexcept   { return connection.getPortList(); }
+    ConnectComponent* getConnectDialog() const noexcept      { return connection.getDialog(); }
+    MyWindow* getConnectOverlay() const noexcept             { return connection.getOverlay(); }
     QZ61ADevice& getDevice() const noexcept                  { return *device; }
 
     //==============================================================================
@@ -304,7 +303,6 @@ private:
     bool incomingOpen = true;                               // under incomingLock; cleared at shut-down
 
 
-    PortCandidateList portList;
 
     // The upper half of the window: one panel per mode, both bound to the current image.
     std::unique_ptr<EditComponent> editPanel;
@@ -346,8 +344,7 @@ private:
 
     OverlayHost overlays { *this, platform.timings.progressStallMs };
 
-    std::unique_ptr<ConnectComponent> connectDialog;
-    std::unique_ptr<MyWindow> connectOverlay;
+    ConnectionControl connection { *device, *platform.dialogs, platform.timings.connectDialogTickMs };
 
     // X events that the framework's loop has not seen.
     XEventQueueWatch xEvents { *this };
@@ -365,7 +362,6 @@ private:
 
     // The candidate ports, every half second.
     void timerCallback() override;
-    void refreshPortList();
     // Runs on the connect worker after a successful connection.
     void deviceConnected();
 

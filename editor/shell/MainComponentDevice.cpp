@@ -2,9 +2,7 @@
 #include "shell/MainComponent.h"
 
 #include "device/LinkTexts.h"
-#include "shell/connect/ConnectComponent.h"
 #include "shell/transfer/DeviceMenu.h"
-#include "shell/overlay/MyWindow.h"
 
 void MainComponent::openDeviceMenu (juce::Component& button)
 {
@@ -43,51 +41,13 @@ void MainComponent::runDeviceAction (DeviceMenu::Action action)
 //==============================================================================
 void MainComponent::timerCallback()
 {
-    refreshPortList();
-}
-
-void MainComponent::refreshPortList()
-{
-    if (stopLoops || device == nullptr || device->isSendingBusy())
-        return;
-
-    const auto outputCount = device->outputCount();
-    juce::Array<juce::MidiDeviceInfo> outputs;
-
-    for (int i = 0; i < outputCount; ++i)
-    {
-        const auto entry = device->portEntry (i, false);
-
-        if (entry == nullptr)
-            break;
-
-        outputs.add (entry->portInfo);
-    }
-
-    // No outputs left: no candidates either.
-    portList = keyboardPortCandidates (outputs);
+    if (! stopLoops)
+        connection.refreshPortList();
 }
 
 void MainComponent::showDeviceChoiceWindow()
 {
-    // The old dialog first waits for a connect of its own still under way.
-    connectDialog.reset();
-
-    // The connected port is found again by its identifier.
-    const auto connectedId = device->getOutIndex() >= 0 ? device->getConnectedOutputId() : juce::String();
-
-    connectDialog = std::make_unique<ConnectComponent> (&portList, this, connectedId, *platform.dialogs,
-                                                        platform.timings.connectDialogTickMs);
-    connectOverlay = std::make_unique<MyWindow>();
-
-    connectOverlay->setVisible (true);
-    connectOverlay->closeCallback = [this] { removeChildComponent (connectOverlay.get()); };
-
-    connectDialog->setBounds (440, 270, ConnectComponent::width, ConnectComponent::height);
-    connectOverlay->setBounds (getLocalBounds());
-    connectOverlay->addAndMakeVisible (*connectDialog);
-    addAndMakeVisible (*connectOverlay);
-    connectOverlay->focusOn (*connectDialog);
+    connection.showDialog (*this, *this);
 }
 
 bool MainComponent::connectDevice (int outputIndex)
