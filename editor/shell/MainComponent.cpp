@@ -52,6 +52,21 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     };
     files.outlets.exit = [this] { exitAfterPrompt(); };
 
+    transfers.outlets.currentMulti = [this] { return currentMultiOfVisiblePanel(); };
+    transfers.outlets.isPlayMode = [this] { return playMode.load(); };
+    transfers.outlets.saveWorkingCopy = [this] { saveTempConfig(); };
+    transfers.outlets.showConnectDialog = [this] { showDeviceChoiceWindow(); };
+    transfers.outlets.settingsArrived = [this] (bool multis)
+    {
+        if (multis)
+            editPanel->setData (currentImage.get(), currentMulti);
+
+        refreshVisiblePage();
+
+        if (multis)
+            reloadPlayTable (0);
+    };
+
     // The images are decoded meanwhile, for the first paint.
     EmbeddedImagePreload images;
 
@@ -120,13 +135,8 @@ MainComponent::~MainComponent()
     stopTimer();
     stopLoops = true;
 
-    // A running transfer is cancelled and its job ends before the link and the
-    // images go. A cancel that met the start of a transfer is asked again.
-    jobCancelled = true;
-
-    do
-        device->requestCancel();
-    while (! transferPool.removeAllJobs (true, 100));
+    // A running transfer is cancelled and its job ends before the link and the images go.
+    transfers.stop();
 
     endModeThreads();
     playSender->stop();
@@ -276,14 +286,14 @@ void MainComponent::openMenu (TitleStrip::Menu menu, juce::Component& button)
     switch (menu)
     {
         case TitleStrip::Menu::file:    files.openFileMenu (button); break;
-        case TitleStrip::Menu::device:  openDeviceMenu (button); break;
+        case TitleStrip::Menu::device:  transfers.openDeviceMenu (button); break;
         case TitleStrip::Menu::help:    files.openHelpMenu (button); break;
     }
 }
 
 bool MainComponent::exitRefused() const noexcept
 {
-    return transferRunning || modeChangeRunning;
+    return transfers.isRunning() || modeChangeRunning;
 }
 
 void MainComponent::exitAfterPrompt()

@@ -19,18 +19,17 @@
 #include "pages/MultiCallBack.h"
 #include "pages/PlayComponent.h"
 #include "pages/zoneCallback.h"
-#include "shell/transfer/DeviceMenu.h"
 #include "shell/surface/IncomingPlayEvent.h"
 #include "shell/surface/PitchPanel.h"
 #include "shell/surface/PlayEventSender.h"
 #include "shell/surface/PlayTable.h"
 #include "shell/platform/ShellPlatform.h"
-#include "shell/transfer/TransferJobWatch.h"
 #include "shell/platform/XEventQueueWatch.h"
 #include "shell/mainCallback.h"
 #include "shell/connect/ConnectionControl.h"
 #include "shell/files/FileControl.h"
 #include "shell/overlay/OverlayHost.h"
+#include "shell/transfer/TransferControl.h"
 #include "shell/window/TitleStrip.h"
 #include "store/SettingsImage.h"
 
@@ -88,15 +87,15 @@ public:
     // Each refuses, showing nothing, while a transfer or another exchange runs.
 
     // The global block (global), the current multi (count 1) or all multis (count 128).
-    void pushData (bool global, int count);
-    void popData (bool global, int count);
+    void pushData (bool global, int count)          { transfers.pushData (global, count); }
+    void popData (bool global, int count)           { transfers.popData (global, count); }
     // The global block, then the current multi; true when the job was queued.
-    bool pushGlobalandcurrentMulti();
+    bool pushGlobalandcurrentMulti()                { return transfers.pushGlobalandcurrentMulti(); }
 
     // Makes multi index (0 to 127) current, as the user's choice in a panel does.
-    void setCurrentMulti (int index);
+    void setCurrentMulti (int index)                { multiSelected (index); }
     int getCurrentMulti() const noexcept            { return currentMulti.load(); }
-    bool isTransferRunning() const noexcept         { return transferRunning; }
+    bool isTransferRunning() const noexcept         { return transfers.isRunning(); }
 
     //==============================================================================
     // The connect dialog, in an overlay of its own.
@@ -214,27 +213,6 @@ public:
     juce::DocumentWindow* mainWindow = nullptr;
 
 private:
-    enum class TransferKind { pushGlobal, pushMultis, pushBoth, popGlobal, popMultis };
-
-    // What a job does, fixed when it is queued.
-    struct TransferRequest
-    {
-        TransferKind kind = TransferKind::pushGlobal;
-        bool allMultis = false;
-        int current = 0;
-        bool sendFactoryMulti = false;
-        std::shared_ptr<const SettingsImage> image;    // what a send sends
-    };
-
-    // How a job ended: one message, shown when the end reaches the message thread.
-    struct TransferEnd
-    {
-        TransferKind kind = TransferKind::pushGlobal;
-        bool cancelled = false;
-        bool received = false;      // settings arrived: the pages show them
-        juce::String message;
-    };
-
     // Members are destroyed in the reverse order of their declaration, so the
     // data comes first: the settings images (every bound control keeps raw
     // pointers into the current one) and, after them, the device link. Whatever
@@ -250,17 +228,8 @@ private:
     juce::Typeface::Ptr uiTypeface;
     FileControl files { *currentImage, *cleanImage, *platform.dialogs, *platform.opener, platform.developMode };
 
-    // Shared with the transfer jobs: the atomic ones are written or read on
-    // their threads, the others on the message thread only.
-    std::atomic<bool> suppressGlobalMessage { false };
+    // Read by the mode thread and the surface's threads.
     std::atomic<int> currentMulti { 0 };
-    const int allMultisCount = MultiBank::capacity;
-    std::atomic<int> multiBeingReceived { 0 }, multiBeingSent { 0 };
-    int sentCount = 0, receivedCount = 0;
-    std::atomic<int> progressValue { 0 };
-    std::atomic<bool> progressReceiving { false };
-    std::atomic<bool> progressPosted { false };
-    std::atomic<bool> transferError { false };
     std::atomic<bool> stopLoops { false };     // the port list and the sender stop
     std::atomic<bool> playMode { false };      // the window is in Play Mode: no transfers from the menu
     bool controlsReady = false;                // the surface's reports count
@@ -268,26 +237,12 @@ private:
     // The controlId of the surface control drawn highlighted; -1 for none.
     int selectedControl = -1;
 
-    bool transferGlobal = true;
-    int transferCount = 1;
-    bool transferRunning = false;
-    TransferEnd finishedJob;
-
-    // The user's Cancel or a stall; the job's own, which the transfers never clear.
-    std::atomic<bool> jobCancelled { false };
-    std::atomic<bool> stallReported { false };
-
-    // Written and read on the job's thread only.
-    juce::String messageText, errorText;
-    bool cancelReported = false;
-
     // The mode change: on the message thread, but for the thread it starts,
     // which waits for the running transfer job, then sends the mode command.
     bool modeChangeRunning = false;
     std::optional<bool> modeChangeAfterThis;       // asked for while one ran
     int modeChangesEnded = 0;
     const MyWindow* modeWaitOverlay = nullptr;     // the wait box's, while it shows
-    TransferJobWatch transferJobs;
     std::atomic<bool> modeThreadStopping { false };
     std::atomic<bool> modeCommandRunning { false };
     std::thread modeThread;
@@ -343,6 +298,7 @@ private:
     PaintedArt art;
 
     OverlayHost overlays { *this, platform.timings.progressStallMs };
+    TransferControl transfers { *device, *currentImage, overlays, *platform.dialogs, platform.developMode };
 
     ConnectionControl connection { *device, *platform.dialogs, platform.timings.connectDialogTickMs };
 
@@ -352,13 +308,8 @@ private:
     // Copied into work posted from other threads; made on the message thread.
     const juce::Component::SafePointer<MainComponent> asyncSelf { this };
 
-    // Runs one transfer job at a time.
-    juce::ThreadPool transferPool { 1 };
-
     void connectTitleStrip();
     void openMenu (TitleStrip::Menu menu, juce::Component& button);
-    void openDeviceMenu (juce::Component& button);
-    void runDeviceAction (DeviceMenu::Action action);
 
     // The candidate ports, every half second.
     void timerCallback() override;
@@ -409,27 +360,11 @@ private:
     ModePanel& visiblePanel() const noexcept;
     ModePanel& hiddenPanel() const noexcept;
     int currentMultiOfVisiblePanel() const noexcept;
-    bool allowFactoryEdit() const noexcept            { return editPanel->allowFactoryEdit; }
     // The page shown reads the image again, after loads and transfers.
     void refreshVisiblePage();
     // Both panels show the image's contents again after a load.
     void showLoadedSettings();
 
-    bool transferRefused() const;
-    bool portsListed() const;
-    void showTransferProgress (const juce::String& title);
-    TransferRequest transferRequest (TransferKind kind) const;
-    void queueTransfer (TransferRequest request);
-    void transferFinished (bool stalled);
-
-    // On the job's thread.
-    void runTransferJob (const TransferRequest& request);
-    TransferEnd runTransfers (const TransferRequest& request);
-    bool sendMultiOf (const SettingsImage& image, int index, bool current, bool& stoppedByCancel);
-    bool receiveMultiInto (int index, bool current, bool& stoppedByCancel);
-    // False when the job is to go no further.
-    bool transferMulti (bool& stoppedByCancel, const std::function<void()>& transfer);
-    TransferEnd jobEnd (TransferKind kind, bool stoppedByCancel) const;
     // Runs work on the message thread unless this component has gone by then. Any thread.
     template <typename Work>
     void post (Work work)
@@ -453,14 +388,7 @@ private:
         };
     }
 
-    // On the message thread.
-    void transferEnded (const TransferEnd& end);
-    void countTransferredMulti (int& counter);
-    void showPackageProgress();
-
     void allowClosing (bool allowed);
-
-
 
     void paintSelectedControl (juce::Graphics& g) const;
     // Where the highlight of a control is drawn; empty for none or a switch.

@@ -2,41 +2,6 @@
 #include "shell/MainComponent.h"
 
 #include "device/LinkTexts.h"
-#include "shell/transfer/DeviceMenu.h"
-
-void MainComponent::openDeviceMenu (juce::Component& button)
-{
-    if (device->isSendingBusy())
-    {
-        showMessageWindow (LinkText::warningTitle, LinkText::restart);
-        return;
-    }
-
-    const auto items = DeviceMenu::items (device->isConnected(), playMode);
-    const auto itemCount = static_cast<int> (items.size());
-
-    platform.dialogs->showItemMenu (items, button, whileAlive ([itemCount] (MainComponent& main, int index)
-    {
-        if (const auto action = DeviceMenu::actionAt (index, itemCount))
-            main.runDeviceAction (*action);
-    }));
-}
-
-void MainComponent::runDeviceAction (DeviceMenu::Action action)
-{
-    const auto allMultis = multiCount (currentImage->bank);
-
-    switch (action)
-    {
-        case DeviceMenu::Action::connect:              showDeviceChoiceWindow(); break;
-        case DeviceMenu::Action::receiveGlobal:        popData (true, 1); break;
-        case DeviceMenu::Action::sendGlobal:           pushData (true, 1); break;
-        case DeviceMenu::Action::receiveCurrentMulti:  popData (false, 1); break;
-        case DeviceMenu::Action::sendCurrentMulti:     pushData (false, 1); break;
-        case DeviceMenu::Action::receiveAllMultis:     popData (false, allMultis); break;
-        case DeviceMenu::Action::sendAllMultis:        pushData (false, allMultis); break;
-    }
-}
 
 //==============================================================================
 void MainComponent::timerCallback()

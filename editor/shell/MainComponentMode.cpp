@@ -65,7 +65,7 @@ void MainComponent::sendSettingsBeforePlay (std::chrono::steady_clock::time_poin
 
     // The link is busy for a moment (a keep-alive, another exchange): the
     // settings wait for it, within the mode change's longest wait.
-    if (transferRefused())
+    if (transfers.isRefused())
     {
         if (std::chrono::steady_clock::now() >= giveUpAt)
         {
@@ -77,7 +77,7 @@ void MainComponent::sendSettingsBeforePlay (std::chrono::steady_clock::time_poin
         {
             const auto stopping = [this] { return modeThreadStopping.load(); };
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (giveUpAt - std::chrono::steady_clock::now());
-            transferJobs.waitUntilIdle (std::max (left, std::chrono::milliseconds (0)));
+            transfers.getJobWatch().waitUntilIdle (std::max (left, std::chrono::milliseconds (0)));
             device->waitUntilFree (giveUpAt, stopping);
 
             if (! stopping())
@@ -104,7 +104,7 @@ void MainComponent::changeModeAfterTransfer (bool toPlay)
     startModeThread ([this, toPlay, longestWait]
     {
         // A transfer still running after the longest wait is not waited for.
-        transferJobs.waitUntilIdle (longestWait);
+        transfers.getJobWatch().waitUntilIdle (longestWait);
         post ([toPlay] (MainComponent& main) { main.modeChangeAfterWait (toPlay); });
     });
 }
@@ -247,7 +247,7 @@ void MainComponent::setSurfaceInteractive (bool interactive)
 void MainComponent::endModeThreads()
 {
     modeThreadStopping = true;
-    transferJobs.interrupt();
+    transfers.getJobWatch().interrupt();
     device->wakeWaiters();
 
     // A command waiting for the keyboard's answer ends once the link is down.

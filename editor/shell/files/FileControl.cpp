@@ -11,7 +11,7 @@
 
 namespace
 {
-    namespace Text
+    namespace FileText
     {
         using BoxTitle::info;
         const char* const loadTitle = "Load File";
@@ -50,7 +50,7 @@ FileControl::FileControl (SettingsImage& currentImage, SettingsImage& cleanImage
 void FileControl::show (const juce::String& message)
 {
     if (outlets.showMessage != nullptr)
-        outlets.showMessage (Text::info, message);
+        outlets.showMessage (FileText::info, message);
 }
 
 void FileControl::openFileMenu (juce::Component& button)
@@ -121,7 +121,7 @@ void FileControl::saveTempConfig()
 
 void FileControl::loadFile()
 {
-    dialogs.chooseFileToOpen (Text::loadTitle, filePattern, whileAlive (*this, [] (FileControl& files, std::optional<juce::File> chosen)
+    dialogs.chooseFileToOpen (FileText::loadTitle, filePattern, whileAlive (*this, [] (FileControl& files, std::optional<juce::File> chosen)
     {
         if (chosen.has_value())
             files.loadChosenFile (*chosen);
@@ -133,11 +133,11 @@ void FileControl::loadChosenFile (const juce::File& chosen)
     // The loader validates a scratch copy: a refused file changes nothing.
     if (! loadSettingsFile (current, chosen.getFullPathName()))
     {
-        show (Text::loadFailed);
+        show (FileText::loadFailed);
         return;
     }
 
-    show (Text::loaded);
+    show (FileText::loaded);
     takeCleanCopy();
     rememberedFile = chosen;
 
@@ -151,11 +151,11 @@ bool FileControl::saveSettingsTo (const juce::File& file)
 {
     if (! saveImageTo (file))
     {
-        show (Text::saveFailed);
+        show (FileText::saveFailed);
         return false;
     }
 
-    show (Text::saved);
+    show (FileText::saved);
     takeCleanCopy();
     // The next start resumes from what was saved.
     saveTempConfig();
@@ -174,7 +174,7 @@ void FileControl::saveFile (std::function<void()> afterwards)
         return;
     }
 
-    dialogs.chooseFileToSave (Text::saveTitle, filePattern,
+    dialogs.chooseFileToSave (FileText::saveTitle, filePattern,
                               whileAlive (*this, [afterwards] (FileControl& files, std::optional<juce::File> chosen)
     {
         if (chosen.has_value() && files.saveSettingsTo (*chosen))
@@ -187,7 +187,7 @@ void FileControl::saveFile (std::function<void()> afterwards)
 
 void FileControl::saveFileAs()
 {
-    dialogs.chooseFileToSave (Text::saveTitle, filePattern, whileAlive (*this, [] (FileControl& files, std::optional<juce::File> chosen)
+    dialogs.chooseFileToSave (FileText::saveTitle, filePattern, whileAlive (*this, [] (FileControl& files, std::optional<juce::File> chosen)
     {
         // The remembered file stays: a later Save still writes to the file last
         // loaded or saved through Load or Save.
@@ -201,7 +201,7 @@ void FileControl::loadFactoryMultis()
     if (! developMode)
         return;
 
-    dialogs.chooseFileToOpen (Text::loadTitle, factoryFilePattern, whileAlive (*this, [] (FileControl& files, std::optional<juce::File> chosen)
+    dialogs.chooseFileToOpen (FileText::loadTitle, factoryFilePattern, whileAlive (*this, [] (FileControl& files, std::optional<juce::File> chosen)
     {
         if (chosen.has_value())
             files.loadChosenFactoryFile (*chosen);
@@ -212,11 +212,11 @@ void FileControl::loadChosenFactoryFile (const juce::File& chosen)
 {
     if (! loadFactoryFile (current, chosen.getFullPathName()))
     {
-        show (Text::factoryLoadFailed);
+        show (FileText::factoryLoadFailed);
         return;
     }
 
-    show (Text::factoryLoaded);
+    show (FileText::factoryLoaded);
     rebuildFromFirstMulti (current);
 
     if (outlets.showLoadedSettings != nullptr)
@@ -230,7 +230,7 @@ void FileControl::saveFactoryMultis()
     if (! developMode)
         return;
 
-    dialogs.chooseFileToSave (Text::saveTitle, factoryFilePattern, whileAlive (*this, [] (FileControl& files, std::optional<juce::File> chosen)
+    dialogs.chooseFileToSave (FileText::saveTitle, factoryFilePattern, whileAlive (*this, [] (FileControl& files, std::optional<juce::File> chosen)
     {
         if (! chosen.has_value())
             return;
@@ -242,7 +242,7 @@ void FileControl::saveFactoryMultis()
         if (ok)
             files.current = *written;
 
-        files.show (ok ? Text::factorySaved : Text::factorySaveFailed);
+        files.show (ok ? FileText::factorySaved : FileText::factorySaveFailed);
     }));
 }
 
@@ -257,7 +257,7 @@ void FileControl::confirmExit (std::function<void()> afterwards)
     if (! hasEdits())
         return done();
 
-    dialogs.askOkCancel (Text::info, Text::exitQuestion, whileAlive (*this, [done] (FileControl& files, bool ok)
+    dialogs.askOkCancel (FileText::info, FileText::exitQuestion, whileAlive (*this, [done] (FileControl& files, bool ok)
     {
         // A successful save has written the working copy already.
         const auto keepEdits = whileAlive (files, [done] (FileControl& still)
@@ -296,7 +296,7 @@ void FileControl::viewHelp()
     // Without a viewer the user is told where the manual is, to open it by
     // hand. A failure that shows later does not replace a box that came
     // up meanwhile.
-    const auto notOpened = Text::manualNotOpened + pathForUser (manual);
+    const auto notOpened = FileText::manualNotOpened + pathForUser (manual);
     const auto failedLater = whileAlive (*this, [notOpened] (FileControl& files)
     {
         if (files.outlets.nothingShown != nullptr && files.outlets.nothingShown())

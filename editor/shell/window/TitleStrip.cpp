@@ -10,7 +10,7 @@ namespace
                       : juce::ImageCache::getFromMemory (BinaryData::playedit_modeoff_png, BinaryData::playedit_modeoff_pngSize);
     }
 
-    void call (const std::function<void()>& outlet)
+    void callOutlet (const std::function<void()>& outlet)
     {
         if (outlet != nullptr)
             outlet();
@@ -39,8 +39,8 @@ void TitleStrip::addStripTo (juce::Component& window)
     addModeButton (window, playModeButton, "Play Mode", false, 520);
     addModeButton (window, editModeButton, "Edit Mode", true, 642);
 
-    playModeButton.onDown = [this] { call (outlets.playModePressed); };
-    editModeButton.onDown = [this] { call (outlets.editModePressed); };
+    playModeButton.onDown = [this] { callOutlet (outlets.playModePressed); };
+    editModeButton.onDown = [this] { callOutlet (outlets.editModePressed); };
 }
 
 void TitleStrip::addMenuButton (juce::Component& window, CustomImageButton& button, const char* text, int index, Menu menu)
@@ -71,8 +71,8 @@ void TitleStrip::addWindowButtonsTo (juce::Component& window)
     closeButton.setBounds (20, 21, 14, 14);
 
     minimiseButton.onHover = closeButton.onHover = [this] (bool hovered) { showWindowButtonSymbols (hovered); };
-    minimiseButton.onClick = [this] { call (outlets.minimisePressed); };
-    closeButton.onClick = [this] { call (outlets.closePressed); };
+    minimiseButton.onClick = [this] { callOutlet (outlets.minimisePressed); };
+    closeButton.onClick = [this] { callOutlet (outlets.closePressed); };
 }
 
 void TitleStrip::showMode (bool play)
