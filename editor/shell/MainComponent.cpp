@@ -52,6 +52,8 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     };
     files.outlets.exit = [this] { exitAfterPrompt(); };
 
+    connectModeSwitch();
+
     transfers.outlets.currentMulti = [this] { return currentMultiOfVisiblePanel(); };
     transfers.outlets.isPlayMode = [this] { return playMode.load(); };
     transfers.outlets.saveWorkingCopy = [this] { saveTempConfig(); };
@@ -138,7 +140,7 @@ MainComponent::~MainComponent()
     // A running transfer is cancelled and its job ends before the link and the images go.
     transfers.stop();
 
-    endModeThreads();
+    modes.stop();
     playSender->stop();
 
     if (mainWindow != nullptr)
@@ -263,13 +265,13 @@ void MainComponent::connectTitleStrip()
     // Each acts only while the other mode shows.
     titleStrip.outlets.playModePressed = [this]
     {
-        if (! playMode && ! modeChangeRunning)
+        if (! playMode && ! modes.isRunning())
             ModeChange (true);
     };
 
     titleStrip.outlets.editModePressed = [this]
     {
-        if (playMode && ! modeChangeRunning)
+        if (playMode && ! modes.isRunning())
             ModeChange (false);
     };
 
@@ -293,7 +295,7 @@ void MainComponent::openMenu (TitleStrip::Menu menu, juce::Component& button)
 
 bool MainComponent::exitRefused() const noexcept
 {
-    return transfers.isRunning() || modeChangeRunning;
+    return transfers.isRunning() || modes.isRunning();
 }
 
 void MainComponent::exitAfterPrompt()
@@ -315,16 +317,6 @@ void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)
 
     if (uiTypeface != nullptr && ! isWindows8())
         getLookAndFeel().setDefaultSansSerifTypeface (uiTypeface);
-}
-
-void MainComponent::allowClosing (bool allowed)
-{
-    overlays.closeGuard.hold (CloseGuard::Reason::transfer, ! allowed);
-}
-
-void MainComponent::updateCloseAllowed()
-{
-    overlays.closeGuard.hold (CloseGuard::Reason::modeChange, modeChangeRunning);
 }
 
 void MainComponent::showMessageWindow (const juce::String& title, const juce::String& message)

@@ -28,6 +28,7 @@
 #include "shell/mainCallback.h"
 #include "shell/connect/ConnectionControl.h"
 #include "shell/files/FileControl.h"
+#include "shell/mode/ModeSwitch.h"
 #include "shell/overlay/OverlayHost.h"
 #include "shell/transfer/TransferControl.h"
 #include "shell/window/TitleStrip.h"
@@ -135,11 +136,11 @@ public:
     //==============================================================================
     // Edit Mode and Play Mode. Play Mode needs the keyboard; it first offers to
     // send the settings. A change asked for while one runs follows it.
-    void ModeChange (bool toPlay);
+    void ModeChange (bool toPlay)                   { modes.change (toPlay); }
     bool isPlayMode() const noexcept                { return playMode.load(); }
-    bool isModeChangeRunning() const noexcept       { return modeChangeRunning; }
+    bool isModeChangeRunning() const noexcept       { return modes.isRunning(); }
     // Mode changes that have come to their end, for whoever waits for one.
-    int getModeChangesEnded() const noexcept        { return modeChangesEnded; }
+    int getModeChangesEnded() const noexcept        { return modes.getChangesEnded(); }
 
     //==============================================================================
     // The Play Mode surface. In Play Mode its controls play the keyboard; in
@@ -237,16 +238,6 @@ private:
     // The controlId of the surface control drawn highlighted; -1 for none.
     int selectedControl = -1;
 
-    // The mode change: on the message thread, but for the thread it starts,
-    // which waits for the running transfer job, then sends the mode command.
-    bool modeChangeRunning = false;
-    std::optional<bool> modeChangeAfterThis;       // asked for while one ran
-    int modeChangesEnded = 0;
-    const MyWindow* modeWaitOverlay = nullptr;     // the wait box's, while it shows
-    std::atomic<bool> modeThreadStopping { false };
-    std::atomic<bool> modeCommandRunning { false };
-    std::thread modeThread;
-
     // The keyboard's own moves, from the MIDI input thread: the newest of each
     // kind is kept and one update at a time shows them on the message thread.
     std::atomic<int> incomingPitchX { 64 }, incomingPitchY { 64 };
@@ -299,6 +290,7 @@ private:
 
     OverlayHost overlays { *this, platform.timings.progressStallMs };
     TransferControl transfers { *device, *currentImage, overlays, *platform.dialogs, platform.developMode };
+    ModeSwitch modes { *device, *platform.dialogs, overlays, transfers, platform.timings.modeChangeJobWaitMs };
 
     ConnectionControl connection { *device, *platform.dialogs, platform.timings.connectDialogTickMs };
 
@@ -316,25 +308,11 @@ private:
     // Runs on the connect worker after a successful connection.
     void deviceConnected();
 
-    // The mode change's steps.
-    void askedModeChange (bool toPlay);
-    // The global block and the current multi go out before Play Mode; a link
-    // still busy at giveUpAt ends the change in Edit Mode, saying so.
-    void sendSettingsBeforePlay (std::chrono::steady_clock::time_point giveUpAt);
-    void changeModeAfterTransfer (bool toPlay);
-    void startModeThread (std::function<void()> work);
-    void modeChangeAfterWait (bool toPlay);
-    void runModeCommand();
-    void switchModes();
+    void connectModeSwitch();
     // The panels, buttons and keyboard of the mode now set; resetSurface puts
     // the surface back to 0 in Edit Mode.
     void showMode (bool resetSurface);
-    void endModeChange();
-    void closeWaitBox();
     void setSurfaceInteractive (bool interactive);
-    void endModeThreads();
-    // Closing the window is allowed when neither a transfer nor a mode change refuses it.
-    void updateCloseAllowed();
     bool exitRefused() const noexcept;
     void exitAfterPrompt();
 
@@ -388,7 +366,6 @@ private:
         };
     }
 
-    void allowClosing (bool allowed);
 
     void paintSelectedControl (juce::Graphics& g) const;
     // Where the highlight of a control is drawn; empty for none or a switch.
