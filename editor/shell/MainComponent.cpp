@@ -80,58 +80,36 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
 
     fillStartupImages (*currentImage, *cleanImage, DataFolder::workingCopy());
 
-    // The surface's events go out from the sender's thread, through the link.
-    playSender = std::make_unique<PlayEventSender> ([this] (int kind, int param, int value) { device->sendPlayEvent (kind, param, value); },
-                                                    [this] { return playMode.load(); },
-                                                    [this] { return device->isConnected(); });
-
     connection.refreshPortList();
     startTimer (platform.timings.portListRefreshMs);
 
     addPanels();
 
     connectTitleStrip();
+    connectSurface();
     titleStrip.addStripTo (*this);
-    addSurfaceButtons();
+    surface.addButtonsTo (*this);
     titleStrip.addWindowButtonsTo (*this);
-    addValueBoxes();
-    addSliders();
+    surface.addValueControlsTo (*this);
 
     editPanel->setData (currentImage.get(), 0);
     editPanel->setMultiCallBack (this);
     playPanel->setData (currentImage.get(), 0);
     playPanel->setMultiCallBack (this);
 
-    // Every knob and fader at 0, shown in its value box.
-    for (size_t i = 0; i < surfaceControls; ++i)
-    {
-        knobs[i]->setValue (0.0);
-        knobs[i]->valueChanged();
-        faders[i]->setValue (0.0);
-        faders[i]->valueChanged();
-    }
-
-    volumeFader.setValue (0.0);
-    volumeFader.valueChanged();
-
     refreshVisiblePage();
     reloadPlayTable (0);
-    addPianoKeyboard();
-
-    controlsReady = true;
     images.finish();
+    surface.addKeyboardTo (*this, *this);
 
-    // Kept, so that they are decoded once and not again after the cache lets them go.
-    art = PaintedArt::load();
+    // Kept, so that it is decoded once and not again after the cache lets it go.
+    background = juce::ImageCache::getFromMemory (BinaryData::BG_png, BinaryData::BG_pngSize);
 }
 
 MainComponent::~MainComponent()
 {
     // No incoming message is handled from here on.
-    {
-        const std::lock_guard<std::mutex> guard (incomingLock);
-        incomingOpen = false;
-    }
+    surface.closeIncoming();
 
     device->stopInput();
     stopTimer();
@@ -141,7 +119,7 @@ MainComponent::~MainComponent()
     transfers.stop();
 
     modes.stop();
-    playSender->stop();
+    surface.stopSender();
 
     if (mainWindow != nullptr)
         mainWindow->setVisible (false);
@@ -211,7 +189,7 @@ void MainComponent::multiSelected (int index)
         device->sendPlayEvent (2, index, 0);
 
     currentMulti = index;
-    setSelectedControl (-1);
+    surface.setSelectedControl (-1);
     editPanel->setData (currentImage.get(), index);
     playPanel->setData (currentImage.get(), index);
     reloadPlayTable (playMode ? -1 : 0);
@@ -244,12 +222,30 @@ void MainComponent::zoneSelected (int zone)
     if (zone < 0 || zone >= PlayTable::rows)
         return;
 
-    controlsReady = false;
-    currentZone = zone;
     hiddenPanel().selectZone (zone);
-    showPlayTableRow (zone, true);
-    setSelectedControl (-1);
-    controlsReady = true;
+    surface.selectZone (zone);
+}
+
+void MainComponent::reloadPlayTable (int fill)
+{
+    surface.reloadPlayTable (fill, *multiAt (currentImage->bank, currentMulti));
+}
+
+void MainComponent::connectSurface()
+{
+    surface.outlets.showControl = [this] (int controlId, int entry) { editPanel->showControl (controlId, entry); };
+
+    // The keyboard's multi becomes the editor's here, on the message thread.
+    surface.outlets.keyboardChangedMulti = [this] (int multi)
+    {
+        currentMulti = multi;
+
+        if (playMode)
+        {
+            playPanel->ChangMulti (multi);
+            reloadPlayTable (-1);
+        }
+    };
 }
 
 void MainComponent::connectTitleStrip()
@@ -343,84 +339,8 @@ void MainComponent::showMessage (const juce::String& title, const juce::String& 
     });
 }
 
-MainComponent::PaintedArt MainComponent::PaintedArt::load()
-{
-    const auto image = [] (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); };
-
-    return { image (BinaryData::BG_png, BinaryData::BG_pngSize),
-             image (BinaryData::joystickbg_png, BinaryData::joystickbg_pngSize),
-             image (BinaryData::joystick2_png, BinaryData::joystick2_pngSize),
-             image (BinaryData::light_knob_png, BinaryData::light_knob_pngSize),
-             image (BinaryData::light_slider_png, BinaryData::light_slider_pngSize) };
-}
-
-namespace
-{
-    void drawImageInto (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area)
-    {
-        g.drawImage (image, area.toFloat());
-    }
-}
-
 void MainComponent::paint (juce::Graphics& g)
 {
-    drawImageInto (g, art.background, getLocalBounds());
-
-    drawImageInto (g, art.padBackground, { 15, 530, 104, 104 });
-    drawImageInto (g, art.padCentre, { 35, 550, 64, 64 });
-
-    paintSelectedControl (g);
-    paintSurfaceLabels (g);
-}
-
-juce::Rectangle<int> MainComponent::highlightArea (int controlId) noexcept
-{
-    if (controlId == 1)
-        return { 11, 389, 56, 114 };
-
-    if (controlId >= 2 && controlId <= 10)
-        return { 691 + 34 * (controlId - 2), 389, 33, 114 };
-
-    if (controlId >= 11 && controlId <= 19)
-        return { 160 + 55 * (controlId - 11), 389, 56, 114 };
-
-    return {};
-}
-
-// Only draws: the switches' own light is set when the selection changes, so
-// painting never asks for another paint.
-void MainComponent::paintSelectedControl (juce::Graphics& g) const
-{
-    const auto area = highlightArea (selectedControl);
-
-    if (area.isEmpty())
-        return;
-
-    const bool fader = selectedControl >= 2 && selectedControl <= 10;
-    drawImageInto (g, fader ? art.faderLight : art.knobLight, area);
-}
-
-void MainComponent::paintSurfaceLabels (juce::Graphics& g)
-{
-    g.setColour (juce::Colour (200, 200, 200));
-    g.setFont (13.0f);
-
-    const auto label = [&g] (int number, juce::Rectangle<int> box)
-    {
-        g.drawText (juce::String::formatted ("%d", number), box, juce::Justification::centred, false);
-    };
-
-    g.drawText ("Volume", juce::Rectangle<int> (15, 480, 50, 15), juce::Justification::centred, false);
-
-    for (int n = 1; n <= 9; ++n)
-    {
-        label (n, { 130 + 55 * n, 410, 8, 8 });
-        label (n, { 669 + 34 * n, 396, 7, 7 });
-    }
-
-    for (int n = 1; n <= 5; ++n)
-        label (n, { 1020 + 49 * n - 36, 395, 7, 7 });
-
-    for (int n = 1; n <= 4; ++n)
-        label (n + 5, { 1020 + 49 * n - 36, 445, 7, 7 });
+    g.drawImage (background, getLocalBounds().toFloat());
+    surface.paint (g);
 }

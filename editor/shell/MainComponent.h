@@ -30,6 +30,7 @@
 #include "shell/files/FileControl.h"
 #include "shell/mode/ModeSwitch.h"
 #include "shell/overlay/OverlayHost.h"
+#include "shell/surface/PlayModeSurface.h"
 #include "shell/transfer/TransferControl.h"
 #include "shell/window/TitleStrip.h"
 #include "store/SettingsImage.h"
@@ -145,42 +146,36 @@ public:
     //==============================================================================
     // The Play Mode surface. In Play Mode its controls play the keyboard; in
     // Edit Mode a touched control opens its page and is lit.
-    static constexpr int surfaceControls = 9;
 
     // A knob, fader or the volume fader moved (controlId, 0 to 127).
-    void controlMoved (int controlId, int value);
+    void controlMoved (int controlId, int value)                { surface.controlMoved (controlId, value); }
     // A surface button or switch pressed (127) or released (0).
-    void controlPressed (int controlId, int value);
+    void controlPressed (int controlId, int value)              { surface.controlPressed (controlId, value); }
     // The on-screen keyboard, by key index 0 to 87.
-    void keyDown (int key) override;
-    void keyUp (int key) override;
+    void keyDown (int key) override                             { surface.keyDown (key); }
+    void keyUp (int key) override                               { surface.keyUp (key); }
 
-    // One message received in Play Mode, on the MIDI input thread: the
-    // keyboard's keys, volume, joystick and multi changes shown on the surface.
-    void processPlayModeData (const MidiBytes& bytes);
-
-    // Clears controlsReady, loads the play table (a fill below 0 loads it
-    // from the current multi's zones, else every entry is the fill), sets the
-    // surface from the current zone's row and sets controlsReady again.
+    // The play table from the current multi's zones (a fill below 0), else
+    // every entry the fill; the surface shows the current zone's row.
     void reloadPlayTable (int fill);
 
-    TSlider& getKnob (int index) const noexcept                 { return *knobs[(size_t) index]; }
-    VSlider& getFader (int index) const noexcept                { return *faders[(size_t) index]; }
-    VSlider& getVolumeFader() noexcept                          { return volumeFader; }
-    NumTextEditor& getKnobBox (int index) const noexcept        { return *knobBoxes[(size_t) index]; }
-    NumTextEditor& getFaderBox (int index) const noexcept       { return *faderBoxes[(size_t) index]; }
-    CustomSwitchButton& getSwitch (int index) const noexcept    { return *switches[(size_t) index]; }
+    TSlider& getKnob (int index) const noexcept                 { return surface.getKnob (index); }
+    VSlider& getFader (int index) const noexcept                { return surface.getFader (index); }
+    VSlider& getVolumeFader() noexcept                          { return surface.getVolumeFader(); }
+    NumTextEditor& getKnobBox (int index) const noexcept        { return surface.getKnobBox (index); }
+    NumTextEditor& getFaderBox (int index) const noexcept       { return surface.getFaderBox (index); }
+    CustomSwitchButton& getSwitch (int index) const noexcept    { return surface.getSwitch (index); }
     // "P1", "P2", "P3", "P4", "-", "+".
-    CustomImageButton& getSurfaceButton (int index) const noexcept { return *surfaceButtons[(size_t) index]; }
-    CustomPitchButton& getPitchButton() noexcept                { return pitchButton; }
-    PitchPanel& getPitchPanel() noexcept                        { return pitchPanel; }
-    PianoKeyBoard& getPianoKeyboard() noexcept                  { return *pianoKeyboard; }
+    CustomImageButton& getSurfaceButton (int index) const noexcept { return surface.getSurfaceButton (index); }
+    CustomPitchButton& getPitchButton() noexcept                { return surface.getPitchButton(); }
+    PitchPanel& getPitchPanel() noexcept                        { return surface.getPitchPanel(); }
+    PianoKeyBoard& getPianoKeyboard() noexcept                  { return surface.getPianoKeyboard(); }
     CustomImageButton& getPlayModeButton() noexcept             { return titleStrip.getPlayModeButton(); }
     CustomImageButton& getEditModeButton() noexcept             { return titleStrip.getEditModeButton(); }
     CustomSysButton& getCloseButton() noexcept                  { return titleStrip.getCloseButton(); }
-    const PlayTable& getPlayTable() const noexcept              { return playTable; }
-    int getSelectedControl() const noexcept                     { return selectedControl; }
-    int getCurrentZone() const noexcept                         { return currentZone; }
+    const PlayTable& getPlayTable() const noexcept              { return surface.getPlayTable(); }
+    int getSelectedControl() const noexcept                     { return surface.getSelectedControl(); }
+    int getCurrentZone() const noexcept                         { return surface.getCurrentZone(); }
 
     // The File and Help menus' commands, the working copy and the exit prompt.
     void loadFile()                                 { files.loadFile(); }
@@ -229,64 +224,19 @@ private:
     juce::Typeface::Ptr uiTypeface;
     FileControl files { *currentImage, *cleanImage, *platform.dialogs, *platform.opener, platform.developMode };
 
-    // Read by the mode thread and the surface's threads.
+    // Written on the message thread only; the mode thread and the surface's
+    // threads read the mode.
     std::atomic<int> currentMulti { 0 };
     std::atomic<bool> stopLoops { false };     // the port list and the sender stop
     std::atomic<bool> playMode { false };      // the window is in Play Mode: no transfers from the menu
-    bool controlsReady = false;                // the surface's reports count
-
-    // The controlId of the surface control drawn highlighted; -1 for none.
-    int selectedControl = -1;
-
-    // The keyboard's own moves, from the MIDI input thread: the newest of each
-    // kind is kept and one update at a time shows them on the message thread.
-    std::atomic<int> incomingPitchX { 64 }, incomingPitchY { 64 };
-    std::atomic<int> incomingVolume { -1 };                 // 0 to 100, -1 for none new
-    std::atomic<int> incomingKnobPosition { -1 };           // x << 16 | y, -1 for none new
-    std::atomic<int> incomingMulti { -1 };                  // -1 for none new
-    std::atomic<bool> incomingUpdatePosted { false };
-    std::mutex incomingLock;                                // held while a message is handled
-    bool incomingOpen = true;                               // under incomingLock; cleared at shut-down
-
-
 
     // The upper half of the window: one panel per mode, both bound to the current image.
     std::unique_ptr<EditComponent> editPanel;
     std::unique_ptr<PlayComponent> playPanel;
-    int currentZone = 0;
 
     TitleStrip titleStrip { platform.timings.menuOpenDelayMs };
-
-    // The Play Mode surface, at its fixed places over the background art.
-    std::array<std::unique_ptr<CustomImageButton>, 6> surfaceButtons;
-    CustomPitchButton pitchButton;
-    PitchPanel pitchPanel;
-    std::array<std::unique_ptr<CustomSwitchButton>, surfaceControls> switches;
-    // The value boxes outlive the knobs and faders that show their values in them.
-    std::array<std::unique_ptr<NumTextEditor>, surfaceControls> knobBoxes;
-    std::array<std::unique_ptr<NumTextEditor>, surfaceControls> faderBoxes;
-    std::array<std::unique_ptr<TSlider>, surfaceControls> knobs;
-    std::array<std::unique_ptr<VSlider>, surfaceControls> faders;
-    VSlider volumeFader { 0 };
-    juce::MidiKeyboardState keyboardState;
-    std::unique_ptr<PianoKeyBoard> pianoKeyboard;
-
-    int lastPitchX = -1, lastPitchY = -1;
-    bool padDragReported = false;       // the pad's page was opened for this drag
-    PlayTable playTable;
-
-    // Sends the surface's throttled events while connected: one thread for the
-    // pending control event and the pad's two axes, asleep while nothing is due.
-    std::unique_ptr<PlayEventSender> playSender;
-
-    // What paint draws itself.
-    struct PaintedArt
-    {
-        static PaintedArt load();
-        juce::Image background, padBackground, padCentre, knobLight, faderLight;
-    };
-
-    PaintedArt art;
+    PlayModeSurface surface { *device, playMode };
+    juce::Image background;
 
     OverlayHost overlays { *this, platform.timings.progressStallMs };
     TransferControl transfers { *device, *currentImage, overlays, *platform.dialogs, platform.developMode };
@@ -312,27 +262,9 @@ private:
     // The panels, buttons and keyboard of the mode now set; resetSurface puts
     // the surface back to 0 in Edit Mode.
     void showMode (bool resetSurface);
-    void setSurfaceInteractive (bool interactive);
     bool exitRefused() const noexcept;
     void exitAfterPrompt();
-
-    // The surface.
-    void addSurfaceButtons();
-    void addValueBoxes();
-    void addSliders();
-    void addPianoKeyboard();
-    void startPlaySender();
-    // Sets the knobs and faders from a zone's row of the play table; atOnce
-    // shows the values now instead of when the change notifications arrive.
-    void showPlayTableRow (int zone, bool atOnce);
-    // The knob or fader of a controlId; nullptr for the other controls.
-    juce::Component* movingControl (int controlId) const noexcept;
-    bool isPointerDownOn (const juce::Component* control) const;
-    void setSelectedControl (int controlId);
-    void padMoved (juce::Point<int> knobTopLeft);
-    void padDragged();
-    void padPressed (int screenX, int screenY);
-    void showIncomingMoves();
+    void connectSurface();
 
     void addPanels();
     ModePanel& visiblePanel() const noexcept;
@@ -365,12 +297,6 @@ private:
                 work (*main, std::forward<decltype (answer)> (answer)...);
         };
     }
-
-
-    void paintSelectedControl (juce::Graphics& g) const;
-    // Where the highlight of a control is drawn; empty for none or a switch.
-    static juce::Rectangle<int> highlightArea (int controlId) noexcept;
-    static void paintSurfaceLabels (juce::Graphics& g);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -33,15 +33,9 @@ void MainComponent::deviceConnected()
     // sender runs while the link stays up.
     post ([] (MainComponent& main)
     {
-        main.startPlaySender();
+        main.surface.startSender();
         main.ModeChange (false);
     });
-}
-
-void MainComponent::startPlaySender()
-{
-    if (! stopLoops)
-        playSender->start();
 }
 
 bool MainComponent::enableMouseClicks()

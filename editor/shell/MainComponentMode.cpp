@@ -9,13 +9,13 @@ void MainComponent::connectModeSwitch()
         playMode = play;
 
         if (play)
-            playSender->wake();
+            surface.wakeSender();
     };
     modes.outlets.loadPlayTable = [this] { reloadPlayTable (-1); };
-    modes.outlets.clearSelection = [this] { setSelectedControl (-1); };
+    modes.outlets.clearSelection = [this] { surface.setSelectedControl (-1); };
     modes.outlets.adoptMulti = [this] (int multi) { currentMulti = multi; };
     modes.outlets.showMode = [this] (bool resetSurface) { showMode (resetSurface); };
-    modes.outlets.setSurfaceInteractive = [this] (bool interactive) { setSurfaceInteractive (interactive); };
+    modes.outlets.setSurfaceInteractive = [this] (bool interactive) { surface.setInteractive (interactive); };
 }
 
 void MainComponent::showMode (bool resetSurface)
@@ -31,7 +31,7 @@ void MainComponent::showMode (bool resetSurface)
 
     editPanel->setVisible (! playMode);
     playPanel->setVisible (playMode);
-    pianoKeyboard->clearHighlights();
+    surface.clearKeyHighlights();
 
     if (! playMode && resetSurface)
         reloadPlayTable (0);
@@ -42,16 +42,4 @@ void MainComponent::showMode (bool resetSurface)
         playPanel->showContent();
     else
         editPanel->showContent (true);
-}
-
-void MainComponent::setSurfaceInteractive (bool interactive)
-{
-    for (size_t i = 0; i < surfaceControls; ++i)
-    {
-        knobs[i]->setInteractive (interactive);
-        faders[i]->setInteractive (interactive);
-    }
-
-    volumeFader.valueChanged();
-    volumeFader.setInteractive (interactive);
 }

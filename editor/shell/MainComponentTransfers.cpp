@@ -15,12 +15,7 @@ void MainComponent::processBarUpdate (int value, bool receiving)                
 
 void MainComponent::incoming_CallBack (const MessageRecord& record)
 {
-    if (! playMode)
-        return;
-
-    const std::lock_guard<std::mutex> guard (incomingLock);
-
-    if (incomingOpen)
-        processPlayModeData (record.bytes);
+    if (playMode)
+        surface.handleIncoming (record.bytes);
 }
 

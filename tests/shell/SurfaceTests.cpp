@@ -3,6 +3,8 @@
 // keyboard's own moves it shows, the play table, and Edit Mode's pages.
 #include "KeyboardShell.h"
 
+#include "support/PollUntil.h"
+
 #include "shell/surface/PadPositions.h"
 
 #include <set>
@@ -222,6 +224,26 @@ TEST_F (Surface, TheKeyboardsOwnMovesShowWithoutAnEventBack)
 
     pumpMessages (60);
     EXPECT_TRUE (keyboard->playEvents().empty());
+}
+
+// The keyboard's multi change arrives on the MIDI input thread; the editor's
+// current multi changes on the message thread only, with the panel.
+TEST_F (Surface, TheKeyboardsMultiBecomesCurrentOnTheMessageThread)
+{
+    startConnected();
+    enterPlayMode();
+    auto& m = *main;
+    ASSERT_EQ (m.getCurrentMulti(), 0);
+
+    // A key pressed after the change: once it is lit, the change has been handled.
+    fromKeyboard (2, 12, 0);
+    fromKeyboard (0, 40, 100);
+    ASSERT_TRUE (pollUntil ([&] { return m.getPianoKeyboard().isHighlighted (40); }, 20s));
+
+    EXPECT_EQ (m.getCurrentMulti(), 0) << "written on the MIDI input thread";
+
+    ASSERT_TRUE (shownWhen ([&] { return m.getPlayPanel().getCurrentMulti() == 12; }));
+    EXPECT_EQ (m.getCurrentMulti(), 12);
 }
 
 TEST_F (Surface, MessagesOutsideTheirRangesChangeNothing)

@@ -1,10 +1,9 @@
-// The Play Mode surface: its controls at their places over the background
-// art, their reports in both modes, the keyboard's own moves shown on it, and
-// the play table of the knobs' and faders' values per zone.
-#include "shell/MainComponent.h"
+#include "shell/surface/PlayModeSurface.h"
 
 #include "device/PlayModeMessage.h"
 #include "resources/EmbeddedResources.h"
+#include "shell/surface/ControlIds.h"
+#include "shell/surface/IncomingPlayEvent.h"
 #include "shell/surface/PitchPadValue.h"
 
 namespace
@@ -25,12 +24,47 @@ namespace
         return juce::ImageCache::getFromMemory (data, size);
     }
 
+    void drawImageInto (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area)
+    {
+        g.drawImage (image, area.toFloat());
+    }
+
     int packPosition (PadPosition p) noexcept     { return (int) ((p.x << 16) | p.y); }
+
+    bool isPointerDownOn (const juce::Component* control)
+    {
+        return control != nullptr && control->isMouseButtonDown (true);
+    }
+}
+
+PlayModeSurface::PaintedArt PlayModeSurface::PaintedArt::load()
+{
+    return { embeddedImage (BinaryData::joystickbg_png, BinaryData::joystickbg_pngSize),
+             embeddedImage (BinaryData::joystick2_png, BinaryData::joystick2_pngSize),
+             embeddedImage (BinaryData::light_knob_png, BinaryData::light_knob_pngSize),
+             embeddedImage (BinaryData::light_slider_png, BinaryData::light_slider_pngSize) };
+}
+
+PlayModeSurface::PlayModeSurface (QZ61ADevice& link, const std::atomic<bool>& playModeFlag)
+    : device (link), playMode (playModeFlag)
+{
+    // The events go out from the sender's thread, through the link.
+    sender = std::make_unique<PlayEventSender> ([this] (int kind, int param, int value) { device.sendPlayEvent (kind, param, value); },
+                                                [this] { return playMode.load(); },
+                                                [this] { return device.isConnected(); });
+}
+
+PlayModeSurface::~PlayModeSurface()
+{
+    closeIncoming();
+    stopSender();
 }
 
 //==============================================================================
-void MainComponent::addSurfaceButtons()
+void PlayModeSurface::addButtonsTo (juce::Component& window)
 {
+    host = &window;
+
     const char* const texts[] = { "P1", "P2", "P3", "P4", "-", "+" };
     const juce::Point<int> places[] = { { 69, 409 }, { 113, 409 }, { 69, 441 }, { 113, 441 }, { 69, 473 }, { 113, 473 } };
     const auto normal = embeddedImage (BinaryData::keyButton_png, BinaryData::keyButton_pngSize);
@@ -47,7 +81,7 @@ void MainComponent::addSurfaceButtons()
         button.setFontHeight (12.0f);
         button.onDown = [this, id] { controlPressed (id, pressedValue); };
         button.onUp = [this, id] { controlPressed (id, 0); };
-        addAndMakeVisible (button);
+        window.addAndMakeVisible (button);
         button.setBounds (places[i].x, places[i].y, 34, 22);
     }
 
@@ -59,13 +93,13 @@ void MainComponent::addSurfaceButtons()
             padDragReported = false;
     };
     pitchButton.onDrag = [this] { padDragged(); };
-    addAndMakeVisible (pitchButton);
+    window.addAndMakeVisible (pitchButton);
     pitchButton.setBounds (58, 573, 18, 18);
 
     // Over the knob: a press puts the knob under the pointer.
     pitchPanel.target = &pitchButton;
     pitchPanel.onPadPress = [this] (int screenX, int screenY) { padPressed (screenX, screenY); };
-    addAndMakeVisible (pitchPanel);
+    window.addAndMakeVisible (pitchPanel);
     pitchPanel.setBounds (27, 542, 80, 80);
 
     // Switches 1 to 5 in the first row, 6 to 9 in the second.
@@ -78,16 +112,16 @@ void MainComponent::addSurfaceButtons()
         button.setText (juce::String::formatted ("%.2d", (int) i + 1));
         button.textColour = surfaceText;
         button.onSwitch = [this] (int number, bool down) { controlPressed (firstSwitchId + number, down ? pressedValue : 0); };
-        addAndMakeVisible (button);
+        window.addAndMakeVisible (button);
         button.setBounds (1020 + 49 * column, 410 + 52 * row, 34, 22);
     }
 }
 
-void MainComponent::addValueBoxes()
+void PlayModeSurface::addValueControlsTo (juce::Component& window)
 {
     const auto boxArt = embeddedImage (BinaryData::TextEditor_png, BinaryData::TextEditor_pngSize);
 
-    const auto makeBox = [this, &boxArt] (std::unique_ptr<NumTextEditor>& box, juce::Rectangle<int> bounds)
+    const auto makeBox = [&window, &boxArt] (std::unique_ptr<NumTextEditor>& box, juce::Rectangle<int> bounds)
     {
         box = std::make_unique<NumTextEditor>();
         box->setBackgroundImage (boxArt);
@@ -95,75 +129,86 @@ void MainComponent::addValueBoxes()
         box->setJustification (juce::Justification::centred);
         box->setText ("127", false);
         box->setReadOnly (true);
-        addAndMakeVisible (*box);
+        window.addAndMakeVisible (*box);
         box->setBounds (bounds);
     };
 
-    for (size_t i = 0; i < surfaceControls; ++i)
+    for (size_t i = 0; i < controls; ++i)
         makeBox (knobBoxes[i], { 173 + 55 * (int) i, 480, 29, 15 });
 
-    for (size_t i = 0; i < surfaceControls; ++i)
+    for (size_t i = 0; i < controls; ++i)
         makeBox (faderBoxes[i], { 693 + 34 * (int) i, 480, 29, 15 });
-}
 
-void MainComponent::addSliders()
-{
-    for (size_t i = 0; i < surfaceControls; ++i)
+    for (size_t i = 0; i < controls; ++i)
     {
         auto& knob = *(knobs[i] = std::make_unique<TSlider> ((int) i));
         knob.setOnValue ([this] (int id, int value) { controlMoved (firstKnobId + id, value); });
-        addAndMakeVisible (knob);
+        window.addAndMakeVisible (knob);
         knob.setBounds (160 + 55 * (int) i, 420, 55, 58);
     }
 
-    for (size_t i = 0; i < surfaceControls; ++i)
+    for (size_t i = 0; i < controls; ++i)
     {
         auto& fader = *(faders[i] = std::make_unique<VSlider> ((int) i));
         fader.onValue = [this] (int id, int value) { controlMoved (firstFaderId + id, value); };
-        addAndMakeVisible (fader);
+        window.addAndMakeVisible (fader);
         fader.setBounds (697 + 34 * (int) i, 405, 20, 68);
     }
 
     volumeFader.onValue = [this] (int, int value) { controlMoved (volumeId, value); };
-    addAndMakeVisible (volumeFader);
+    window.addAndMakeVisible (volumeFader);
     volumeFader.setBounds (30, 412, 20, 68);
 
-    for (size_t i = 0; i < surfaceControls; ++i)
+    // Every knob and fader at 0, shown in its value box.
+    for (size_t i = 0; i < controls; ++i)
     {
         knobs[i]->setValueEditor (knobBoxes[i].get());
         faders[i]->setValueEditor (faderBoxes[i].get());
+        knobs[i]->setValue (0.0);
+        knobs[i]->valueChanged();
+        faders[i]->setValue (0.0);
+        faders[i]->valueChanged();
     }
+
+    volumeFader.setValue (0.0);
+    volumeFader.valueChanged();
 }
 
-void MainComponent::addPianoKeyboard()
+void PlayModeSurface::addKeyboardTo (juce::Component& window, keyCallback& keys)
 {
     pianoKeyboard = std::make_unique<PianoKeyBoard> (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
-    addAndMakeVisible (*pianoKeyboard);
+    window.addAndMakeVisible (*pianoKeyboard);
     pianoKeyboard->setBounds (127, 512, 1142, 160);
-    pianoKeyboard->keyCallback = this;
+    pianoKeyboard->keyCallback = &keys;
+
+    controlsReady = true;
+
+    // Kept, so that they are decoded once and not again after the cache lets them go.
+    art = PaintedArt::load();
 }
 
 //==============================================================================
-juce::Component* MainComponent::movingControl (int controlId) const noexcept
+juce::Component* PlayModeSurface::movingControl (int controlId) const noexcept
 {
     if (controlId == volumeId)
         return const_cast<VSlider*> (&volumeFader);
 
-    if (controlId >= firstFaderId && controlId < firstFaderId + surfaceControls)
+    if (controlId >= firstFaderId && controlId < firstFaderId + controls)
         return faders[(size_t) (controlId - firstFaderId)].get();
 
-    if (controlId >= firstKnobId && controlId < firstKnobId + surfaceControls)
+    if (controlId >= firstKnobId && controlId < firstKnobId + controls)
         return knobs[(size_t) (controlId - firstKnobId)].get();
 
     return nullptr;
 }
 
-bool MainComponent::isPointerDownOn (const juce::Component* control) const
+void PlayModeSurface::showControl (int controlId, int entry)
 {
-    return control != nullptr && control->isMouseButtonDown (true);
+    if (outlets.showControl != nullptr)
+        outlets.showControl (controlId, entry);
 }
 
-void MainComponent::controlMoved (int controlId, int value)
+void PlayModeSurface::controlMoved (int controlId, int value)
 {
     if (! controlsReady)
         return;
@@ -172,7 +217,7 @@ void MainComponent::controlMoved (int controlId, int value)
 
     if (playMode)
     {
-        playSender->controlChanged (controlId, value);
+        sender->controlChanged (controlId, value);
 
         // What the user set stays for every zone; the volume whoever set it.
         if (controlId == volumeId || isPointerDownOn (control))
@@ -183,7 +228,7 @@ void MainComponent::controlMoved (int controlId, int value)
 
     if (isPointerDownOn (control))
     {
-        editPanel->showControl (controlId, 0);
+        showControl (controlId, 0);
         setSelectedControl (controlId);
     }
     else
@@ -192,45 +237,45 @@ void MainComponent::controlMoved (int controlId, int value)
     }
 }
 
-void MainComponent::controlPressed (int controlId, int value)
+void PlayModeSurface::controlPressed (int controlId, int value)
 {
     if (playMode && controlsReady)
     {
-        playSender->controlChanged (controlId, value);
+        sender->controlChanged (controlId, value);
         return;
     }
 
     if (controlsReady)
-        editPanel->showControl (controlId, 0);
+        showControl (controlId, 0);
 
     setSelectedControl (controlId);
 }
 
-void MainComponent::keyDown (int key)
+void PlayModeSurface::keyDown (int key)
 {
     if (key < 0 || key >= PianoKeyBoard::keyCount)
         return;
 
     if (playMode)
     {
-        device->sendPlayEvent ((int) PlayEventKind::key, key, PlayMode::keyPressVelocity);
+        device.sendPlayEvent ((int) PlayEventKind::key, key, PlayMode::keyPressVelocity);
         return;
     }
 
-    editPanel->showControl (keyId, key);
+    showControl (keyId, key);
     setSelectedControl (-1);
 }
 
-void MainComponent::keyUp (int key)
+void PlayModeSurface::keyUp (int key)
 {
     if (key < 0 || key >= PianoKeyBoard::keyCount)
         return;
 
     if (playMode)
-        device->sendPlayEvent ((int) PlayEventKind::key, key, 0);
+        device.sendPlayEvent ((int) PlayEventKind::key, key, 0);
 }
 
-void MainComponent::padMoved (juce::Point<int> knobTopLeft)
+void PlayModeSurface::padMoved (juce::Point<int> knobTopLeft)
 {
     const auto values = pitchPadValues (knobTopLeft.x, knobTopLeft.y);
 
@@ -240,7 +285,7 @@ void MainComponent::padMoved (juce::Point<int> knobTopLeft)
         lastPitchX = values.x;
 
         if (playMode)
-            playSender->pitchXChanged (values.x);
+            sender->pitchXChanged (values.x);
     }
 
     if (values.y != lastPitchY)
@@ -248,27 +293,41 @@ void MainComponent::padMoved (juce::Point<int> knobTopLeft)
         lastPitchY = values.y;
 
         if (playMode)
-            playSender->pitchYChanged (values.y);
+            sender->pitchYChanged (values.y);
     }
 }
 
-void MainComponent::padDragged()
+void PlayModeSurface::padDragged()
 {
     // Once a drag: the page does not change while the knob is held.
     if (! std::exchange (padDragReported, true))
-        editPanel->showControl (padXId, 0);
+        showControl (padXId, 0);
 
     setSelectedControl (-1);
 }
 
-void MainComponent::padPressed (int screenX, int screenY)
+void PlayModeSurface::padPressed (int screenX, int screenY)
 {
     const int half = PitchPad::knobHalf;
-    pitchButton.setTopLeftPosition (screenX - getScreenX() - half, screenY - getScreenY() - half);
+    pitchButton.setTopLeftPosition (screenX - host->getScreenX() - half, screenY - host->getScreenY() - half);
 }
 
 //==============================================================================
-void MainComponent::processPlayModeData (const MidiBytes& bytes)
+void PlayModeSurface::handleIncoming (const MidiBytes& bytes)
+{
+    const std::lock_guard<std::mutex> guard (incomingLock);
+
+    if (incomingOpen)
+        processPlayModeData (bytes);
+}
+
+void PlayModeSurface::closeIncoming()
+{
+    const std::lock_guard<std::mutex> guard (incomingLock);
+    incomingOpen = false;
+}
+
+void PlayModeSurface::processPlayModeData (const MidiBytes& bytes)
 {
     const auto event = readPlayModeData (bytes, { incomingPitchX.load(), incomingPitchY.load() });
     bool showSoon = false;
@@ -302,7 +361,6 @@ void MainComponent::processPlayModeData (const MidiBytes& bytes)
         case IncomingPlayEvent::Kind::multiChange:
             // The new multi's values replace a volume not yet shown.
             incomingVolume = -1;
-            currentMulti = event.multi;
             incomingMulti = event.multi;
             showSoon = true;
             break;
@@ -310,20 +368,23 @@ void MainComponent::processPlayModeData (const MidiBytes& bytes)
 
     // One update on its way at a time; it shows the newest of each kind.
     if (showSoon && ! incomingUpdatePosted.exchange (true))
-        post ([] (MainComponent& main) { main.showIncomingMoves(); });
+    {
+        juce::MessageManager::callAsync ([alive = self]
+        {
+            if (auto* surface = alive.get())
+                surface->showIncomingMoves();
+        });
+    }
 }
 
-void MainComponent::showIncomingMoves()
+void PlayModeSurface::showIncomingMoves()
 {
     incomingUpdatePosted = false;
 
     // Positions and values change without being reported: nothing goes back.
     // A multi change comes first: a volume kept after it is newer.
-    if (const int multi = incomingMulti.exchange (-1); multi >= 0 && playMode)
-    {
-        playPanel->ChangMulti (multi);
-        reloadPlayTable (-1);
-    }
+    if (const int multi = incomingMulti.exchange (-1); multi >= 0 && outlets.keyboardChangedMulti != nullptr)
+        outlets.keyboardChangedMulti (multi);
 
     if (const int volume = incomingVolume.exchange (-1); volume >= 0)
         volumeFader.setValue (volume);
@@ -333,20 +394,29 @@ void MainComponent::showIncomingMoves()
 }
 
 //==============================================================================
-void MainComponent::reloadPlayTable (int fill)
+void PlayModeSurface::reloadPlayTable (int fill, const MultiBlock& multi)
 {
     controlsReady = false;
-    playTable.reload (fill, *multiAt (currentImage->bank, currentMulti));
+    playTable.reload (fill, multi);
     showPlayTableRow (currentZone, false);
     setSelectedControl (-1);
     controlsReady = true;
 }
 
-void MainComponent::showPlayTableRow (int zone, bool atOnce)
+void PlayModeSurface::selectZone (int zone)
+{
+    controlsReady = false;
+    currentZone = zone;
+    showPlayTableRow (zone, true);
+    setSelectedControl (-1);
+    controlsReady = true;
+}
+
+void PlayModeSurface::showPlayTableRow (int zone, bool atOnce)
 {
     const auto values = playTable.surfaceValues (zone);
 
-    for (size_t i = 0; i < surfaceControls; ++i)
+    for (size_t i = 0; i < controls; ++i)
     {
         knobs[i]->setValue (values.knobs[i]);
         faders[i]->setValue (values.faders[i]);
@@ -364,7 +434,7 @@ void MainComponent::showPlayTableRow (int zone, bool atOnce)
         volumeFader.valueChanged();
 }
 
-void MainComponent::setSelectedControl (int controlId)
+void PlayModeSurface::setSelectedControl (int controlId)
 {
     if (controlId == selectedControl)
         return;
@@ -382,6 +452,95 @@ void MainComponent::setSelectedControl (int controlId)
         }
     }
 
-    repaint (highlightArea (before));
-    repaint (highlightArea (controlId));
+    if (host != nullptr)
+    {
+        host->repaint (highlightArea (before));
+        host->repaint (highlightArea (controlId));
+    }
+}
+
+void PlayModeSurface::setInteractive (bool interactive)
+{
+    for (size_t i = 0; i < controls; ++i)
+    {
+        knobs[i]->setInteractive (interactive);
+        faders[i]->setInteractive (interactive);
+    }
+
+    volumeFader.valueChanged();
+    volumeFader.setInteractive (interactive);
+}
+
+void PlayModeSurface::startSender()
+{
+    if (! senderStopped)
+        sender->start();
+}
+
+void PlayModeSurface::stopSender()
+{
+    senderStopped = true;
+    sender->stop();
+}
+
+//==============================================================================
+void PlayModeSurface::paint (juce::Graphics& g) const
+{
+    drawImageInto (g, art.padBackground, { 15, 530, 104, 104 });
+    drawImageInto (g, art.padCentre, { 35, 550, 64, 64 });
+
+    paintSelectedControl (g);
+    paintLabels (g);
+}
+
+juce::Rectangle<int> PlayModeSurface::highlightArea (int controlId) noexcept
+{
+    if (controlId == volumeId)
+        return { 11, 389, 56, 114 };
+
+    if (controlId >= firstFaderId && controlId < firstFaderId + controls)
+        return { 691 + 34 * (controlId - firstFaderId), 389, 33, 114 };
+
+    if (controlId >= firstKnobId && controlId < firstKnobId + controls)
+        return { 160 + 55 * (controlId - firstKnobId), 389, 56, 114 };
+
+    return {};
+}
+
+// Only draws: the switches' own light is set when the selection changes, so
+// painting never asks for another paint.
+void PlayModeSurface::paintSelectedControl (juce::Graphics& g) const
+{
+    const auto area = highlightArea (selectedControl);
+
+    if (area.isEmpty())
+        return;
+
+    const bool fader = selectedControl >= firstFaderId && selectedControl < firstFaderId + controls;
+    drawImageInto (g, fader ? art.faderLight : art.knobLight, area);
+}
+
+void PlayModeSurface::paintLabels (juce::Graphics& g)
+{
+    g.setColour (juce::Colour (200, 200, 200));
+    g.setFont (13.0f);
+
+    const auto label = [&g] (int number, juce::Rectangle<int> box)
+    {
+        g.drawText (juce::String::formatted ("%d", number), box, juce::Justification::centred, false);
+    };
+
+    g.drawText ("Volume", juce::Rectangle<int> (15, 480, 50, 15), juce::Justification::centred, false);
+
+    for (int n = 1; n <= 9; ++n)
+    {
+        label (n, { 130 + 55 * n, 410, 8, 8 });
+        label (n, { 669 + 34 * n, 396, 7, 7 });
+    }
+
+    for (int n = 1; n <= 5; ++n)
+        label (n, { 1020 + 49 * n - 36, 395, 7, 7 });
+
+    for (int n = 1; n <= 4; ++n)
+        label (n + 5, { 1020 + 49 * n - 36, 445, 7, 7 });
 }
