@@ -7,9 +7,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "shell/platform/XEventQueueWatch.h"
-#include "support/MessageLoop.h"
 #include "support/X11Input.h"
 #include "support/X11Windows.h"
+
+#include <functional>
 
 namespace
 {
@@ -47,6 +48,18 @@ namespace
         return juce::XWindowSystem::getInstance()->getNumPaintsPendingForWindow (handle) == 0;
     }
 
+    // The framework's loop alone, without the tests' pump, which hands queued
+    // X events to the framework itself.
+    bool runLoopUntil (const std::function<bool()>& condition, int timeoutMs)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < deadline)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        return condition();
+    }
+
     // Reads everything the server has sent to the program into Xlib's queue,
     // as a paint that waits for its completion does.
     void readConnectionIntoQueue()
@@ -72,17 +85,17 @@ TEST (XEventQueueWatch, HandlesAKeyThatXlibReadWhileWaitingForAReply)
     window.setVisible (true);
     window.toFront (true);
     window.grabKeyboardFocus();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return window.hasKeyboardFocus (true); }, 20000));
+    ASSERT_TRUE (runLoopUntil ([&] { return window.hasKeyboardFocus (true); }, 20000));
 
     // The window has the server's focus once a key reaches it the usual way.
     X11Input::pressKey (hands.get(), XK_Escape);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return window.escapes == 1; }, 20000));
+    ASSERT_TRUE (runLoopUntil ([&] { return window.escapes == 1; }, 20000));
 
     // Quiet: whatever the window had still to paint goes with a paint asked
     // for now, and the server has confirmed it. No event is on its way.
     const int paintsBefore = window.paints;
     window.repaint();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return window.paints > paintsBefore && paintsDone (window); }, 20000));
+    ASSERT_TRUE (runLoopUntil ([&] { return window.paints > paintsBefore && paintsDone (window); }, 20000));
 
     // The server answers the program's sync after the key's events, so they
     // sit in Xlib's queue when it returns, and the connection is quiet.
@@ -90,7 +103,7 @@ TEST (XEventQueueWatch, HandlesAKeyThatXlibReadWhileWaitingForAReply)
     readConnectionIntoQueue();
     ASSERT_TRUE (XEventQueueWatch::eventsQueued());
 
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return window.escapes == 2; }, 10000))
+    EXPECT_TRUE (runLoopUntil ([&] { return window.escapes == 2; }, 10000))
         << "the key waited in Xlib's queue";
     EXPECT_FALSE (XEventQueueWatch::eventsQueued());
 }

@@ -1,8 +1,22 @@
 #include "support/MessageLoop.h"
 
+#include "shell/platform/XEventQueueWatch.h"
+
 #include <juce_events/juce_events.h>
 
 #include <memory>
+
+namespace
+{
+    // A slice of the loop. The tests' own windows have no watch of X events
+    // that Xlib holds, as the program's window has: the pump hands them to
+    // the framework instead.
+    void runSlice (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        XEventQueueWatch::handleQueuedEvents();
+    }
+}
 
 bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
 {
@@ -13,7 +27,7 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
         if (juce::Time::getMillisecondCounterHiRes() > deadline)
             return condition();
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        runSlice (5);
     }
 
     return true;
@@ -28,5 +42,5 @@ bool deliverPostedMessages (int timeoutMs)
 
 void pumpMessages (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    runSlice (milliseconds);
 }

@@ -7,27 +7,60 @@ FocusKeeper::FocusKeeper()
 
 FocusKeeper::~FocusKeeper()
 {
+    listenTo (nullptr);
     juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void FocusKeeper::listenTo (juce::Component* window)
+{
+    if (window == listenedWindow.getComponent())
+        return;
+
+    if (auto* before = listenedWindow.getComponent())
+        before->removeKeyListener (this);
+
+    listenedWindow = window;
+
+    if (window != nullptr)
+        window->addKeyListener (this);
 }
 
 void FocusKeeper::keepOn (juce::Component* box)
 {
     kept = box;
+    listenTo (box != nullptr ? box->getTopLevelComponent() : nullptr);
 
     if (box != nullptr && box->isShowing())
         box->grabKeyboardFocus();
 }
 
-void FocusKeeper::globalFocusChanged (juce::Component* focused)
+juce::Component* FocusKeeper::boxAwayFrom (juce::Component* other) const
 {
     auto* box = kept.getComponent();
 
-    if (box == nullptr || focused == nullptr || ! box->isShowing())
-        return;
+    if (box == nullptr || other == nullptr || ! box->isShowing())
+        return nullptr;
 
-    // Another window's focus, such as a prompt's or a chooser's, is left alone.
-    if (focused == box || box->isParentOf (focused) || focused->getTopLevelComponent() != box->getTopLevelComponent())
-        return;
+    // Another window, such as a prompt's or a chooser's, is left alone.
+    if (other == box || box->isParentOf (other) || other->getTopLevelComponent() != box->getTopLevelComponent())
+        return nullptr;
+
+    return box;
+}
+
+void FocusKeeper::globalFocusChanged (juce::Component* focused)
+{
+    if (auto* box = boxAwayFrom (focused))
+        box->grabKeyboardFocus();
+}
+
+bool FocusKeeper::keyPressed (const juce::KeyPress& key, juce::Component* origin)
+{
+    auto* box = boxAwayFrom (origin);
+
+    if (box == nullptr)
+        return false;
 
     box->grabKeyboardFocus();
+    return box->keyPressed (key);
 }

@@ -3,11 +3,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Keeps the keyboard's focus on a box while it shows. A box that comes up
-// while its window is in the background cannot take the focus; when the
-// window comes to the front again, the framework gives the focus back to
-// the component that had it, under the box. This moves it to the box
-// whenever it lands elsewhere in the box's window. Message thread only.
-class FocusKeeper : private juce::FocusChangeListener
+// while its window is in the background cannot take the focus, and when the
+// window comes to the front again the framework gives the focus back to the
+// component that had it, under the box. This moves the focus to the box
+// whenever it lands elsewhere in the box's window, and hands the box a key
+// that reached the window before the focus was moved back. Message thread only.
+class FocusKeeper : private juce::FocusChangeListener,
+                    private juce::KeyListener
 {
 public:
     FocusKeeper();
@@ -19,8 +21,13 @@ public:
 
 private:
     void globalFocusChanged (juce::Component* focused) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    // The box, when it shows and the component is elsewhere in its window.
+    juce::Component* boxAwayFrom (juce::Component* other) const;
+    void listenTo (juce::Component* window);
 
     juce::Component::SafePointer<juce::Component> kept;
+    juce::Component::SafePointer<juce::Component> listenedWindow;
 
     JUCE_DECLARE_NON_COPYABLE (FocusKeeper)
 };
