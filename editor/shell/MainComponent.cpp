@@ -2,9 +2,6 @@
 
 #include "resources/EmbeddedResources.h"
 #include "shell/app/EmbeddedImagePreload.h"
-#include "shell/overlay/MyAlertWindow.h"
-#include "shell/overlay/MyWindow.h"
-#include "shell/overlay/ProcessComponent.h"
 #include "shell/files/StartupImages.h"
 #include "store/DataFolder.h"
 #include "store/MultiName.h"
@@ -36,38 +33,7 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
 {
     jassert (platform.dialogs != nullptr && platform.opener != nullptr && platform.ports != nullptr);
 
-    overlays.closeGuard.report = [this] (bool allowed)
-    {
-        if (setCloseAllowed != nullptr)
-            setCloseAllowed (allowed);
-    };
-
-    files.outlets.showMessage = [this] (const juce::String& title, const juce::String& message) { showMessageWindow (title, message); };
-    files.outlets.nothingShown = [this] { return isOverlayClosed(); };
-    files.outlets.showLoadedSettings = [this] { showLoadedSettings(); };
-    files.outlets.showAbout = [this]
-    {
-        if (showAbout != nullptr)
-            showAbout();
-    };
-    files.outlets.exit = [this] { exitAfterPrompt(); };
-
-    connectModeSwitch();
-
-    transfers.outlets.currentMulti = [this] { return currentMultiOfVisiblePanel(); };
-    transfers.outlets.isPlayMode = [this] { return playMode.load(); };
-    transfers.outlets.saveWorkingCopy = [this] { saveTempConfig(); };
-    transfers.outlets.showConnectDialog = [this] { showDeviceChoiceWindow(); };
-    transfers.outlets.settingsArrived = [this] (bool multis)
-    {
-        if (multis)
-            editPanel->setData (currentImage.get(), currentMulti);
-
-        refreshVisiblePage();
-
-        if (multis)
-            reloadPlayTable (0);
-    };
+    connectParts();
 
     // The images are decoded meanwhile, for the first paint.
     EmbeddedImagePreload images;
@@ -85,8 +51,6 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
 
     addPanels();
 
-    connectTitleStrip();
-    connectSurface();
     titleStrip.addStripTo (*this);
     surface.addButtonsTo (*this);
     titleStrip.addWindowButtonsTo (*this);
@@ -128,6 +92,96 @@ MainComponent::~MainComponent()
     connection.stop();
 }
 
+void MainComponent::connectParts()
+{
+    overlays.closeGuard.report = [this] (bool allowed)
+    {
+        if (setCloseAllowed != nullptr)
+            setCloseAllowed (allowed);
+    };
+
+    files.outlets.showMessage = [this] (const juce::String& title, const juce::String& message) { showMessageWindow (title, message); };
+    files.outlets.nothingShown = [this] { return isOverlayClosed(); };
+    files.outlets.showLoadedSettings = [this] { showLoadedSettings(); };
+    files.outlets.showAbout = [this]
+    {
+        if (showAbout != nullptr)
+            showAbout();
+    };
+    files.outlets.exit = [this] { exitAfterPrompt(); };
+
+    transfers.outlets.currentMulti = [this] { return currentMultiOfVisiblePanel(); };
+    transfers.outlets.isPlayMode = [this] { return playMode.load(); };
+    transfers.outlets.saveWorkingCopy = [this] { saveTempConfig(); };
+    transfers.outlets.showConnectDialog = [this] { showDeviceChoiceWindow(); };
+    transfers.outlets.settingsArrived = [this] (bool multis)
+    {
+        if (multis)
+            editPanel->setData (currentImage.get(), currentMulti);
+
+        refreshVisiblePage();
+
+        if (multis)
+            reloadPlayTable (0);
+    };
+
+    titleStrip.outlets.moveWindow = [this] (int x, int y)
+    {
+        if (moveWindow != nullptr)
+            moveWindow (x, y);
+    };
+
+    titleStrip.outlets.openMenu = [this] (TitleStrip::Menu menu, juce::Component& button) { openMenu (menu, button); };
+
+    // Each acts only while the other mode shows.
+    titleStrip.outlets.playModePressed = [this]
+    {
+        if (! playMode && ! modes.isRunning())
+            ModeChange (true);
+    };
+
+    titleStrip.outlets.editModePressed = [this]
+    {
+        if (playMode && ! modes.isRunning())
+            ModeChange (false);
+    };
+
+    titleStrip.outlets.closePressed = [this] { exitAfterPrompt(); };
+    titleStrip.outlets.minimisePressed = [this]
+    {
+        if (mainWindow != nullptr)
+            mainWindow->minimiseButtonPressed();
+    };
+
+    surface.outlets.showControl = [this] (int controlId, int entry) { editPanel->showControl (controlId, entry); };
+
+    // The keyboard's multi becomes the editor's here, on the message thread.
+    surface.outlets.keyboardChangedMulti = [this] (int multi)
+    {
+        currentMulti = multi;
+
+        if (playMode)
+        {
+            playPanel->ChangMulti (multi);
+            reloadPlayTable (-1);
+        }
+    };
+
+    modes.outlets.isPlayMode = [this] { return playMode.load(); };
+    modes.outlets.setPlayMode = [this] (bool play)
+    {
+        playMode = play;
+
+        if (play)
+            surface.wakeSender();
+    };
+    modes.outlets.loadPlayTable = [this] { reloadPlayTable (-1); };
+    modes.outlets.clearSelection = [this] { surface.setSelectedControl (-1); };
+    modes.outlets.adoptMulti = [this] (int multi) { currentMulti = multi; };
+    modes.outlets.showMode = [this] (bool resetSurface) { showMode (resetSurface); };
+    modes.outlets.setSurfaceInteractive = [this] (bool interactive) { surface.setInteractive (interactive); };
+}
+
 void MainComponent::addPanels()
 {
     editPanel = std::make_unique<EditComponent>();
@@ -144,6 +198,17 @@ void MainComponent::addPanels()
     editPanel->setVisible (! playMode);
     playPanel->setVisible (playMode);
 }
+
+void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)
+{
+    uiTypeface = typeface;
+
+    if (uiTypeface != nullptr && ! isWindows8())
+        getLookAndFeel().setDefaultSansSerifTypeface (uiTypeface);
+}
+
+//==============================================================================
+// The panels.
 
 ModePanel& MainComponent::visiblePanel() const noexcept
 {
@@ -179,7 +244,40 @@ void MainComponent::showLoadedSettings()
         ModeChange (false);
 }
 
+void MainComponent::showMode (bool resetSurface)
+{
+    const int multi = currentMulti;
+
+    if (multi >= 0)
+    {
+        editPanel->setData (currentImage.get(), multi);
+        playPanel->setSelectorIndex (-1);
+        playPanel->setData (currentImage.get(), multi);
+    }
+
+    editPanel->setVisible (! playMode);
+    playPanel->setVisible (playMode);
+    surface.clearKeyHighlights();
+
+    if (! playMode && resetSurface)
+        reloadPlayTable (0);
+
+    titleStrip.showMode (playMode);
+
+    if (playMode)
+        playPanel->showContent();
+    else
+        editPanel->showContent (true);
+}
+
+void MainComponent::reloadPlayTable (int fill)
+{
+    surface.reloadPlayTable (fill, *multiAt (currentImage->bank, currentMulti));
+}
+
 //==============================================================================
+// The panels' reports.
+
 void MainComponent::multiSelected (int index)
 {
     if (index < 0 || index >= MultiBank::capacity)
@@ -226,58 +324,8 @@ void MainComponent::zoneSelected (int zone)
     surface.selectZone (zone);
 }
 
-void MainComponent::reloadPlayTable (int fill)
-{
-    surface.reloadPlayTable (fill, *multiAt (currentImage->bank, currentMulti));
-}
-
-void MainComponent::connectSurface()
-{
-    surface.outlets.showControl = [this] (int controlId, int entry) { editPanel->showControl (controlId, entry); };
-
-    // The keyboard's multi becomes the editor's here, on the message thread.
-    surface.outlets.keyboardChangedMulti = [this] (int multi)
-    {
-        currentMulti = multi;
-
-        if (playMode)
-        {
-            playPanel->ChangMulti (multi);
-            reloadPlayTable (-1);
-        }
-    };
-}
-
-void MainComponent::connectTitleStrip()
-{
-    titleStrip.outlets.moveWindow = [this] (int x, int y)
-    {
-        if (moveWindow != nullptr)
-            moveWindow (x, y);
-    };
-
-    titleStrip.outlets.openMenu = [this] (TitleStrip::Menu menu, juce::Component& button) { openMenu (menu, button); };
-
-    // Each acts only while the other mode shows.
-    titleStrip.outlets.playModePressed = [this]
-    {
-        if (! playMode && ! modes.isRunning())
-            ModeChange (true);
-    };
-
-    titleStrip.outlets.editModePressed = [this]
-    {
-        if (playMode && ! modes.isRunning())
-            ModeChange (false);
-    };
-
-    titleStrip.outlets.closePressed = [this] { exitAfterPrompt(); };
-    titleStrip.outlets.minimisePressed = [this]
-    {
-        if (mainWindow != nullptr)
-            mainWindow->minimiseButtonPressed();
-    };
-}
+//==============================================================================
+// The title strip's menus, the exit and the keyboard's connection.
 
 void MainComponent::openMenu (TitleStrip::Menu menu, juce::Component& button)
 {
@@ -307,13 +355,70 @@ void MainComponent::exitAfterPrompt()
     }));
 }
 
-void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)
+void MainComponent::timerCallback()
 {
-    uiTypeface = typeface;
-
-    if (uiTypeface != nullptr && ! isWindows8())
-        getLookAndFeel().setDefaultSansSerifTypeface (uiTypeface);
+    if (! stopLoops)
+        connection.refreshPortList();
 }
+
+void MainComponent::showDeviceChoiceWindow()
+{
+    connection.showDialog (*this, *this);
+}
+
+bool MainComponent::connectDevice (int outputIndex)
+{
+    device->connectOutput (outputIndex);
+
+    const bool connected = device->isConnected();
+
+    if (connected)
+        deviceConnected();
+
+    return connected;
+}
+
+void MainComponent::deviceConnected()
+{
+    // The keyboard and the window come into Edit Mode, and the surface's
+    // sender runs while the link stays up.
+    post ([] (MainComponent& main)
+    {
+        main.surface.startSender();
+        main.ModeChange (false);
+    });
+}
+
+bool MainComponent::enableMouseClicks()
+{
+    setInterceptsMouseClicks (true, true);
+    return false;
+}
+
+//==============================================================================
+// The link's reports, on the job's thread but for the incoming messages,
+// which arrive on the MIDI input thread.
+
+void MainComponent::pop_CallBack (const uint8_t* data, const juce::String& status)          { transfers.multiReceived (data, status); }
+void MainComponent::push_CallBack (const juce::String& status)                             { transfers.multiSent (status); }
+void MainComponent::pop_finished_CallBack()                                                 { transfers.showMultisReceived(); }
+void MainComponent::push_finished_CallBack()                                                { transfers.showMultisSent(); }
+void MainComponent::global_pop_finished_CallBack (const uint8_t* data, const juce::String& status)
+{
+    transfers.globalReceived (data, status);
+}
+void MainComponent::global_push_finished_CallBack (const juce::String& status)             { transfers.globalSent (status); }
+void MainComponent::cancel_CallBack (const juce::String& status)                           { transfers.transferCancelled (status); }
+void MainComponent::processBarUpdate (int value, bool receiving)                           { transfers.packagesDone (value, receiving); }
+
+void MainComponent::incoming_CallBack (const MessageRecord& record)
+{
+    if (playMode)
+        surface.handleIncoming (record.bytes);
+}
+
+//==============================================================================
+// The overlays.
 
 void MainComponent::showMessageWindow (const juce::String& title, const juce::String& message)
 {

@@ -19,36 +19,35 @@
 #include "pages/MultiCallBack.h"
 #include "pages/PlayComponent.h"
 #include "pages/zoneCallback.h"
-#include "shell/surface/IncomingPlayEvent.h"
-#include "shell/surface/PitchPanel.h"
-#include "shell/surface/PlayEventSender.h"
-#include "shell/surface/PlayTable.h"
-#include "shell/platform/ShellPlatform.h"
-#include "shell/platform/XEventQueueWatch.h"
-#include "shell/mainCallback.h"
 #include "shell/connect/ConnectionControl.h"
 #include "shell/files/FileControl.h"
+#include "shell/mainCallback.h"
 #include "shell/mode/ModeSwitch.h"
 #include "shell/overlay/OverlayHost.h"
+#include "shell/platform/ShellPlatform.h"
+#include "shell/platform/XEventQueueWatch.h"
 #include "shell/surface/PlayModeSurface.h"
 #include "shell/transfer/TransferControl.h"
 #include "shell/window/TitleStrip.h"
 #include "store/SettingsImage.h"
 
-#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
-
 
 // True on Windows 8, where the embedded typeface is not installed.
 bool isWindows8();
 
 // The content of the main window and the owner of everything the editor shows
-// and holds. Its size is fixed: every child gets its bounds once.
+// and holds: the two settings images, the device link, the mode and the
+// current multi, the two panels, and one part per concern (the overlays, the
+// title strip, the Play Mode surface, the transfers, the mode switch, the
+// file commands and the connection), each of which reports through outlets
+// that the main component connects to its own glue. It implements the
+// editor's report interfaces by passing them to the parts. Its size is
+// fixed: every child gets its bounds once. Message thread, but for the
+// link's reports (the transfer job's and the MIDI input thread).
 class MainComponent : public juce::Component,
                       public mainCallback,
                       public TransCallback,
@@ -211,9 +210,9 @@ public:
 private:
     // Members are destroyed in the reverse order of their declaration, so the
     // data comes first: the settings images (every bound control keeps raw
-    // pointers into the current one) and, after them, the device link. Whatever
-    // uses them is declared later and is gone before they are freed; the
-    // transfer jobs' pool comes last, so that it ends first.
+    // pointers into the current one) and, after them, the device link. The
+    // parts that use them are declared later and are gone before they are
+    // freed; the transfers end their job when they go.
     std::unique_ptr<SettingsImage> cleanImage;
     std::unique_ptr<SettingsImage> currentImage;
 
@@ -250,7 +249,8 @@ private:
     // Copied into work posted from other threads; made on the message thread.
     const juce::Component::SafePointer<MainComponent> asyncSelf { this };
 
-    void connectTitleStrip();
+    // The parts' outlets, to the owner's glue.
+    void connectParts();
     void openMenu (TitleStrip::Menu menu, juce::Component& button);
 
     // The candidate ports, every half second.
@@ -258,13 +258,11 @@ private:
     // Runs on the connect worker after a successful connection.
     void deviceConnected();
 
-    void connectModeSwitch();
     // The panels, buttons and keyboard of the mode now set; resetSurface puts
     // the surface back to 0 in Edit Mode.
     void showMode (bool resetSurface);
     bool exitRefused() const noexcept;
     void exitAfterPrompt();
-    void connectSurface();
 
     void addPanels();
     ModePanel& visiblePanel() const noexcept;
