@@ -1,20 +1,12 @@
 #include "shell/app/QZ61AApplication.h"
 
 #include "resources/EmbeddedResources.h"
+#include "shell/app/EmbeddedTypeface.h"
 #include "shell/window/FixedWindowSize.h"
 #include "shell/MainComponent.h"
 #include "shell/app/MyVersionWindow.h"
 
 #include <utility>
-
-namespace
-{
-    juce::Typeface::Ptr embeddedTypeface()
-    {
-        return juce::Typeface::createSystemTypefaceFor (BinaryData::CantarellRegular_otf,
-                                                        static_cast<size_t> (BinaryData::CantarellRegular_otfSize));
-    }
-}
 
 QZ61AApplication::QZ61AApplication (std::function<ShellPlatform()> platformForWindow)
     : makePlatform (std::move (platformForWindow))
@@ -33,12 +25,14 @@ void QZ61AApplication::initialise (const juce::String&)
     // then keeps the typeface.
     if (! isWindows8())
     {
+        typeface = makeEmbeddedTypeface();
         lookAndFeel.setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
-        lookAndFeel.setDefaultSansSerifTypeface (embeddedTypeface());
+        lookAndFeel.setDefaultSansSerifTypeface (typeface);
     }
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName(),
-                                               makePlatform != nullptr ? makePlatform() : ShellPlatform::forProgram());
+                                               makePlatform != nullptr ? makePlatform() : ShellPlatform::forProgram(),
+                                               typeface);
 }
 
 void QZ61AApplication::shutdown()
@@ -55,7 +49,7 @@ void QZ61AApplication::systemRequestedQuit()
     quit();
 }
 
-QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatform platform)
+QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatform platform, juce::Typeface::Ptr typeface)
     : DocumentWindow (name, juce::Colours::white, DocumentWindow::minimiseButton | DocumentWindow::closeButton, false)
 {
     setUsingNativeTitleBar (false);
@@ -63,7 +57,7 @@ QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatfor
 
     content = new MainComponent (std::move (platform));
 
-    content->setUiTypeface (embeddedTypeface());
+    content->setUiTypeface (typeface != nullptr ? typeface : makeEmbeddedTypeface());
     content->mainWindow = this;
 
     content->setCloseAllowed = [this] (bool allowed) { closeAllowed = allowed; };

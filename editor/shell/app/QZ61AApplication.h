@@ -40,7 +40,9 @@ public:
     class MainWindow : public juce::DocumentWindow
     {
     public:
-        explicit MainWindow (const juce::String& name, ShellPlatform platform = ShellPlatform::forProgram());
+        // The typeface made from the embedded font, made here when none is given.
+        explicit MainWindow (const juce::String& name, ShellPlatform platform = ShellPlatform::forProgram(),
+                             juce::Typeface::Ptr typeface = {});
         ~MainWindow() override;
 
         // The About box, over a transparent backdrop that blocks the editor until "OK".
@@ -73,5 +75,6 @@ private:
     std::function<ShellPlatform()> makePlatform;
     // The default look of every window and alert; outlives the main window.
     AlertBoxLook lookAndFeel;
+    juce::Typeface::Ptr typeface;
     std::unique_ptr<MainWindow> mainWindow;
 };

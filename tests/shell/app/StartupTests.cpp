@@ -2,6 +2,7 @@
 
 #include "resources/EmbeddedResources.h"
 #include "shell/MainComponent.h"
+#include "shell/app/EmbeddedTypeface.h"
 #include "shell/files/ManualExport.h"
 #include "shell/files/StartupImages.h"
 #include "store/DataFolder.h"
@@ -167,4 +168,30 @@ TEST_F (Startup, ManualSizeIsComparedInSixtyFourBits)
 
     exportEmbeddedManual();
     EXPECT_EQ (manual.getSize(), embeddedSize);
+}
+
+// The framework is shown no font folder while the embedded typeface is made,
+// unless the user named one; the programs the editor starts see the
+// environment as it was.
+TEST (EmbeddedTypeface, IsTheEmbeddedFontAndLeavesTheFontFolderAsItWas)
+{
+    for (const char* userFolder : { (const char*) nullptr, "/usr/share/fonts" })
+    {
+        SCOPED_TRACE (userFolder != nullptr ? userFolder : "none named");
+
+        if (userFolder != nullptr)
+            ::setenv ("JUCE_FONT_PATH", userFolder, 1);
+        else
+            ::unsetenv ("JUCE_FONT_PATH");
+
+        const auto typeface = makeEmbeddedTypeface();
+
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_EQ (typeface->getName(), EmbeddedResources::typefaceName);
+
+        const char* after = std::getenv ("JUCE_FONT_PATH");
+        EXPECT_EQ (after != nullptr ? juce::String (after) : juce::String(), juce::String (userFolder));
+    }
+
+    ::unsetenv ("JUCE_FONT_PATH");
 }
