@@ -399,17 +399,44 @@ bool MainComponent::enableMouseClicks()
 // The link's reports, on the job's thread but for the incoming messages,
 // which arrive on the MIDI input thread.
 
-void MainComponent::pop_CallBack (const uint8_t* data, const juce::String& status)          { transfers.multiReceived (data, status); }
-void MainComponent::push_CallBack (const juce::String& status)                             { transfers.multiSent (status); }
-void MainComponent::pop_finished_CallBack()                                                 { transfers.showMultisReceived(); }
-void MainComponent::push_finished_CallBack()                                                { transfers.showMultisSent(); }
+void MainComponent::pop_CallBack (const uint8_t* data, const juce::String& status)
+{
+    if (auto* job = transfers.reportingJob())
+        job->multiReceived (data, status);
+}
+
+void MainComponent::push_CallBack (const juce::String& status)
+{
+    if (auto* job = transfers.reportingJob())
+        job->multiSent (status);
+}
+
 void MainComponent::global_pop_finished_CallBack (const uint8_t* data, const juce::String& status)
 {
-    transfers.globalReceived (data, status);
+    if (auto* job = transfers.reportingJob())
+        job->globalReceived (data, status);
 }
-void MainComponent::global_push_finished_CallBack (const juce::String& status)             { transfers.globalSent (status); }
-void MainComponent::cancel_CallBack (const juce::String& status)                           { transfers.transferCancelled (status); }
-void MainComponent::processBarUpdate (int value, bool receiving)                           { transfers.packagesDone (value, receiving); }
+
+void MainComponent::global_push_finished_CallBack (const juce::String& status)
+{
+    if (auto* job = transfers.reportingJob())
+        job->globalSent (status);
+}
+
+void MainComponent::cancel_CallBack (const juce::String& status)
+{
+    if (auto* job = transfers.reportingJob())
+        job->transferCancelled (status);
+}
+
+void MainComponent::processBarUpdate (int value, bool receiving)
+{
+    if (auto* job = transfers.reportingJob())
+        job->packagesDone (value, receiving);
+}
+
+void MainComponent::pop_finished_CallBack()     { transfers.showMultisReceived(); }
+void MainComponent::push_finished_CallBack()    { transfers.showMultisSent(); }
 
 void MainComponent::incoming_CallBack (const MessageRecord& record)
 {

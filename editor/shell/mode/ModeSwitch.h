@@ -5,6 +5,7 @@
 #include "device/QZ61ADevice.h"
 #include "shell/overlay/OverlayHost.h"
 #include "shell/platform/Dialogs.h"
+#include "shell/platform/WhileAlive.h"
 #include "shell/transfer/TransferControl.h"
 
 #include <atomic>
@@ -70,14 +71,7 @@ private:
     void startThread (std::function<void()> work);
 
     template <typename Work>
-    void post (Work work) const
-    {
-        juce::MessageManager::callAsync ([alive = self, work = std::move (work)]
-        {
-            if (auto* modes = alive.get())
-                work (*modes);
-        });
-    }
+    void post (Work work) const                 { postWhileAlive (self, std::move (work)); }
 
     QZ61ADevice& device;
     Dialogs& dialogs;

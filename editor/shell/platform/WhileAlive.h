@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <utility>
 
@@ -16,4 +16,17 @@ auto whileAlive (Object& object, Work work)
         if (auto* still = alive.get())
             work (*still, std::forward<decltype (answer)> (answer)...);
     };
+}
+
+// Runs work with the object on the message thread, unless the object has
+// gone by then. Any thread: the weak reference is made on the message thread
+// and only copied here.
+template <typename Object, typename Work>
+void postWhileAlive (const juce::WeakReference<Object>& alive, Work work)
+{
+    juce::MessageManager::callAsync ([alive, work = std::move (work)]
+    {
+        if (auto* still = alive.get())
+            work (*still);
+    });
 }

@@ -5,6 +5,7 @@
 #include "shell/surface/ControlIds.h"
 #include "shell/surface/IncomingPlayEvent.h"
 #include "shell/surface/PitchPadValue.h"
+#include "shell/platform/WhileAlive.h"
 
 namespace
 {
@@ -369,11 +370,7 @@ void PlayModeSurface::processPlayModeData (const MidiBytes& bytes)
     // One update on its way at a time; it shows the newest of each kind.
     if (showSoon && ! incomingUpdatePosted.exchange (true))
     {
-        juce::MessageManager::callAsync ([alive = self]
-        {
-            if (auto* surface = alive.get())
-                surface->showIncomingMoves();
-        });
+        postWhileAlive (self, [] (PlayModeSurface& surface) { surface.showIncomingMoves(); });
     }
 }
 

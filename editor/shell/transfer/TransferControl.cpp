@@ -223,9 +223,9 @@ void TransferControl::queue (TransferRequest request)
     // change waiting for it shows its wait box after that result.
     pool.addJob ([this, queued = job]
     {
-        reportingJob = queued.get();
+        reporting = queued.get();
         const auto end = queued->run();
-        reportingJob = nullptr;
+        reporting = nullptr;
 
         post ([end] (TransferControl& control) { control.jobEnded (end); });
         queued->putBackAfterStall();
@@ -248,43 +248,6 @@ void TransferControl::stop()
         job->stopForShutDown();
 
     endJobsWithin (pool, shutDownWait, [this] { device.requestCancel(); }, [this] { device.connectOutput (-1); });
-}
-
-//==============================================================================
-void TransferControl::multiReceived (const uint8_t* data, const juce::String& status)
-{
-    if (auto* reporting = reportingJob.load())
-        reporting->multiReceived (data, status);
-}
-
-void TransferControl::multiSent (const juce::String& status)
-{
-    if (auto* reporting = reportingJob.load())
-        reporting->multiSent (status);
-}
-
-void TransferControl::globalReceived (const uint8_t* data, const juce::String& status)
-{
-    if (auto* reporting = reportingJob.load())
-        reporting->globalReceived (data, status);
-}
-
-void TransferControl::globalSent (const juce::String& status)
-{
-    if (auto* reporting = reportingJob.load())
-        reporting->globalSent (status);
-}
-
-void TransferControl::transferCancelled (const juce::String& status)
-{
-    if (auto* reporting = reportingJob.load())
-        reporting->transferCancelled (status);
-}
-
-void TransferControl::packagesDone (int value, bool receiving)
-{
-    if (auto* reporting = reportingJob.load())
-        reporting->packagesDone (value, receiving);
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 
 #include "device/QZ61ADevice.h"
 #include "shell/overlay/OverlayHost.h"
+#include "shell/platform/WhileAlive.h"
 #include "shell/platform/Dialogs.h"
 #include "shell/transfer/DeviceMenu.h"
 #include "shell/transfer/TransferJob.h"
@@ -54,13 +55,8 @@ public:
     // a job the cancel cannot reach within 100 ms is ended by breaking the link.
     void stop();
 
-    // The link's reports on the job's thread, passed to the running job.
-    void multiReceived (const uint8_t* data, const juce::String& status);
-    void multiSent (const juce::String& status);
-    void globalReceived (const uint8_t* data, const juce::String& status);
-    void globalSent (const juce::String& status);
-    void transferCancelled (const juce::String& status);
-    void packagesDone (int value, bool receiving);
+    // The job that the link's reports belong to, while it runs; on the job's thread.
+    TransferJob* reportingJob() const noexcept     { return reporting.load(); }
 
     // The end of a job of multis, shown on the message thread.
     void showMultisSent();
@@ -83,14 +79,7 @@ private:
     void showPackageProgress();
 
     template <typename Work>
-    void post (Work work) const
-    {
-        juce::MessageManager::callAsync ([alive = self, work = std::move (work)]
-        {
-            if (auto* control = alive.get())
-                work (*control);
-        });
-    }
+    void post (Work work) const                 { postWhileAlive (self, std::move (work)); }
 
     QZ61ADevice& device;
     SettingsImage& current;
@@ -106,7 +95,7 @@ private:
     std::shared_ptr<TransferJob> job;
 
     // The job whose reports are due, set and cleared by the job's thread.
-    std::atomic<TransferJob*> reportingJob { nullptr };
+    std::atomic<TransferJob*> reporting { nullptr };
     std::atomic<int> progressValue { 0 };
     std::atomic<bool> progressReceiving { false };
     std::atomic<bool> progressPosted { false };

@@ -157,25 +157,27 @@ protected:
         ModeChanges::TearDown();
     }
 
-    // Edits of a multi and of the global settings, made current.
-    void editMultiAndGlobal()
+    // Connected, a multi and the global settings edited, the link held; then
+    // Play Mode, answered with OK. The mode changes ended before it.
+    int pressPlayModeWithTheLinkHeld()
     {
+        startConnected();
         main->setCurrentMulti (20);
         edit (+1, 20, 40);
         main->current().global.bytes[17] = static_cast<uint8_t> (main->current().global.bytes[17] + 1);
+        holdTheLink();
+        markHeard();
+        const int before = main->getModeChangesEnded();
+
+        dialogs->answer (true);
+        press (main->getPlayModeButton());
+        return before;
     }
 };
 
 TEST_F (BusyLinkModeChanges, PlayModeWaitsForTheLinkThenSendsTheSettings)
 {
-    startConnected();
-    editMultiAndGlobal();
-    holdTheLink();
-    markHeard();
-    const int before = main->getModeChangesEnded();
-
-    dialogs->answer (true);
-    press (main->getPlayModeButton());
+    const int before = pressPlayModeWithTheLinkHeld();
     ASSERT_TRUE (dialogs->exhausted()) << "the confirmation was not asked";
     EXPECT_TRUE (main->getDevice().isBusy()) << "the link was free at the moment of OK";
 
@@ -200,14 +202,7 @@ TEST_F (BusyLinkModeChanges, ALinkStillBusyAtTheEndOfTheWaitStaysInEditModeAndSa
     // The held exchange outlasts the mode change's wait by far.
     portTimings.modeChangeJobWaitMs = 300;
     linkTimings.replyTimeout = 5s;
-    startConnected();
-    editMultiAndGlobal();
-    holdTheLink();
-    markHeard();
-    const int before = main->getModeChangesEnded();
-
-    dialogs->answer (true);
-    press (main->getPlayModeButton());
+    const int before = pressPlayModeWithTheLinkHeld();
     ASSERT_TRUE (waitForModeChanges (before + 1));
     ASSERT_TRUE (deliverPostedMessages());
 
