@@ -1,8 +1,6 @@
 #include "TransferTesting.h"
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include "support/StandardErrorInto.h"
 
 namespace
 {
@@ -29,38 +27,6 @@ namespace
     private:
         mutable std::mutex lock;
         juce::StringArray lines;
-    };
-
-    // Standard error into a file for the life of the object.
-    class CapturedStandardError
-    {
-    public:
-        CapturedStandardError()
-        {
-            std::fflush (stderr);
-            saved = ::dup (STDERR_FILENO);
-            const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2 (fd, STDERR_FILENO);
-            ::close (fd);
-        }
-
-        ~CapturedStandardError()
-        {
-            std::fflush (stderr);
-            ::dup2 (saved, STDERR_FILENO);
-            ::close (saved);
-            file.deleteFile();
-        }
-
-        juce::String text() const
-        {
-            std::fflush (stderr);
-            return file.loadFileAsString();
-        }
-
-    private:
-        const juce::File file { juce::File::createTempFile ("stderr") };
-        int saved = -1;
     };
 
     LinkTimings realTimings()
@@ -104,14 +70,17 @@ TEST_F (KeepAlive, ALinkThatSendsThemWritesNothingOnStandardError)
    #endif
 
     ASSERT_EQ (juce::Logger::getCurrentLogger(), nullptr);
-    const CapturedStandardError errors;
+    const auto captured = juce::File::createTempFile ("stderr");
+    auto errors = std::make_unique<StandardErrorInto> (captured);
     auto timings = KeyboardRig::quickTimings();
     timings.keepAlivePeriod = 20ms;
     ASSERT_TRUE (rig.connect (timings));
     ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, 5, 20s));
     rig.device.reset();
+    errors.reset();
 
-    EXPECT_EQ (errors.text(), "");
+    EXPECT_EQ (captured.loadFileAsString(), "");
+    captured.deleteFile();
 }
 
 TEST_F (KeepAlive, NeverOnAQZ61Port)

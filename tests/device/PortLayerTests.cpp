@@ -2,46 +2,17 @@
 
 #include "support/MessageLoop.h"
 #include "support/ScratchFolder.h"
+#include "support/StandardErrorInto.h"
 #include "device/AlertLinkNotifier.h"
 #include "device/JuceMidiPortLayer.h"
 #include "device/LinkTexts.h"
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace
 {
     struct NoCallback final : juce::MidiInputCallback
     {
         void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
-    };
-
-    // The process's standard error goes into the file while the object lives.
-    class StandardErrorInto
-    {
-    public:
-        explicit StandardErrorInto (const juce::File& file)
-        {
-            std::fflush (stderr);
-            saved = ::dup (STDERR_FILENO);
-            const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2 (fd, STDERR_FILENO);
-            ::close (fd);
-        }
-
-        ~StandardErrorInto()
-        {
-            std::fflush (stderr);
-            ::dup2 (saved, STDERR_FILENO);
-            ::close (saved);
-        }
-
-        StandardErrorInto (const StandardErrorInto&) = delete;
-        StandardErrorInto& operator= (const StandardErrorInto&) = delete;
-
-    private:
-        int saved = -1;
     };
 
     int occurrences (const juce::String& text, const juce::String& part)
