@@ -7,7 +7,6 @@
 #include "device/JuceMidiPortLayer.h"
 #include "device/LinkTexts.h"
 
-
 namespace
 {
     struct NoCallback final : juce::MidiInputCallback
