@@ -2,6 +2,7 @@
 // ports (JuceMidiPortLayer) against the simulated keyboard as a sequencer
 // client, as a USB keyboard is one.
 #include "GuestMachine.h"
+#include "SequencerKeyboard.h"
 
 #include "device/JuceMidiPortLayer.h"
 #include "device/LinkTexts.h"
@@ -11,8 +12,6 @@
 #include "support/device/Hex.h"
 #include "support/device/RecordingCallback.h"
 #include "support/device/RecordingNotifier.h"
-#include "support/device/SequencerKeyboardLine.h"
-#include "support/device/SimulatedKeyboard.h"
 
 #include <gmock/gmock.h>
 
@@ -25,22 +24,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-    // A keyboard's ports in the sequencer, its client and the simulation behind them.
-    struct SequencerKeyboard
-    {
-        SequencerKeyboard (const std::string& client, const std::string& fromEditor, const std::string& toEditor)
-            : line (client, fromEditor, toEditor), keyboard (line), outputName (fromEditor) {}
-
-        ~SequencerKeyboard()
-        {
-            EXPECT_THAT (keyboard.surprises(), testing::IsEmpty());
-        }
-
-        SequencerKeyboardLine line;
-        SimulatedKeyboard keyboard;
-        const juce::String outputName;
-    };
-
     // Each multi different from the others and from the keyboard's own.
     MidiBytes editedMulti (const MidiBytes& multi, int index)
     {
