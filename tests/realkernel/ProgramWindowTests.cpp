@@ -144,6 +144,12 @@ namespace
             ::setenv ("HOME", home.path().toRawUTF8(), 1);
         }
 
+        // The program's window once it shows, or 0.
+        Window windowOf (ChildProgram& program, const std::string& name)
+        {
+            return program.started() ? X11Windows::waitForViewable (display.get(), name, 180s) : 0;
+        }
+
         X11Windows::Connection display;
         ScratchFolder home { "qz61-program-home" };
     };
@@ -159,8 +165,7 @@ TEST_F (Programs, TheEditorListsTheKeyboardsPortAndConnectsToIt)
     auto* d = display.get();
 
     ChildProgram editor (QZ61_EDITOR_PATH);
-    ASSERT_TRUE (editor.started());
-    const auto window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", 180s);
+    const auto window = windowOf (editor, "Varnholt QZ61 Editor");
     ASSERT_NE (window, 0u) << "the editor's window did not appear";
 
     const auto menu = clickUntilAWindowShows (d, window, 225, 29, 120s);
@@ -190,7 +195,7 @@ TEST_F (Programs, TheEditorListsTheKeyboardsPortAndConnectsToIt)
     EXPECT_NE (X11Windows::waitForViewable (d, "Info", 60s), 0u) << "no \"Device is connected.\" box";
 }
 
-// Open..., the update file typed into the open panel, then Update: the
+// Open..., the update file double-clicked in the open panel, then Update: the
 // update runs only when exactly one keyboard was found attached.
 TEST_F (Programs, KeyflashFindsTheOneKeyboardAndUpdatesIt)
 {
@@ -205,8 +210,7 @@ TEST_F (Programs, KeyflashFindsTheOneKeyboardAndUpdatesIt)
     auto* d = display.get();
 
     ChildProgram keyflash (KEYFLASH_PATH);
-    ASSERT_TRUE (keyflash.started());
-    const auto window = X11Windows::waitForViewable (d, "Varnholt QZ61 Firmware Update V2.0.0", 180s);
+    const auto window = windowOf (keyflash, "Varnholt QZ61 Firmware Update V2.0.0");
     ASSERT_NE (window, 0u) << "Keyflash's window did not appear";
 
     const auto panel = clickUntilAWindowShows (d, window, 496, 29, 120s);

@@ -218,15 +218,9 @@ TEST (UpdaterWindow, ShowsTheFileAndRunsAnUpdateFromItsButtons)
 TEST (UpdaterWindow, TheStatusLineShowsTheWholeAccessMessage)
 {
     ScratchFolder folder;
-    SimulatedUpdateKeyboard keyboard;
-    keyboard.denyAccess ("/dev/hidraw12");
-    HidDevice link (keyboard, 20ms);
-    NoSleeper sleeper;
-    MainWindow window (link, sleeper, UpdaterTiming { 20ms, 0ms, {} });
-    window.setVisible (true);
-
-    auto& updater = window.getUpdater();
-    updater.getController().launch (IniConfig::fromText (""));
+    OpenWindow open;
+    open.keyboard.denyAccess ("/dev/hidraw12");
+    auto& updater = open.updater;
     const auto path = folder.file ("firmware.dat").getFullPathName();
     writeFileBytes (path.toStdString(), UpdateFileBuilder().pack ({ "A1", a1Settings (0x10000, 0, 64), patternImage (64) }).build());
     updater.getController().openPath (path.toStdString());

@@ -171,29 +171,35 @@ void UhidUpdateKeyboard::run()
                 break;
 
             case UHID_GET_REPORT:
-            {
-                uhid_event reply {};
-                reply.type = UHID_GET_REPORT_REPLY;
-                reply.u.get_report_reply.id = event.u.get_report.id;
-                reply.u.get_report_reply.err = EIO;
-                write (&reply, sizeof (reply));
-                break;
-            }
-
             case UHID_SET_REPORT:
-            {
-                uhid_event reply {};
-                reply.type = UHID_SET_REPORT_REPLY;
-                reply.u.set_report_reply.id = event.u.set_report.id;
-                reply.u.set_report_reply.err = EIO;
-                write (&reply, sizeof (reply));
+                refuseReportRequest (event);
                 break;
-            }
 
             default:
                 break;
         }
     }
+}
+
+// The update protocol uses no feature reports.
+void UhidUpdateKeyboard::refuseReportRequest (const uhid_event& request)
+{
+    uhid_event reply {};
+
+    if (request.type == UHID_GET_REPORT)
+    {
+        reply.type = UHID_GET_REPORT_REPLY;
+        reply.u.get_report_reply.id = request.u.get_report.id;
+        reply.u.get_report_reply.err = EIO;
+    }
+    else
+    {
+        reply.type = UHID_SET_REPORT_REPLY;
+        reply.u.set_report_reply.id = request.u.set_report.id;
+        reply.u.set_report_reply.err = EIO;
+    }
+
+    write (&reply, sizeof (reply));
 }
 
 // A write of 65 bytes whose first is 0 is a report without an id, with the

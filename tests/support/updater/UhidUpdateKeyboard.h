@@ -7,6 +7,7 @@
 #include <thread>
 
 class SimulatedUpdateKeyboard;
+struct uhid_event;
 
 // The simulated keyboard in update mode as a real HID device: made through
 // /dev/uhid, it appears to the system as a hidraw node that hidapi finds and
@@ -37,6 +38,7 @@ public:
 private:
     void run();
     void take (const std::uint8_t* data, std::size_t size);
+    void refuseReportRequest (const uhid_event& request);
     void sendInput (const std::uint8_t* report, std::size_t size);
     bool write (const void* event, std::size_t size);
 
