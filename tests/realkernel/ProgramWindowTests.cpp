@@ -120,6 +120,26 @@ namespace
                                           timeout);
     }
 
+    // Until the area shows the same twice, a fifth of a second apart.
+    bool waitForStill (Display* display, Window window, int x, int y, int width, int height, std::chrono::milliseconds timeout)
+    {
+        auto last = pixelsOf (display, window, x, y, width, height);
+        const auto deadline = Clock::now() + timeout;
+
+        while (Clock::now() < deadline)
+        {
+            std::this_thread::sleep_for (200ms);
+            auto now = pixelsOf (display, window, x, y, width, height);
+
+            if (now == last)
+                return true;
+
+            last = std::move (now);
+        }
+
+        return false;
+    }
+
     // Until the area holds more than one colour (text or a picture, not a blank fill).
     bool waitForDetail (Display* display, Window window, int x, int y, int width, int height, std::chrono::milliseconds timeout)
     {
@@ -168,26 +188,61 @@ TEST_F (Programs, TheEditorListsTheKeyboardsPortAndConnectsToIt)
     const auto window = windowOf (editor, "Varnholt QZ61 Editor");
     ASSERT_NE (window, 0u) << "the editor's window did not appear";
 
-    const auto menu = clickUntilAWindowShows (d, window, 225, 29, 120s);
-    ASSERT_NE (menu, 0u) << "the Device menu did not open";
-    ASSERT_TRUE (waitForDetail (d, menu, 4, 4, 60, 16, 60s)) << "the menu shows no item";
-    picture (d, "editor-device-menu");
-
-    // "Connect", its first item, brings the dialog over the window.
+    // Device > "Connect", its first item, brings the dialog over the window;
+    // a menu that took the click before it was ready is opened again.
     const auto dialogArea = pixelsOf (d, window, 440, 270, 400, 170);
-    X11Input::clickAt (d, menu, 40, 12);
-    ASSERT_TRUE (waitForChange (d, window, 440, 270, 400, 170, dialogArea, 60s)) << "no connect dialog";
-    ASSERT_TRUE (waitForDetail (d, window, 548, 333, 200, 22, 60s)) << "the dialog's list box is not drawn";
+    const auto deadline = Clock::now() + 180s;
+    bool dialogShown = false;
 
-    // Its list opened: the one entry, the keyboard's port; chosen; "Connect".
-    X11Input::clickAt (d, window, 670, 344);
-    ASSERT_TRUE (waitForDetail (d, window, 545, 357, 250, 18, 60s)) << "the list did not open";
-    const auto listShown = pixelsOf (d, window, 548, 333, 200, 22);
-    picture (d, "editor-list");
-    X11Input::clickAt (d, window, 670, 366);
-    ASSERT_TRUE (waitForChange (d, window, 548, 333, 200, 22, listShown, 60s)) << "no port chosen";
-    X11Input::clickAt (d, window, 640, 394);
-    EXPECT_TRUE (keyboard.keyboard.waitFor (Heard::edit, 1, 60s));
+    while (! dialogShown && Clock::now() < deadline)
+    {
+        const auto menu = clickUntilAWindowShows (d, window, 225, 29, 60s);
+
+        if (menu == 0 || ! waitForDetail (d, menu, 4, 4, 60, 16, 30s))
+            continue;
+
+        picture (d, "editor-device-menu");
+        X11Input::clickAt (d, menu, 40, 12);
+        dialogShown = waitForChange (d, window, 440, 270, 400, 170, dialogArea, 20s);
+
+        XWindowAttributes attributes {};
+
+        if (! dialogShown && XGetWindowAttributes (d, menu, &attributes) && attributes.map_state == IsViewable)
+            X11Input::pressKey (d, XK_Escape);
+    }
+
+    ASSERT_TRUE (dialogShown) << "no connect dialog";
+    // The overlay settles (it fades in) before its parts are looked at.
+    ASSERT_TRUE (waitForStill (d, window, 440, 270, 400, 170, 60s)) << "the dialog never settled";
+
+    // Its list opened, its first and only entry the keyboard's port, chosen;
+    // "Connect". The dialog copies the candidates at its ticks: a list
+    // opened before the first one holds nothing, and is closed and opened
+    // again. The first row's middle shows whether the list is open.
+    const auto emptyBox = pixelsOf (d, window, 548, 333, 200, 22);
+    const auto closedRow = pixelsOf (d, window, 560, 360, 200, 10);
+    const auto chosen = [&] { return pixelsOf (d, window, 548, 333, 200, 22) != emptyBox; };
+    bool connected = false;
+
+    for (int attempt = 0; ! connected && Clock::now() < deadline; ++attempt)
+    {
+        if (! chosen())
+        {
+            X11Input::clickAt (d, window, 670, 344);
+
+            if (! X11Input::waitForReaction (d, window, [&] { return pixelsOf (d, window, 560, 360, 200, 10) != closedRow; }, 10s))
+                continue;
+
+            picture (d, "editor-list-" + juce::String (attempt));
+            X11Input::clickAt (d, window, 670, 366);
+
+            if (! X11Input::waitForReaction (d, window, chosen, 20s))
+                continue;
+        }
+
+        X11Input::clickAt (d, window, 640, 394);
+        connected = keyboard.keyboard.waitFor (Heard::edit, 1, 30s);
+    }
 
     picture (d, "editor-connected");
     EXPECT_EQ (keyboard.keyboard.countOf (Heard::edit), 1);
