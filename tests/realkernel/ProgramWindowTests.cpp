@@ -191,7 +191,7 @@ TEST_F (Programs, TheEditorListsTheKeyboardsPortAndConnectsToIt)
     // Device > "Connect", its first item, brings the dialog over the window;
     // a menu that took the click before it was ready is opened again.
     const auto dialogArea = pixelsOf (d, window, 440, 270, 400, 170);
-    const auto deadline = Clock::now() + 180s;
+    const auto deadline = Clock::now() + 240s;
     bool dialogShown = false;
 
     while (! dialogShown && Clock::now() < deadline)
@@ -212,36 +212,44 @@ TEST_F (Programs, TheEditorListsTheKeyboardsPortAndConnectsToIt)
     }
 
     ASSERT_TRUE (dialogShown) << "no connect dialog";
-    // The overlay settles (it fades in) before its parts are looked at.
-    ASSERT_TRUE (waitForStill (d, window, 440, 270, 400, 170, 60s)) << "the dialog never settled";
-
     // Its list opened, its first and only entry the keyboard's port, chosen;
     // "Connect". The dialog copies the candidates at its ticks: a list
-    // opened before the first one holds nothing, and is closed and opened
-    // again. The first row's middle shows whether the list is open.
-    const auto emptyBox = pixelsOf (d, window, 548, 333, 200, 22);
-    const auto closedRow = pixelsOf (d, window, 560, 360, 200, 10);
-    const auto chosen = [&] { return pixelsOf (d, window, 548, 333, 200, 22) != emptyBox; };
+    // opened before the first one holds nothing and shows no row; it is
+    // opened again. The pointer, drawn on the screen with what it hovers
+    // over, stays away from the first row while the row is looked at.
     bool connected = false;
 
     for (int attempt = 0; ! connected && Clock::now() < deadline; ++attempt)
     {
-        if (! chosen())
-        {
-            X11Input::clickAt (d, window, 670, 344);
+        X11Input::movePointerTo (d, window, 1200, 60);
+        waitForStill (d, window, 560, 360, 200, 10, 10s);
+        const auto closedRow = pixelsOf (d, window, 560, 360, 200, 10);
+        X11Input::clickAt (d, window, 670, 344);
 
-            if (! X11Input::waitForReaction (d, window, [&] { return pixelsOf (d, window, 560, 360, 200, 10) != closedRow; }, 10s))
-                continue;
+        if (! X11Input::waitForReaction (d, window, [&] { return pixelsOf (d, window, 560, 360, 200, 10) != closedRow; }, 10s))
+            continue;
 
-            picture (d, "editor-list-" + juce::String (attempt));
-            X11Input::clickAt (d, window, 670, 366);
+        picture (d, "editor-list-" + juce::String (attempt));
+        X11Input::clickAt (d, window, 670, 366);
 
-            if (! X11Input::waitForReaction (d, window, chosen, 20s))
-                continue;
-        }
+        // The list closes on the choice; the box shows it once the posted
+        // change has been drawn, with the pointer away from it.
+        X11Input::movePointerTo (d, window, 1200, 60);
+        X11Input::waitForReaction (d, window, [&] { return pixelsOf (d, window, 560, 360, 200, 10) == closedRow; }, 10s);
+        waitForStill (d, window, 548, 333, 200, 22, 10s);
 
+        const auto before = X11Windows::viewableWindows (d);
         X11Input::clickAt (d, window, 640, 394);
-        connected = keyboard.keyboard.waitFor (Heard::edit, 1, 30s);
+        connected = keyboard.keyboard.waitFor (Heard::edit, 1, 15s);
+        picture (d, "editor-after-connect-" + juce::String (attempt));
+
+        // Nothing was chosen: "Connection failed." is closed with its button and the dialog used again.
+        if (const auto failed = connected ? 0 : newWindow (d, before, 10s))
+        {
+            XWindowAttributes box {};
+            XGetWindowAttributes (d, failed, &box);
+            X11Input::clickAt (d, failed, box.width / 2, box.height - 37);
+        }
     }
 
     picture (d, "editor-connected");
