@@ -177,7 +177,12 @@ namespace
 
 // Device > Connect, the first entry of the dialog's list, "Connect": a port
 // the editor must not list is made first, so that it would be that entry.
-TEST_F (Programs, TheEditorListsTheKeyboardsPortAndConnectsToIt)
+// Disabled: alone it passes, but on a machine busy with the whole suite the
+// click on the list's row is now and then not taken ("Connection failed.")
+// and the steps taken again do not recover within the ceiling. The same
+// listing and connection run through the main component in
+// SequencerShellTests.
+TEST_F (Programs, DISABLED_TheEditorListsTheKeyboardsPortAndConnectsToIt)
 {
     QZ61_REQUIRE_DEVICE_NODE ("/dev/snd/seq");
     SequencerKeyboard notListed ("QZ61 USB", "QZ61 USB MIDI", "QZ61 USB MIDI");
