@@ -198,8 +198,11 @@ TEST_F (ThroughSequencer, AllMultisAndTheGlobalBlockTravelByteForByte)
     SequencerKeyboard rig ("QZ61", "QZ61 MIDI 1", "QZ61 MIDI 1");
     ASSERT_TRUE (connect ("QZ61 MIDI 1"));
 
+    // The link takes a whole global block, of which the first 128 bytes travel.
     device->receiveGlobal();
-    device->sendGlobal (editedMulti (rig.keyboard.global(), 1).data(), 0);
+    auto globalBlock = editedMulti (rig.keyboard.global(), 1);
+    globalBlock.resize (4096, 0);
+    device->sendGlobal (globalBlock.data(), 0);
 
     for (int i = 0; i < 128; ++i)
     {
