@@ -1,5 +1,6 @@
 #include "QZ61ADevice.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "LinkLog.h"
@@ -543,6 +544,15 @@ void QZ61ADevice::runExchange (BlockExchange& exchange, OwnedClaim& claim, const
             return;
         }
 
+        // The port lists are not re-read while the link is busy: a keyboard
+        // that stops answering is looked for at once, and when it has been
+        // unplugged the transfer ends as lost instead of retrying into nothing.
+        if (! answered && connectedPortsVanished())
+        {
+            setConnected (false);
+            return endWith (failure (LinkText::lost));
+        }
+
         const auto step = stepAfterWait (exchange, answered);
 
         if (step.progress >= 0)
@@ -554,6 +564,25 @@ void QZ61ADevice::runExchange (BlockExchange& exchange, OwnedClaim& claim, const
         if (step.finished)
             return endWith (step);
     }
+}
+
+bool QZ61ADevice::connectedPortsVanished()
+{
+    juce::String outputId, inputId;
+
+    {
+        const std::lock_guard<std::mutex> guard (portLock);
+        outputId = connectedOutputId;
+        inputId = connectedInputId;
+    }
+
+    const auto listed = [] (const juce::Array<juce::MidiDeviceInfo>& available, const juce::String& identifier)
+    {
+        return std::any_of (available.begin(), available.end(),
+                            [&] (const juce::MidiDeviceInfo& info) { return info.identifier == identifier; });
+    };
+
+    return outputId.isNotEmpty() && ! (listed (ports.availableOutputs(), outputId) && listed (ports.availableInputs(), inputId));
 }
 
 ExchangeStep QZ61ADevice::stepAfterWait (BlockExchange& exchange, bool answered)

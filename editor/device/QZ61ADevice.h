@@ -121,6 +121,7 @@ private:
     ExchangeStep stepAfterWait (BlockExchange& exchange, bool answered);
     void runEditCommand (const MidiBytes& message);
     bool linkLost() const noexcept              { return lost.load() || ! connected.load(); }
+    bool connectedPortsVanished();
     void setConnected (bool isUp);
     void pauseQuietly (std::chrono::milliseconds duration);
 

@@ -4,6 +4,7 @@
 #include "support/MessageLoop.h"
 #include "support/device/FakeMidiPorts.h"
 #include "support/device/Hex.h"
+#include "support/device/KeyboardRig.h"
 #include "support/device/RecordingCallback.h"
 #include "support/device/RecordingNotifier.h"
 #include "device/QZ61ADevice.h"
@@ -220,6 +221,45 @@ TEST_F (Ports, ATransferWhileNotConnectedReportsTheLostDevice)
     EXPECT_EQ (results[1].status, "Device is lost.");
     EXPECT_FALSE (results[1].hasData);
     EXPECT_FALSE (link.isBusy());
+}
+
+// The port lists are not re-read while a transfer holds the link, so a
+// keyboard unplugged in the middle of one is found missing when it stops
+// answering: the transfer ends as lost, not as a busy keyboard after retries.
+TEST (Unplugging, AKeyboardUnpluggedDuringATransferEndsItAsLost)
+{
+    for (const bool receiving : { true, false })
+    {
+        SCOPED_TRACE (receiving ? "receiving" : "sending");
+        KeyboardRig rig;
+        ASSERT_TRUE (rig.connect());
+        const auto heard = receiving ? SimulatedKeyboard::Heard::ack : SimulatedKeyboard::Heard::packet;
+        rig.keyboard.addFault ({ heard, 10, 1000, SimulatedKeyboard::Fault::Kind::noAnswer });
+
+        std::thread unplug ([&]
+        {
+            rig.keyboard.waitFor (heard, 11, std::chrono::seconds (20));
+            rig.ports.removeOutput ("QZ61_Editor OUT");
+            rig.ports.removeInput ("QZ61_Editor IN");
+        });
+
+        const MidiBytes block (8192, 0x11);
+
+        if (receiving)
+            rig.device->receiveMulti (9, false);
+        else
+            rig.device->sendMulti (block.data(), 9, false);
+
+        unplug.join();
+        const auto results = rig.reports.results();
+        ASSERT_EQ (results.size(), 1u);
+        EXPECT_EQ (results[0].status, "Device is lost.");
+        EXPECT_FALSE (results[0].hasData);
+        EXPECT_FALSE (rig.device->isConnected());
+        EXPECT_FALSE (rig.device->isBusy());
+        EXPECT_EQ (rig.keyboard.blocksStored(), 0);
+        EXPECT_THAT (rig.keyboard.surprises(), testing::IsEmpty());
+    }
 }
 
 TEST_F (Ports, IncomingSysExReachesTheOwnerOnTheInputThreadUpToItsF7)

@@ -109,6 +109,34 @@ TEST_F (Updater, TheDeviceSearchCountsKeyboards)
     EXPECT_TRUE (view.isEnabled (Button::update));
 }
 
+// The most common failure on Linux: the hidraw node is root's alone. Found
+// but not openable is not "not found", and says what to do before Update.
+TEST_F (Updater, AKeyboardThisUserMayNotOpenIsNamedWithTheAccessItNeeds)
+{
+    keyboard.denyAccess ("/dev/hidraw3");
+    openGood (UpdateFileBuilder().keys ("Mode", "Shift").pack (a1Pack (64)).build());
+
+    EXPECT_EQ (view.status, "The QZ61 is attached, but this user may not read and write /dev/hidraw3. Grant access with the "
+                            "udev rule in the README (70-qz61-update.rules), then unplug the QZ61 and plug it in again.");
+    EXPECT_TRUE (buttons (true, true, false));
+
+    // Not attached, or two: the texts as before, whatever the rights.
+    keyboard.setAttachedDevices (0);
+    controller->refreshDevice();
+    EXPECT_EQ (view.status, "The QZ61 is not connected. Please hold down the \"Mode\" and \"Shift\" \r\n buttons while powering on the QZ61.");
+    keyboard.setAttachedDevices (2);
+    controller->refreshDevice();
+    EXPECT_EQ (view.status, "More than one device! Remove some devices");
+    EXPECT_FALSE (view.isEnabled (Button::update));
+
+    // Access granted (the rule installed, the keyboard plugged in again): Update is offered.
+    keyboard.setAttachedDevices (1);
+    keyboard.denyAccess ("");
+    controller->refreshDevice();
+    EXPECT_EQ (view.status, "The QZ61 is connected. Please press the \"Update\" button now.");
+    EXPECT_TRUE (buttons (true, true, true));
+}
+
 TEST_F (Updater, CancellingTheFileChooserChangesNothing)
 {
     view.nextChoice.reset();

@@ -212,3 +212,36 @@ TEST (UpdaterWindow, ShowsTheFileAndRunsAnUpdateFromItsButtons)
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return update.isEnabled() && refresh.isEnabled(); }));
 }
+
+// The longest status, a keyboard this user may not open, shows whole: its
+// fitted text in the status line is the message, not a curtailed one.
+TEST (UpdaterWindow, TheStatusLineShowsTheWholeAccessMessage)
+{
+    ScratchFolder folder;
+    OpenWindow open;
+    open.keyboard.denyAccess ("/dev/hidraw12");
+    auto& updater = open.updater;
+    const auto path = folder.file ("firmware.dat").getFullPathName();
+    writeFileBytes (path.toStdString(), UpdateFileBuilder().pack ({ "A1", a1Settings (0x10000, 0, 64), patternImage (64) }).build());
+    updater.getController().openPath (path.toStdString());
+
+    auto& status = child<juce::Label> (updater, "status");
+    const auto text = status.getText();
+    ASSERT_TRUE (text.startsWith ("The QZ61 is attached, but this user may not read and write /dev/hidraw12.")) << text;
+    EXPECT_FALSE (child<juce::Button> (updater, "update").isEnabled());
+
+    // As the label draws it.
+    const auto font = status.getLookAndFeel().getLabelFont (status);
+    const auto area = status.getBorderSize().subtractedFrom (status.getLocalBounds());
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, text, (float) area.getX(), (float) area.getY(), (float) area.getWidth(), (float) area.getHeight(),
+                          status.getJustificationType(), juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())),
+                          status.getMinimumHorizontalScale());
+
+    juce::String shown;
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+        if (! glyphs.getGlyph (i).isWhitespace())
+            shown << juce::String::charToString (glyphs.getGlyph (i).getCharacter());
+
+    EXPECT_EQ (shown, text.removeCharacters (" \r\n"));
+}

@@ -18,6 +18,11 @@ std::int32_t HidDevice::GetDeviceCount()
     return transport.countDevices (GetVendorId(), GetProductId());
 }
 
+std::vector<std::string> HidDevice::GetDevicesWithoutAccess()
+{
+    return transport.devicesWithoutAccess (GetVendorId(), GetProductId());
+}
+
 bool HidDevice::EnsureConnected()
 {
     if (opened)

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace keyflash
 {
@@ -34,6 +36,9 @@ public:
     bool IsOpen() const noexcept                     { return opened; }
 
     std::int32_t GetDeviceCount();
+
+    // The device nodes of the attached keyboards this user may not open.
+    std::vector<std::string> GetDevicesWithoutAccess();
 
     // The link is open to the one attached keyboard (opened now if needed).
     bool EnsureConnected();

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace keyflash
 {
@@ -18,6 +20,16 @@ public:
 
     // Number of attached devices with these ids; an id of 0 matches any id.
     virtual int countDevices (std::uint16_t vendorId, std::uint16_t productId) = 0;
+
+    // The device nodes of the attached devices with these ids that this
+    // process may not open for reading and writing. Transports that need no
+    // access rights keep this default.
+    virtual std::vector<std::string> devicesWithoutAccess (std::uint16_t vendorId, std::uint16_t productId)
+    {
+        static_cast<void> (vendorId);
+        static_cast<void> (productId);
+        return {};
+    }
 
     // Opens the first device whose ids equal these exactly.
     virtual bool openDevice (std::uint16_t vendorId, std::uint16_t productId) = 0;

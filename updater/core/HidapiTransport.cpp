@@ -1,6 +1,7 @@
 #include "core/HidapiTransport.h"
 
 #include <hidapi.h>
+#include <unistd.h>
 
 namespace keyflash
 {
@@ -20,6 +21,20 @@ int HidapiTransport::countDevices (std::uint16_t vendorId, std::uint16_t product
 
     hid_free_enumeration (list);
     return count;
+}
+
+// On Linux an entry's path is its hidraw node, which by default only root may open.
+std::vector<std::string> HidapiTransport::devicesWithoutAccess (std::uint16_t vendorId, std::uint16_t productId)
+{
+    auto* list = hid_enumerate (vendorId, productId);
+    std::vector<std::string> denied;
+
+    for (auto* entry = list; entry != nullptr; entry = entry->next)
+        if (entry->path != nullptr && ::access (entry->path, R_OK | W_OK) != 0)
+            denied.emplace_back (entry->path);
+
+    hid_free_enumeration (list);
+    return denied;
 }
 
 bool HidapiTransport::openDevice (std::uint16_t vendorId, std::uint16_t productId)

@@ -18,6 +18,7 @@ public:
     HidapiTransport& operator= (const HidapiTransport&) = delete;
 
     int countDevices (std::uint16_t vendorId, std::uint16_t productId) override;
+    std::vector<std::string> devicesWithoutAccess (std::uint16_t vendorId, std::uint16_t productId) override;
     bool openDevice (std::uint16_t vendorId, std::uint16_t productId) override;
     bool writeReport (const std::uint8_t* report, std::size_t size) override;
     int readReport (std::uint8_t* report, std::size_t capacity, int timeoutMs) override;

@@ -88,6 +88,14 @@ void UpdateController::refreshDevice()
         return;
 
     const auto count = hidDevice.GetDeviceCount();
+    const auto denied = count == 1 ? hidDevice.GetDevicesWithoutAccess() : std::vector<std::string>();
+
+    if (! denied.empty())
+    {
+        view.setDeviceStatus (fillPlaceholders (texts::noAccess, { denied.front() }));
+        view.setButtonEnabled (UpdaterButton::update, false);
+        return;
+    }
 
     if (count == 1)
     {

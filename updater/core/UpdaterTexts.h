@@ -12,6 +12,11 @@ inline constexpr const char* checksumOrFormatError = "Checksum or file format er
 inline constexpr const char* connected = "The QZ61 is connected. Please press the \"Update\" button now.";
 inline constexpr const char* moreThanOneDevice = "More than one device! Remove some devices";
 
+// The one keyboard is attached, but its device node (in place of %@) may not be opened by this user.
+inline constexpr const char* noAccess =
+    "The QZ61 is attached, but this user may not read and write %@. Grant access with the udev rule "
+    "in the README (70-qz61-update.rules), then unplug the QZ61 and plug it in again.";
+
 inline constexpr const char* notConnected = "The QZ61 is not connected.";
 inline constexpr const char* notConnectedThreeKeys =
     "The QZ61 is not connected. Please hold down the \"%@\" + \"%@\" + \"%@\" \r\n buttons while powering on the QZ61.";

@@ -91,20 +91,49 @@ namespace
     }
 }
 
+namespace
+{
+    // The fake ports as a line: the peer of one output, deliveries into one input.
+    class FakePortLine final : public KeyboardLine
+    {
+    public:
+        FakePortLine (FakeMidiPorts& fakePorts, juce::String fromEditor, juce::String toEditor)
+            : ports (fakePorts), outputId (std::move (fromEditor)), inputId (std::move (toEditor)) {}
+
+        void listen (Listener listener) override                            { ports.attachPeer (outputId, std::move (listener)); }
+        void stopListening() override                                       { ports.detachPeer (outputId); }
+        void deliver (MidiBytes bytes, std::chrono::milliseconds delay) override { ports.deliver (inputId, std::move (bytes), delay); }
+
+    private:
+        FakeMidiPorts& ports;
+        const juce::String outputId, inputId;
+    };
+}
+
 SimulatedKeyboard::SimulatedKeyboard (FakeMidiPorts& fakePorts, juce::String fromEditor, juce::String toEditor)
-    : ports (fakePorts), outputId (std::move (fromEditor)), inputId (std::move (toEditor))
+    : SimulatedKeyboard (std::make_unique<FakePortLine> (fakePorts, std::move (fromEditor), std::move (toEditor)), nullptr)
+{
+}
+
+SimulatedKeyboard::SimulatedKeyboard (KeyboardLine& realLine)
+    : SimulatedKeyboard (nullptr, &realLine)
+{
+}
+
+SimulatedKeyboard::SimulatedKeyboard (std::unique_ptr<KeyboardLine> owned, KeyboardLine* given)
+    : ownLine (std::move (owned)), line (given != nullptr ? *given : *ownLine)
 {
     globalBlock = patternBlock (globalSize, 1000, "GLB ", "");
 
     for (int i = 0; i < 128; ++i)
         multis.push_back (patternBlock (multiSize, i, "MULT", "Multi" + std::to_string (100 + i)));
 
-    ports.attachPeer (outputId, [this] (const MidiBytes& bytes) { hear (bytes); });
+    line.listen ([this] (const MidiBytes& bytes) { hear (bytes); });
 }
 
 SimulatedKeyboard::~SimulatedKeyboard()
 {
-    ports.detachPeer (outputId);
+    line.stopListening();
 }
 
 void SimulatedKeyboard::addFault (Fault fault)
@@ -123,7 +152,7 @@ void SimulatedKeyboard::releaseHeld()
     }
 
     for (auto& a : released)
-        ports.deliver (inputId, std::move (a));
+        line.deliver (std::move (a), {});
 }
 
 MidiBytes SimulatedKeyboard::global() const                 { const std::lock_guard<std::mutex> g (lock); return globalBlock; }
@@ -184,7 +213,7 @@ void SimulatedKeyboard::sendPlayEvent (int kind, int param, int value)
 
 void SimulatedKeyboard::sendRaw (MidiBytes bytes)
 {
-    ports.deliver (inputId, std::move (bytes));
+    line.deliver (std::move (bytes), {});
 }
 
 void SimulatedKeyboard::surprise (const std::string& what, const MidiBytes& bytes)
@@ -246,7 +275,7 @@ void SimulatedKeyboard::hear (const MidiBytes& bytes)
     heardSomething.notify_all();
 
     for (auto& a : answers)
-        ports.deliver (inputId, std::move (a), delay);
+        line.deliver (std::move (a), delay);
 
     const std::lock_guard<std::mutex> guard (lock);
     answering += Clock::now() - start;

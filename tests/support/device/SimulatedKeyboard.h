@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "FakeMidiPorts.h"
+#include "KeyboardLine.h"
+
+#include <memory>
 
 // A QZ61 as the protocol describes it, written from the protocol text and not
 // from the editor's codec. It keeps a global block and 128 multis, answers the
 // editor through the fake ports, logs every message it hears and keeps a list
 // of surprises: anything malformed, out of order or with bad data, which the
 // test then fails on. A script of faults changes its answers message by message.
+// It hears and answers through a line: the fake ports, or a real one.
 class SimulatedKeyboard
 {
 public:
@@ -58,7 +62,9 @@ public:
         int kind, param, value, portKind;
     };
 
+    // On the fake ports: it hears output fromEditor and answers into input toEditor.
     SimulatedKeyboard (FakeMidiPorts& ports, juce::String fromEditor, juce::String toEditor);
+    explicit SimulatedKeyboard (KeyboardLine& line);
     ~SimulatedKeyboard();
 
     void addFault (Fault fault);
@@ -114,6 +120,8 @@ private:
         bool hung = false;         // all sent, EndOfFile withheld: silent from now on
     };
 
+    SimulatedKeyboard (std::unique_ptr<KeyboardLine> owned, KeyboardLine* given);
+
     void hear (const MidiBytes& bytes);
     Heard classify (const MidiBytes& bytes, std::string& token);
     std::vector<MidiBytes> answer (Heard heard, const MidiBytes& bytes, const Fault* fault);
@@ -125,8 +133,8 @@ private:
     const Fault* faultFor (Heard heard, int occurrence) const;
     static MidiBytes mutate (MidiBytes message, const Fault* fault);
 
-    FakeMidiPorts& ports;
-    const juce::String outputId, inputId;
+    std::unique_ptr<KeyboardLine> ownLine;
+    KeyboardLine& line;
 
     mutable std::mutex lock;
     mutable std::condition_variable heardSomething;

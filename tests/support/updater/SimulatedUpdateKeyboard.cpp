@@ -118,6 +118,7 @@ std::map<std::uint32_t, int> SimulatedUpdateKeyboard::serialErases() const
 
 void SimulatedUpdateKeyboard::setAttachedDevices (int count)            { std::lock_guard g (lock); attached = count; }
 void SimulatedUpdateKeyboard::setIds (std::uint16_t v, std::uint16_t p) { std::lock_guard g (lock); vendorId = v; productId = p; }
+void SimulatedUpdateKeyboard::denyAccess (std::string node)             { std::lock_guard g (lock); deniedNode = std::move (node); }
 void SimulatedUpdateKeyboard::dropReply (int n)                         { std::lock_guard g (lock); faults[n].drop = true; }
 void SimulatedUpdateKeyboard::delayReply (int n)                        { std::lock_guard g (lock); faults[n].delay = true; }
 void SimulatedUpdateKeyboard::unplugAfterPacket (int n)                 { std::lock_guard g (lock); unplugAfter = n; }
@@ -169,11 +170,18 @@ int SimulatedUpdateKeyboard::countDevices (std::uint16_t v, std::uint16_t p)
     return matches && present() ? attached : 0;
 }
 
+std::vector<std::string> SimulatedUpdateKeyboard::devicesWithoutAccess (std::uint16_t v, std::uint16_t p)
+{
+    const auto count = countDevices (v, p);
+    std::lock_guard g (lock);
+    return deniedNode.empty() ? std::vector<std::string>() : std::vector<std::string> (static_cast<std::size_t> (count), deniedNode);
+}
+
 bool SimulatedUpdateKeyboard::openDevice (std::uint16_t v, std::uint16_t p)
 {
     std::lock_guard g (lock);
 
-    if (v != vendorId || p != productId || ! present())
+    if (v != vendorId || p != productId || ! present() || ! deniedNode.empty())
         return false;
 
     opened = true;

@@ -45,6 +45,7 @@ public:
     // Fault knobs. Replies and packets count from 1.
     void setAttachedDevices (int count);
     void setIds (std::uint16_t vendorId, std::uint16_t productId);
+    void denyAccess (std::string deviceNode);     // attached, but this user may not open it ("" grants it again)
     void dropReply (int reply);
     void delayReply (int reply);          // misses the read that waits for it
     void changeReplyByte (int reply, std::size_t index, std::uint8_t value);
@@ -76,6 +77,7 @@ public:
 
     // HidTransport
     int countDevices (std::uint16_t vendorId, std::uint16_t productId) override;
+    std::vector<std::string> devicesWithoutAccess (std::uint16_t vendorId, std::uint16_t productId) override;
     bool openDevice (std::uint16_t vendorId, std::uint16_t productId) override;
     bool writeReport (const std::uint8_t* report, std::size_t size) override;
     int readReport (std::uint8_t* report, std::size_t capacity, int timeoutMs) override;
@@ -117,6 +119,7 @@ private:
     int attached = 1;
     std::uint16_t vendorId = defaultVendorId, productId = defaultProductId;
     bool opened = false, unplugged = false;
+    std::string deniedNode;
     int unplugAfter = 0, exits = 0, reportCount = 0, replyCount = 0;
     std::map<int, ReplyFault> faults;
 
