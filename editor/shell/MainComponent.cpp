@@ -1,7 +1,6 @@
 #include "shell/MainComponent.h"
 
 #include "resources/EmbeddedResources.h"
-#include "shell/app/EmbeddedImagePreload.h"
 #include "shell/files/StartupImages.h"
 #include "store/DataFolder.h"
 #include "store/MultiName.h"
@@ -35,9 +34,6 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
 
     connectParts();
 
-    // The images are decoded meanwhile, for the first paint.
-    EmbeddedImagePreload images;
-
     if (! isWindows8())
         getLookAndFeel().setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
 
@@ -58,12 +54,10 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
 
     editPanel->setData (currentImage.get(), 0);
     editPanel->setMultiCallBack (this);
-    playPanel->setData (currentImage.get(), 0);
-    playPanel->setMultiCallBack (this);
 
     refreshVisiblePage();
     reloadPlayTable (0);
-    images.finish();
+    imagePreload.finish();
     surface.addKeyboardTo (*this, *this);
 
     // Kept, so that it is decoded once and not again after the cache lets it go.
@@ -162,7 +156,7 @@ void MainComponent::connectParts()
 
         if (playMode)
         {
-            playPanel->ChangMulti (multi);
+            playPanelNow().ChangMulti (multi);
             reloadPlayTable (-1);
         }
     };
@@ -185,18 +179,30 @@ void MainComponent::connectParts()
 void MainComponent::addPanels()
 {
     editPanel = std::make_unique<EditComponent>();
-    playPanel = std::make_unique<PlayComponent>();
     editPanel->allowFactoryEdit = platform.developMode;
+    addChildComponent (editPanel.get());
+    editPanel->setBounds (0, 0, 1280, 370);
+    editPanel->setZoneCallback (this);
+    editPanel->setVisible (! playMode);
+}
 
-    for (ModePanel* panel : { (ModePanel*) editPanel.get(), (ModePanel*) playPanel.get() })
+// The Play Mode panel is hidden at start: it is made once the window has
+// been painted, or when it is asked for before that. It lies just above the
+// Edit Mode panel, on the multi shown.
+PlayComponent& MainComponent::playPanelNow()
+{
+    if (playPanel == nullptr)
     {
-        addChildComponent (panel);
-        panel->setBounds (0, 0, 1280, 370);
-        panel->setZoneCallback (this);
+        playPanel = std::make_unique<PlayComponent>();
+        addChildComponent (playPanel.get(), getIndexOfChildComponent (editPanel.get()) + 1);
+        playPanel->setBounds (0, 0, 1280, 370);
+        playPanel->setZoneCallback (this);
+        playPanel->setVisible (playMode);
+        playPanel->setData (currentImage.get(), currentMulti);
+        playPanel->setMultiCallBack (this);
     }
 
-    editPanel->setVisible (! playMode);
-    playPanel->setVisible (playMode);
+    return *playPanel;
 }
 
 void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)
@@ -210,17 +216,17 @@ void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)
 //==============================================================================
 // The panels.
 
-ModePanel& MainComponent::visiblePanel() const noexcept
+ModePanel& MainComponent::visiblePanel()
 {
-    return playMode ? (ModePanel&) *playPanel : (ModePanel&) *editPanel;
+    return playMode ? (ModePanel&) playPanelNow() : (ModePanel&) *editPanel;
 }
 
-ModePanel& MainComponent::hiddenPanel() const noexcept
+ModePanel& MainComponent::hiddenPanel()
 {
-    return playMode ? (ModePanel&) *editPanel : (ModePanel&) *playPanel;
+    return playMode ? (ModePanel&) *editPanel : (ModePanel&) playPanelNow();
 }
 
-int MainComponent::currentMultiOfVisiblePanel() const noexcept
+int MainComponent::currentMultiOfVisiblePanel()
 {
     const int shown = visiblePanel().getCurrentMulti();
     return shown >= 0 ? shown : currentMulti.load();
@@ -229,7 +235,7 @@ int MainComponent::currentMultiOfVisiblePanel() const noexcept
 void MainComponent::refreshVisiblePage()
 {
     if (playMode)
-        playPanel->showContent();
+        playPanelNow().showContent();
     else
         editPanel->showContent (true);
 }
@@ -251,12 +257,12 @@ void MainComponent::showMode (bool resetSurface)
     if (multi >= 0)
     {
         editPanel->setData (currentImage.get(), multi);
-        playPanel->setSelectorIndex (-1);
-        playPanel->setData (currentImage.get(), multi);
+        playPanelNow().setSelectorIndex (-1);
+        playPanelNow().setData (currentImage.get(), multi);
     }
 
     editPanel->setVisible (! playMode);
-    playPanel->setVisible (playMode);
+    playPanelNow().setVisible (playMode);
     surface.clearKeyHighlights();
 
     if (! playMode && resetSurface)
@@ -265,7 +271,7 @@ void MainComponent::showMode (bool resetSurface)
     titleStrip.showMode (playMode);
 
     if (playMode)
-        playPanel->showContent();
+        playPanelNow().showContent();
     else
         editPanel->showContent (true);
 }
@@ -289,7 +295,7 @@ void MainComponent::multiSelected (int index)
     currentMulti = index;
     surface.setSelectedControl (-1);
     editPanel->setData (currentImage.get(), index);
-    playPanel->setData (currentImage.get(), index);
+    playPanelNow().setData (currentImage.get(), index);
     reloadPlayTable (playMode ? -1 : 0);
     refreshVisiblePage();
 }
@@ -312,7 +318,7 @@ void MainComponent::viewChanged (bool global, bool buttons, int zone, int page)
     if (playMode)
         editPanel->mirrorView (global, buttons, zone, page);
     else
-        playPanel->mirrorView (global, buttons, zone, page);
+        playPanelNow().mirrorView (global, buttons, zone, page);
 }
 
 void MainComponent::zoneSelected (int zone)
@@ -475,4 +481,7 @@ void MainComponent::paint (juce::Graphics& g)
 {
     g.drawImage (background, getLocalBounds().toFloat());
     surface.paint (g);
+
+    if (playPanel == nullptr && ! std::exchange (playPanelPosted, true))
+        post ([] (MainComponent& main) { main.playPanelNow(); });
 }

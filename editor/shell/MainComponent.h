@@ -19,6 +19,7 @@
 #include "pages/MultiCallBack.h"
 #include "pages/PlayComponent.h"
 #include "pages/zoneCallback.h"
+#include "shell/app/EmbeddedImagePreload.h"
 #include "shell/connect/ConnectionControl.h"
 #include "shell/files/FileControl.h"
 #include "shell/mainCallback.h"
@@ -131,7 +132,7 @@ public:
     void zoneSelected (int zone) override;
 
     EditComponent& getEditPanel() noexcept          { return *editPanel; }
-    PlayComponent& getPlayPanel() noexcept          { return *playPanel; }
+    PlayComponent& getPlayPanel()                   { return playPanelNow(); }
 
     //==============================================================================
     // Edit Mode and Play Mode. Play Mode needs the keyboard; it first offers to
@@ -213,10 +214,16 @@ private:
     // pointers into the current one) and, after them, the device link. The
     // parts that use them are declared later and are gone before they are
     // freed; the transfers end their job when they go.
+    //
+    // The embedded images are decoded beside the building of the window
+    // from its very start until the end of the constructor.
+    EmbeddedImagePreload imagePreload;
+
     std::unique_ptr<SettingsImage> cleanImage;
     std::unique_ptr<SettingsImage> currentImage;
 
     ShellPlatform platform;
+
     std::unique_ptr<AlertLinkNotifier> linkNotifier;
     std::unique_ptr<QZ61ADevice> device;
 
@@ -232,6 +239,7 @@ private:
     // The upper half of the window: one panel per mode, both bound to the current image.
     std::unique_ptr<EditComponent> editPanel;
     std::unique_ptr<PlayComponent> playPanel;
+    bool playPanelPosted = false;
 
     TitleStrip titleStrip { platform.timings.menuOpenDelayMs };
     PlayModeSurface surface { *device, playMode };
@@ -265,9 +273,10 @@ private:
     void exitAfterPrompt();
 
     void addPanels();
-    ModePanel& visiblePanel() const noexcept;
-    ModePanel& hiddenPanel() const noexcept;
-    int currentMultiOfVisiblePanel() const noexcept;
+    PlayComponent& playPanelNow();
+    ModePanel& visiblePanel();
+    ModePanel& hiddenPanel();
+    int currentMultiOfVisiblePanel();
     // The page shown reads the image again, after loads and transfers.
     void refreshVisiblePage();
     // Both panels show the image's contents again after a load.

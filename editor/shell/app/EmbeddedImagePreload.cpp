@@ -5,41 +5,76 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
-#include <vector>
+#include <atomic>
+#include <memory>
 
 namespace
 {
-    std::vector<EmbeddedResources::Bytes> embeddedImages()
+    struct Picture
     {
-        std::vector<EmbeddedResources::Bytes> images;
+        EmbeddedResources::Bytes bytes;
+        long pixels = 0;
+    };
+
+    // Width times height from the PNG header, or 0 for bytes too short to hold one.
+    long pixelsOf (const EmbeddedResources::Bytes& png)
+    {
+        if (png.size < 24)
+            return 0;
+
+        const auto* header = reinterpret_cast<const unsigned char*> (png.data);
+        auto bigEndian = [header] (int at) { return (long) juce::ByteOrder::bigEndianInt (header + at); };
+        return bigEndian (16) * bigEndian (20);
+    }
+
+    // The images the window draws, the largest first; the desktop's icon is not one of them.
+    std::vector<Picture> windowImages()
+    {
+        std::vector<Picture> images;
 
         for (int i = 0; i < EmbeddedResources::count; ++i)
-            if (juce::String (EmbeddedResources::sourceFileNames[i]).endsWithIgnoreCase (".png"))
-                images.push_back (EmbeddedResources::resourceByName (EmbeddedResources::resourceNames[i]));
+        {
+            const juce::String file (EmbeddedResources::sourceFileNames[i]);
 
-        // The largest, such as the background, take longest: they go first.
-        std::sort (images.begin(), images.end(), [] (const auto& a, const auto& b) { return a.size > b.size; });
+            if (file.endsWithIgnoreCase (".png") && file != "icon.png")
+            {
+                const auto bytes = EmbeddedResources::resourceByName (EmbeddedResources::resourceNames[i]);
+                images.push_back ({ bytes, pixelsOf (bytes) });
+            }
+        }
+
+        std::sort (images.begin(), images.end(), [] (const auto& a, const auto& b) { return a.pixels > b.pixels; });
         return images;
     }
 }
 
 EmbeddedImagePreload::EmbeddedImagePreload()
 {
-    auto images = embeddedImages();
+    auto images = windowImages();
 
     if (images.empty())
         return;
 
     // The cache and its timer are made here, on the message thread, with the
-    // smallest image; the thread only adds to them.
-    juce::ImageCache::getFromMemory (images.back().data, images.back().size);
+    // smallest image; the threads only add to them.
+    juce::ImageCache::getFromMemory (images.back().bytes.data, images.back().bytes.size);
     images.pop_back();
 
-    worker = std::thread ([images = std::move (images)]
+    struct Queue
     {
-        for (const auto& image : images)
-            juce::ImageCache::getFromMemory (image.data, image.size);
-    });
+        std::vector<Picture> images;
+        std::atomic<size_t> next { 0 };
+    };
+
+    auto queue = std::make_shared<Queue>();
+    queue->images = std::move (images);
+
+    for (int i = 0; i < 2; ++i)
+        workers.emplace_back ([queue]
+        {
+            for (auto at = queue->next++; at < queue->images.size(); at = queue->next++)
+                juce::ImageCache::getFromMemory (queue->images[at].bytes.data, queue->images[at].bytes.size);
+        });
 }
 
 EmbeddedImagePreload::~EmbeddedImagePreload()
@@ -49,6 +84,7 @@ EmbeddedImagePreload::~EmbeddedImagePreload()
 
 void EmbeddedImagePreload::finish()
 {
-    if (worker.joinable())
-        worker.join();
+    for (auto& worker : workers)
+        if (worker.joinable())
+            worker.join();
 }

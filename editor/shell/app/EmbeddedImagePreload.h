@@ -1,10 +1,12 @@
 #pragma once
 
 #include <thread>
+#include <vector>
 
-// Decodes the embedded images into the framework's image cache on a thread of
-// its own while the window is being built, so that its first paint finds them
-// decoded. Made on the message thread; finish() waits for the thread.
+// Decodes the embedded images into the framework's image cache on threads of
+// their own while the window is being built, so that its first paint finds
+// them decoded. The largest go first, one to each thread. Made on the message
+// thread; finish() (or the end) waits for the threads.
 class EmbeddedImagePreload
 {
 public:
@@ -14,5 +16,5 @@ public:
     void finish();
 
 private:
-    std::thread worker;
+    std::vector<std::thread> workers;
 };
