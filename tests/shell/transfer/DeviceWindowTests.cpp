@@ -86,7 +86,12 @@ TEST_F (DeviceWindow, TheConnectDialogConnectsThroughThePointer)
     EXPECT_EQ (dialog->getDeviceBox().getSelectedId(), 1);
     EXPECT_FALSE (dialog->getDeviceBox().isListShown());
 
-    click ({ 440 + 200, 270 + 124 });
+    // "Waiting" from the press on: the link's answer comes back only
+    // through the message loop, which has not run yet.
+    const juce::Point<int> connectButton { 440 + 200, 270 + 124 };
+    pointer->moveTo (*shown, connectButton);
+    pointer->press (*shown, connectButton);
+    pointer->release();
     EXPECT_EQ (dialog->getConnectButton().getText(), "Waiting");
     ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->alerts().size() == 1; }));
     EXPECT_EQ (dialogs->alerts(), juce::StringArray ("Info:Device is connected."));
