@@ -111,15 +111,6 @@ namespace
         return pixels;
     }
 
-    // Until the area shows something else than it did: what the program
-    // drew in answer to the last click.
-    bool waitForChange (Display* display, Window window, int x, int y, int width, int height,
-                        const std::vector<unsigned long>& before, std::chrono::milliseconds timeout)
-    {
-        return X11Input::waitForReaction (display, window, [&] { return pixelsOf (display, window, x, y, width, height) != before; },
-                                          timeout);
-    }
-
     // Until the area shows the same twice, a fifth of a second apart.
     bool waitForStill (Display* display, Window window, int x, int y, int width, int height, std::chrono::milliseconds timeout)
     {
@@ -188,39 +179,68 @@ TEST_F (Programs, TheEditorListsTheKeyboardsPortAndConnectsToIt)
     const auto window = windowOf (editor, "Varnholt QZ61 Editor");
     ASSERT_NE (window, 0u) << "the editor's window did not appear";
 
-    // Device > "Connect", its first item, brings the dialog over the window;
-    // a menu that took the click before it was ready is opened again.
-    const auto dialogArea = pixelsOf (d, window, 440, 270, 400, 170);
-    const auto deadline = Clock::now() + 240s;
-    bool dialogShown = false;
+    // Where the dialog will be, as the window shows it once painted and
+    // still: the dialog is over it when most of those pixels have changed (a
+    // control lit under the pointer changes a few, a late paint all of them).
+    X11Input::movePointerTo (d, window, 1200, 60);
+    ASSERT_TRUE (waitForDetail (d, window, 440, 270, 400, 170, 120s)) << "the editor's window was not painted";
+    waitForStill (d, window, 440, 270, 400, 170, 30s);
+    const auto pageArea = pixelsOf (d, window, 440, 270, 400, 170);
 
-    while (! dialogShown && Clock::now() < deadline)
+    const auto dialogShown = [&]
+    {
+        const auto now = pixelsOf (d, window, 440, 270, 400, 170);
+
+        if (now.size() != pageArea.size())
+            return false;
+
+        size_t changed = 0;
+
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] != pageArea[i])
+                ++changed;
+
+        return changed * 2 > now.size();
+    };
+
+    // Device > "Connect", its first item, brings the dialog over the window;
+    // a menu that took the click before it was ready is closed and opened again.
+    const auto openDialog = [&]
     {
         const auto menu = clickUntilAWindowShows (d, window, 225, 29, 60s);
 
         if (menu == 0 || ! waitForDetail (d, menu, 4, 4, 60, 16, 30s))
-            continue;
+            return;
 
         picture (d, "editor-device-menu");
         X11Input::clickAt (d, menu, 40, 12);
-        dialogShown = waitForChange (d, window, 440, 270, 400, 170, dialogArea, 20s);
+        X11Input::movePointerTo (d, window, 1200, 60);
+
+        if (X11Input::waitForReaction (d, window, dialogShown, 20s))
+            return;
 
         XWindowAttributes attributes {};
 
-        if (! dialogShown && XGetWindowAttributes (d, menu, &attributes) && attributes.map_state == IsViewable)
+        if (XGetWindowAttributes (d, menu, &attributes) && attributes.map_state == IsViewable)
             X11Input::pressKey (d, XK_Escape);
-    }
+    };
 
-    ASSERT_TRUE (dialogShown) << "no connect dialog";
     // Its list opened, its first and only entry the keyboard's port, chosen;
     // "Connect". The dialog copies the candidates at its ticks: a list
     // opened before the first one holds nothing and shows no row; it is
     // opened again. The pointer, drawn on the screen with what it hovers
     // over, stays away from the first row while the row is looked at.
+    const auto deadline = Clock::now() + 240s;
     bool connected = false;
 
     for (int attempt = 0; ! connected && Clock::now() < deadline; ++attempt)
     {
+        if (! dialogShown())
+        {
+            openDialog();
+            continue;
+        }
+
         X11Input::movePointerTo (d, window, 1200, 60);
         waitForStill (d, window, 560, 360, 200, 10, 10s);
         const auto closedRow = pixelsOf (d, window, 560, 360, 200, 10);
