@@ -38,9 +38,7 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
         getLookAndFeel().setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
 
     setSize (1280, 680);
-    exportManual();
-
-    fillStartupImages (*currentImage, *cleanImage, DataFolder::workingCopy());
+    files.startUp();
 
     connection.refreshPortList();
     startTimer (platform.timings.portListRefreshMs);
@@ -62,6 +60,13 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
 
     // Kept, so that it is decoded once and not again after the cache lets it go.
     background = juce::ImageCache::getFromMemory (BinaryData::BG_png, BinaryData::BG_pngSize);
+
+    // Once the window shows.
+    juce::MessageManager::callAsync ([self = asyncSelf]
+    {
+        if (auto* main = self.getComponent())
+            main->files.tellStartupProblems();
+    });
 }
 
 MainComponent::~MainComponent()
@@ -355,6 +360,15 @@ void MainComponent::exitAfterPrompt()
         return;
 
     confirmExit (whileAlive ([] (MainComponent& main)
+    {
+        if (main.quitApplication != nullptr)
+            main.quitApplication();
+    }));
+}
+
+void MainComponent::quitFromDesktop()
+{
+    files.quitFromDesktop (whileAlive ([] (MainComponent& main)
     {
         if (main.quitApplication != nullptr)
             main.quitApplication();

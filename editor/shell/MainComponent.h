@@ -179,16 +179,21 @@ public:
 
     // The File and Help menus' commands, the working copy and the exit prompt.
     void loadFile()                                 { files.loadFile(); }
-    void saveFile (std::function<void()> afterwards = {})  { files.saveFile (std::move (afterwards)); }
+    void saveFile (std::function<void (FileControl::Saved)> afterwards = {})  { files.saveFile (std::move (afterwards)); }
     void saveFileAs()                               { files.saveFileAs(); }
     void loadFactoryMultis()                        { files.loadFactoryMultis(); }
     void saveFactoryMultis()                        { files.saveFactoryMultis(); }
     void viewHelp()                                 { files.viewHelp(); }
     void confirmExit (std::function<void()> afterwards = {})  { files.confirmExit (std::move (afterwards)); }
-    void keepEditsForNextStart()                    { files.keepEditsForNextStart(); }
-    void saveTempConfig()                           { files.saveTempConfig(); }
-    void exportManual()                             { files.exportManual(); }
+    juce::Result keepEditsForNextStart()            { return files.keepEditsForNextStart(); }
+    juce::Result saveTempConfig()                   { return files.saveTempConfig(); }
     bool hasEdits() const                           { return files.hasEdits(); }
+    // A quit from the desktop: the edits go to the working copy, and when
+    // they cannot, the user is asked before the application quits.
+    void quitFromDesktop();
+    // What the start found wrong, told once.
+    void tellStartupProblems()                      { files.tellStartupProblems(); }
+    const StartupReport& getStartupReport() const noexcept { return files.getStartupReport(); }
 
     SettingsImage& current() noexcept               { return *currentImage; }
     const SettingsImage& clean() const noexcept     { return *cleanImage; }

@@ -1,53 +1,323 @@
 #include "AtomicFile.h"
 
+#include "FileProblem.h"
+
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-    constexpr int outputBufferSize = 16384;
+    // ".<target's name>.qz61-save-<six characters>"
+    constexpr const char* temporaryMark = ".qz61-save-";
+    constexpr int maxLinks = 40;
 
-    bool syncToDisk (const juce::File& file)
+    std::string pathOf (const juce::File& file)     { return file.getFullPathName().toStdString(); }
+
+    juce::Result failed (const juce::String& reason)  { return juce::Result::fail (reason); }
+
+    // The file a chain of symbolic links ends at, whether or not it exists.
+    juce::Result followLinks (const juce::File& given, juce::File& resolved)
     {
-        const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+        auto path = pathOf (given);
+
+        for (int i = 0; i < maxLinks; ++i)
+        {
+            struct stat st {};
+
+            if (::lstat (path.c_str(), &st) != 0 || ! S_ISLNK (st.st_mode))
+            {
+                resolved = juce::File (path);
+                return juce::Result::ok();
+            }
+
+            char link[PATH_MAX];
+            const auto n = ::readlink (path.c_str(), link, sizeof link - 1);
+
+            if (n < 0)
+                return failed (FileProblem::writeReason (errno, juce::File (path).getParentDirectory()));
+
+            std::string next (link, static_cast<size_t> (n));
+
+            if (next.empty() || next[0] != '/')
+                next = pathOf (juce::File (path).getParentDirectory()) + "/" + next;
+
+            path = next;
+        }
+
+        return failed (FileProblem::writeReason (ELOOP, given.getParentDirectory()));
+    }
+
+    juce::String randomSuffix()
+    {
+        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        juce::Random random;
+        juce::String suffix;
+
+        for (int i = 0; i < 6; ++i)
+            suffix += juce::String::charToString (letters[random.nextInt (static_cast<int> (sizeof letters) - 1)]);
+
+        return suffix;
+    }
+
+    juce::String temporaryPrefix (const juce::File& target)
+    {
+        return "." + target.getFileName() + temporaryMark;
+    }
+
+    bool writeAll (int fd, const void* data, size_t size, int& error)
+    {
+        const auto* bytes = static_cast<const char*> (data);
+
+        while (size > 0)
+        {
+            const auto n = ::write (fd, bytes, size);
+
+            if (n < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+
+                error = errno;
+                return false;
+            }
+
+            bytes += n;
+            size -= static_cast<size_t> (n);
+        }
+
+        return true;
+    }
+
+    // What the replaced file keeps of the old one.
+    struct Keep
+    {
+        bool existed = false;
+        struct stat old {};
+    };
+
+    int removeTemporaries (const juce::File& folder, const juce::String& prefix)
+    {
+        auto* dir = ::opendir (pathOf (folder).c_str());
+
+        if (dir == nullptr)
+            return 0;
+
+        int removed = 0;
+
+        while (auto* entry = ::readdir (dir))
+        {
+            const juce::String name (juce::CharPointer_UTF8 (entry->d_name));
+
+            if (! (prefix.isEmpty() ? isLeftoverTemporary (name) : name.startsWith (prefix) && isLeftoverTemporary (name)))
+                continue;
+
+            const auto path = pathOf (folder.getChildFile (name));
+            struct stat st {};
+
+            if (::lstat (path.c_str(), &st) == 0 && S_ISREG (st.st_mode) && ::unlink (path.c_str()) == 0)
+                ++removed;
+        }
+
+        ::closedir (dir);
+        return removed;
+    }
+
+    // Writes a complete temporary file beside the target and gives it a name;
+    // with anonymous, the file has no name before it is complete.
+    juce::Result writeTemporary (const juce::File& target, const void* data, size_t size, const Keep& keep,
+                                 bool anonymous, juce::File& written, bool& anonymousUnsupported)
+    {
+        const auto folder = target.getParentDirectory();
+        const auto folderPath = pathOf (folder);
+        // A new file gets the usual mode; the old file's mode comes after the owner.
+        const mode_t createMode = keep.existed ? 0600 : 0666;
+        int fd = -1;
+
+        if (anonymous)
+        {
+            fd = ::open (folderPath.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+
+            if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            {
+                anonymousUnsupported = true;
+                return failed ({});
+            }
+        }
+        else
+        {
+            for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+            {
+                written = folder.getChildFile (temporaryPrefix (target) + randomSuffix());
+                fd = ::open (pathOf (written).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, createMode);
+
+                if (fd < 0 && errno != EEXIST)
+                    break;
+            }
+        }
 
         if (fd < 0)
-            return false;
+            return failed (FileProblem::writeReason (errno, folder));
 
-        const bool synced = ::fsync (fd) == 0;
+        int error = 0;
+        bool ok = writeAll (fd, data, size, error);
+
+        if (ok && keep.existed)
+        {
+            if ((keep.old.st_uid != ::geteuid() || keep.old.st_gid != ::getegid())
+                && ::fchown (fd, keep.old.st_uid, keep.old.st_gid) != 0)
+            {
+                if (keep.old.st_uid != ::geteuid())
+                {
+                    ::close (fd);
+                    if (! anonymous)
+                        ::unlink (pathOf (written).c_str());
+                    return failed ("The file belongs to another user: " + FileProblem::pathForUser (target));
+                }
+
+                // Our own file in a group we are not in: it takes our group.
+            }
+
+            if (::fchmod (fd, keep.old.st_mode & 07777) != 0)
+                ok = false, error = errno;
+        }
+
+        if (ok && ::fsync (fd) != 0)
+            ok = false, error = errno;
+
+        if (ok && anonymous)
+        {
+            const auto procPath = "/proc/self/fd/" + std::to_string (fd);
+            ok = false;
+
+            for (int attempt = 0; attempt < 100; ++attempt)
+            {
+                written = folder.getChildFile (temporaryPrefix (target) + randomSuffix());
+
+                if (::linkat (AT_FDCWD, procPath.c_str(), AT_FDCWD, pathOf (written).c_str(), AT_SYMLINK_FOLLOW) == 0)
+                {
+                    ok = true;
+                    break;
+                }
+
+                error = errno;
+
+                if (error != EEXIST)
+                    break;
+            }
+
+            // Without /proc the file cannot be given a name: write a named one instead.
+            if (! ok && (error == ENOENT || error == EXDEV || error == EPERM))
+            {
+                ::close (fd);
+                anonymousUnsupported = true;
+                return failed ({});
+            }
+        }
+
+        if (::close (fd) != 0 && ok)
+            ok = false, error = errno;
+
+        if (! ok)
+        {
+            if (! anonymous || written != juce::File())
+                ::unlink (pathOf (written).c_str());
+
+            return failed (FileProblem::writeReason (error, folder));
+        }
+
+        return juce::Result::ok();
+    }
+
+    void syncFolder (const juce::File& folder, int& error)
+    {
+        const int fd = ::open (pathOf (folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        if (fd < 0)
+            return;
+
+        if (::fsync (fd) != 0 && errno != EINVAL && errno != EROFS)
+            error = errno;
+
         ::close (fd);
-        return synced;
     }
 }
 
-bool replaceFileContent (const juce::File& target, const void* data, size_t size)
+bool isLeftoverTemporary (const juce::String& fileName)
 {
-    if (target.isDirectory())
-        return false;
+    const auto mark = fileName.lastIndexOf (temporaryMark);
+    return fileName.startsWithChar ('.') && mark > 0
+        && fileName.length() == mark + static_cast<int> (std::char_traits<char>::length (temporaryMark)) + 6;
+}
 
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+int removeLeftoverTemporaries (const juce::File& folder)
+{
+    return removeTemporaries (folder, {});
+}
 
+juce::Result replaceFileContent (const juce::File& given, const void* data, size_t size)
+{
+    juce::File target;
+
+    if (auto followed = followLinks (given, target); followed.failed())
+        return followed;
+
+    const auto folder = target.getParentDirectory();
+    const auto shown = FileProblem::pathForUser (target);
+    Keep keep;
+
+    if (::stat (pathOf (target).c_str(), &keep.old) == 0)
     {
-        juce::FileOutputStream out (temporary.getFile(), outputBufferSize);
+        keep.existed = true;
 
-        if (! out.openedOk())
-            return false;
+        if (S_ISDIR (keep.old.st_mode))
+            return failed (shown + " is a folder.");
 
-        if (! out.write (data, size))
-            return false;
+        if (! S_ISREG (keep.old.st_mode))
+            return failed (shown + " is not a plain file.");
 
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
+        // Write permission is checked by mode too: the superuser's access
+        // ignores it, and a write-protected file is the user's word.
+        if ((keep.old.st_mode & 0222) == 0 || (::access (pathOf (target).c_str(), W_OK) != 0 && errno == EACCES))
+            return failed ("The file is write-protected: " + shown);
+    }
+    else if (errno != ENOENT)
+    {
+        return failed (FileProblem::writeReason (errno, folder));
     }
 
-    if (temporary.getFile().getSize() != static_cast<juce::int64> (size) || ! syncToDisk (temporary.getFile()))
-        return false;
+    removeTemporaries (folder, temporaryPrefix (target));
+
+    juce::File written;
+    bool anonymousUnsupported = false;
+    auto result = writeTemporary (target, data, size, keep, true, written, anonymousUnsupported);
+
+    if (anonymousUnsupported)
+        result = writeTemporary (target, data, size, keep, false, written, anonymousUnsupported);
+
+    if (result.failed())
+        return result;
 
     // A plain rename: atomic, and never a delete-then-copy fallback.
-    return std::rename (temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+    if (std::rename (pathOf (written).c_str(), pathOf (target).c_str()) != 0)
+    {
+        const int error = errno;
+        ::unlink (pathOf (written).c_str());
+        return failed (FileProblem::writeReason (error, folder));
+    }
+
+    int error = 0;
+    syncFolder (folder, error);
+
+    if (error != 0)
+        return failed (FileProblem::writeReason (error, folder));
+
+    return juce::Result::ok();
 }
 
 juce::MemoryBlock readFileStart (const juce::File& file, size_t maxBytes)

@@ -1,5 +1,8 @@
 #include "DataFolder.h"
 
+#include "FileProblem.h"
+
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace DataFolder
@@ -15,17 +18,39 @@ namespace DataFolder
         return base.getChildFile ("qz61");
     }
 
-    bool ensureExists()
+    juce::Result ensureExists()
     {
         const auto folder = location();
 
         if (folder.isDirectory())
-            return true;
+            return juce::Result::ok();
 
-        if (! folder.getParentDirectory().createDirectory())
-            return false;
+        if (folder.exists())
+            return juce::Result::fail (FileProblem::pathForUser (folder) + " is a file, not a folder.");
 
-        return ::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0 || folder.isDirectory();
+        // Each missing parent in turn, so that the failure names the folder that refused.
+        juce::Array<juce::File> missing;
+
+        for (auto f = folder; ! f.isDirectory() && f.getParentDirectory() != f; f = f.getParentDirectory())
+            missing.insert (0, f);
+
+        for (const auto& f : missing)
+        {
+            const auto mode = f == folder ? 0700 : 0755;
+
+            if (::mkdir (f.getFullPathName().toRawUTF8(), static_cast<mode_t> (mode)) != 0 && ! f.isDirectory())
+            {
+                const auto error = errno;
+
+                if (error == EEXIST || error == ENOTDIR)
+                    return juce::Result::fail (FileProblem::pathForUser (f.exists() ? f : f.getParentDirectory())
+                                               + " is a file, not a folder.");
+
+                return juce::Result::fail (FileProblem::writeReason (error, f.getParentDirectory()));
+            }
+        }
+
+        return juce::Result::ok();
     }
 
     juce::File workingCopy()   { return location().getChildFile ("Temp_Config"); }

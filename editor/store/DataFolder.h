@@ -10,8 +10,8 @@ namespace DataFolder
     // The folder, whether or not it exists yet.
     juce::File location();
 
-    // The folder, created with mode 0700 when missing; false when it cannot be made.
-    bool ensureExists();
+    // The folder, created with mode 0700 when missing; why not when it cannot be made.
+    juce::Result ensureExists();
 
     juce::File workingCopy();    // "Temp_Config"
     juce::File manual();         // "Varnholt_QZ61Editor_Owner's Manual.pdf"

@@ -1,8 +1,12 @@
 #include "SettingsFiles.h"
 
 #include "AtomicFile.h"
+#include "FileProblem.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -33,10 +37,33 @@ namespace
         return static_cast<size_t> (factoryOnly ? MultiBank::factoryMultis : MultiBank::capacity) * MultiBlock::size;
     }
 
-    bool writeAll (const juce::String& path, const void* data, size_t size)
+    juce::Result writeAll (const juce::String& path, const void* data, size_t size)
     {
         return replaceFileContent (fileAt (path), data, size);
     }
+
+    juce::Result notOpened (const juce::File& file)
+    {
+        // The stream does not keep the error: ask the system again.
+        if (file.isDirectory())
+            return juce::Result::fail (FileProblem::readReason (EISDIR, file));
+
+        const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+
+        if (fd < 0)
+            return juce::Result::fail (FileProblem::readReason (errno, file));
+
+        ::close (fd);
+        return juce::Result::fail ("The file could not be read: " + FileProblem::pathForUser (file));
+    }
+
+    juce::Result tooShort (size_t needed, const char* kind)
+    {
+        return juce::Result::fail ("The file is shorter than " + juce::String (static_cast<juce::int64> (needed))
+                                   + " bytes: it is not a whole " + kind + ".");
+    }
+
+    const char* const notSettings = "The file does not hold settings of this keyboard.";
 
     // False when the stream ends first.
     bool readExactly (juce::InputStream& in, void* destination, size_t size)
@@ -118,7 +145,7 @@ bool takeMultis (SettingsImage& image, const uint8_t* bytes, int n)
     return adoptMultis (image, n);
 }
 
-bool writeGlobalBlock (SettingsImage& image, const juce::String& path)
+juce::Result writeGlobalBlock (SettingsImage& image, const juce::String& path)
 {
     globalChecksum (image);
 
@@ -134,7 +161,7 @@ bool writeGlobalBlock (SettingsImage& image, const juce::String& path)
     return writeAll (path, file.data(), file.size());
 }
 
-bool writeMultis (MultiBank& bank, const juce::String& path, bool atOffset4096, bool factoryOnly)
+juce::Result writeMultis (MultiBank& bank, const juce::String& path, bool atOffset4096, bool factoryOnly)
 {
     checksumAllMultis (bank);
 
@@ -149,7 +176,7 @@ bool writeMultis (MultiBank& bank, const juce::String& path, bool atOffset4096, 
     return writeAll (path, file.data(), file.size());
 }
 
-bool saveSettingsFile (SettingsImage& image, const juce::String& path)
+juce::Result saveSettingsFile (SettingsImage& image, const juce::String& path)
 {
     // The global block and the multis lie one after the other in the image,
     // as in the file: one write, so the old file stays whole until the new
@@ -159,31 +186,38 @@ bool saveSettingsFile (SettingsImage& image, const juce::String& path)
     globalChecksum (image);
     checksumAllMultis (image.bank);
 
-    if (! writeAll (path, &image, SettingsFileLayout::settingsFileSize))
-        return false;
+    if (auto written = writeAll (path, &image, SettingsFileLayout::settingsFileSize); written.failed())
+        return written;
 
     markClean (image);
-    return true;
+    return juce::Result::ok();
 }
 
-bool loadSettingsFile (SettingsImage& image, const juce::String& path)
+juce::Result loadSettingsFile (SettingsImage& image, const juce::String& path)
 {
-    juce::FileInputStream in (fileAt (path));
+    const auto file = fileAt (path);
+    juce::FileInputStream in (file);
 
     if (! in.openedOk())
-        return false;
+        return notOpened (file);
 
     uint8_t global[GlobalBlock::size];
     auto scratch = std::make_unique<SettingsImage> (image);
 
-    if (! readExactly (in, global, sizeof global) || ! takeGlobal (*scratch, global))
-        return false;
+    if (! readExactly (in, global, sizeof global))
+        return tooShort (SettingsFileLayout::settingsFileSize, "settings file");
 
-    if (! readMultisInto (in, *scratch, MultiBank::capacity) || ! adoptMultis (*scratch, MultiBank::capacity))
-        return false;
+    if (! takeGlobal (*scratch, global))
+        return juce::Result::fail (notSettings);
+
+    if (! readMultisInto (in, *scratch, MultiBank::capacity))
+        return tooShort (SettingsFileLayout::settingsFileSize, "settings file");
+
+    if (! adoptMultis (*scratch, MultiBank::capacity))
+        return juce::Result::fail (notSettings);
 
     image = *scratch;
-    return true;
+    return juce::Result::ok();
 }
 
 void normaliseFactoryKeyTables (MultiBank& bank) noexcept
@@ -200,26 +234,30 @@ void normaliseFactoryKeyTables (MultiBank& bank) noexcept
             }
 }
 
-bool saveFactoryFile (SettingsImage& image, const juce::String& path)
+juce::Result saveFactoryFile (SettingsImage& image, const juce::String& path)
 {
     normaliseFactoryKeyTables (image.bank);
     return writeMultis (image.bank, path, false, true);
 }
 
-bool loadFactoryFile (SettingsImage& image, const juce::String& path)
+juce::Result loadFactoryFile (SettingsImage& image, const juce::String& path)
 {
-    juce::FileInputStream in (fileAt (path));
+    const auto file = fileAt (path);
+    juce::FileInputStream in (file);
 
     if (! in.openedOk())
-        return false;
+        return notOpened (file);
 
     auto scratch = std::make_unique<SettingsImage> (image);
 
-    if (! readMultisInto (in, *scratch, MultiBank::factoryMultis) || ! adoptMultis (*scratch, MultiBank::factoryMultis))
-        return false;
+    if (! readMultisInto (in, *scratch, MultiBank::factoryMultis))
+        return tooShort (SettingsFileLayout::factoryFileSize, "factory-multi file");
+
+    if (! adoptMultis (*scratch, MultiBank::factoryMultis))
+        return juce::Result::fail ("The file does not hold factory multis of this keyboard.");
 
     image = *scratch;
-    return true;
+    return juce::Result::ok();
 }
 
 bool loadBuiltInImage (SettingsImage& image, const void* data, size_t size)

@@ -9,7 +9,8 @@
 // The factory-multi file holds multis 0 to 7, 65,536 bytes.
 //
 // Every loader fills a scratch image and copies it over the given image only
-// after validation; every writer replaces the whole file at once.
+// after validation; every writer replaces the whole file at once. Loads and
+// saves give back why they failed, in the user's words.
 
 namespace SettingsFileLayout
 {
@@ -17,21 +18,21 @@ namespace SettingsFileLayout
     constexpr size_t factoryFileSize = MultiBank::factoryMultis * MultiBlock::size;
 }
 
-bool saveSettingsFile (SettingsImage& image, const juce::String& path);
-bool loadSettingsFile (SettingsImage& image, const juce::String& path);
+juce::Result saveSettingsFile (SettingsImage& image, const juce::String& path);
+juce::Result loadSettingsFile (SettingsImage& image, const juce::String& path);
 
-bool saveFactoryFile (SettingsImage& image, const juce::String& path);
-bool loadFactoryFile (SettingsImage& image, const juce::String& path);
+juce::Result saveFactoryFile (SettingsImage& image, const juce::String& path);
+juce::Result loadFactoryFile (SettingsImage& image, const juce::String& path);
 
 // Fills a freshly constructed image from the embedded factory image.
 bool loadBuiltInImage (SettingsImage& image, const void* data, size_t size);
 
 // The global half of a settings file: the file keeps what follows the block.
-bool writeGlobalBlock (SettingsImage& image, const juce::String& path);
+juce::Result writeGlobalBlock (SettingsImage& image, const juce::String& path);
 
 // The multi half of both writers: with atOffset4096 the file keeps its first
 // 4096 bytes and the multis follow them; anything after the multis is dropped.
-bool writeMultis (MultiBank& bank, const juce::String& path, bool atOffset4096, bool factoryOnly);
+juce::Result writeMultis (MultiBank& bank, const juce::String& path, bool atOffset4096, bool factoryOnly);
 
 // Copies 4096 bytes into the global block when they start with "GLB ".
 bool takeGlobal (SettingsImage& image, const uint8_t* bytes);

@@ -20,10 +20,11 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        juce::String kind;       // "menu", "prompt", "alert", "open", "save"
+        juce::String kind;       // "menu", "prompt", "choice", "alert", "open", "save"
         juce::String title;      // the prompt's, alert's or chooser's title; the menu's button text
-        juce::String detail;     // the prompt's or alert's message, the chooser's patterns, the menu's
-                                 // items with the disabled ones in brackets
+        juce::String detail;     // the prompt's, choice's or alert's message, the chooser's patterns, the
+                                 // menu's items with the disabled ones in brackets; a choice's buttons
+                                 // follow its message after " | "
         Icon icon = Icon::none;  // the prompt's
     };
 
@@ -32,12 +33,15 @@ public:
         EXPECT_TRUE (menuChoices.empty()) << "menu choices left over";
         EXPECT_TRUE (answers.empty()) << "prompt answers left over";
         EXPECT_TRUE (files.empty()) << "chooser answers left over";
+        EXPECT_TRUE (buttons.empty()) << "choice answers left over";
     }
 
     ScriptedDialogs& choose (int item)                           { menuChoices.push_back (item); return *this; }
     ScriptedDialogs& answer (bool ok)                            { answers.push_back (ok); return *this; }
     ScriptedDialogs& pick (const juce::File& file)               { files.push_back (file); return *this; }
     ScriptedDialogs& cancelChooser()                             { files.push_back (std::nullopt); return *this; }
+    // The button pressed in the next choice, by its text.
+    ScriptedDialogs& press (const juce::String& button)          { buttons.push_back (button); return *this; }
 
     void showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo, Chosen then) override
     {
@@ -68,6 +72,29 @@ public:
         then (answerTo (title, message, icon));
     }
 
+    void askChoice (const juce::String& title, const juce::String& message, const juce::StringArray& shown, Chosen then) override
+    {
+        asked.push_back ({ "choice", title, message + " | " + shown.joinIntoString ("|"), Icon::warning });
+
+        if (buttons.empty())
+        {
+            ADD_FAILURE() << "unexpected choice: " << message;
+            return then (shown.size() - 1);
+        }
+
+        const auto button = buttons.front();
+        buttons.pop_front();
+        const auto index = shown.indexOf (button);
+
+        if (index < 0)
+        {
+            ADD_FAILURE() << "no button " << button << " in " << shown.joinIntoString ("|");
+            return then (shown.size() - 1);
+        }
+
+        then (index);
+    }
+
     void chooseFileToOpen (const juce::String& title, const juce::String& patterns, FileChosen then) override
     {
         then (nextFile ("open", title, patterns));
@@ -92,7 +119,7 @@ public:
         return lines;
     }
 
-    bool exhausted() const { return menuChoices.empty() && answers.empty() && files.empty(); }
+    bool exhausted() const { return menuChoices.empty() && answers.empty() && files.empty() && buttons.empty(); }
 
 private:
     int chosenItem (const std::vector<MenuItem>& items, juce::Component& attachedTo)
@@ -160,6 +187,7 @@ private:
     std::deque<int> menuChoices;
     std::deque<bool> answers;
     std::deque<std::optional<juce::File>> files;
+    std::deque<juce::String> buttons;
 };
 
 // Records the documents it was asked to open and keeps each one's report of

@@ -43,10 +43,11 @@ void QZ61AApplication::shutdown()
 
 void QZ61AApplication::systemRequestedQuit()
 {
+    // The edits go to the working copy; when they cannot, the user decides.
     if (mainWindow != nullptr)
-        mainWindow->getMainComponent().keepEditsForNextStart();
-
-    quit();
+        mainWindow->getMainComponent().quitFromDesktop();
+    else
+        quit();
 }
 
 QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatform platform, juce::Typeface::Ptr typeface)
@@ -65,7 +66,7 @@ QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatfor
     content->moveWindow = [this] (int x, int y) { setTopLeftPosition (x, y); };
     content->quitApplication = []
     {
-        // The exit prompt has run: nothing more to keep.
+        // The edits are kept, or the user let them go.
         if (juce::JUCEApplicationBase::getInstance() != nullptr)
             juce::JUCEApplicationBase::quit();
     };

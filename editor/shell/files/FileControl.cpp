@@ -7,13 +7,16 @@
 #include "shell/overlay/BoxTitles.h"
 #include "shell/platform/WhileAlive.h"
 #include "store/DataFolder.h"
+#include "store/FileProblem.h"
 #include "store/SettingsFiles.h"
+#include "store/WholeBlocks.h"
 
 namespace
 {
     namespace FileText
     {
         using BoxTitle::info;
+        using BoxTitle::warning;
         const char* const loadTitle = "Load File";
         const char* const saveTitle = "Save File";
         const char* const exitQuestion = "Would you like to save the edited Multi and Global settings?";
@@ -27,23 +30,39 @@ namespace
         const char* const factorySaved = "Save factory-multis completed.";
         const char* const factorySaveFailed = "Save factory-multis failed.";
         const char* const manualNotOpened = "The manual could not be opened. It is at:\n";
+        const char* const manualMissing = "The manual could not be opened:\n";
+
+        const char* const saveElsewhere = "Save As";
+        const char* const quitAnyway = "Quit Anyway";
+        const char* const stay = "Stay";
+        const char* const recover = "Recover";
+        const char* const factorySettings = "Factory Settings";
     }
 
-    // A path as the user would type it, the home folder as "~".
-    juce::String pathForUser (const juce::File& file)
+    using FileProblem::pathForUser;
+
+    // The command's own first line, then the file and the reason; a reason
+    // that names the file already stands alone.
+    juce::String failureText (const juce::String& first, const juce::File& file, const juce::String& reason)
     {
-        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        const auto where = pathForUser (file);
 
-        if (file.isAChildOf (home))
-            return "~/" + file.getRelativePathFrom (home);
+        if (reason.contains (where))
+            return first + "\n" + reason;
 
-        return file.getFullPathName();
+        return first + "\n" + where + "\n" + reason;
+    }
+
+    juce::String multisText (size_t count)
+    {
+        return count == 1 ? juce::String ("1 multi") : juce::String (static_cast<int> (count)) + " multis";
     }
 }
 
 FileControl::FileControl (SettingsImage& currentImage, SettingsImage& cleanImage, Dialogs& shownDialogs,
                             DocumentOpener& documentOpener, bool develop)
-    : current (currentImage), clean (cleanImage), dialogs (shownDialogs), opener (documentOpener), developMode (develop)
+    : current (currentImage), clean (cleanImage), dialogs (shownDialogs), opener (documentOpener), developMode (develop),
+      workingCopy (DataFolder::workingCopy())
 {
 }
 
@@ -53,6 +72,98 @@ void FileControl::show (const juce::String& message)
         outlets.showMessage (FileText::info, message);
 }
 
+void FileControl::showWarning (const juce::String& message)
+{
+    if (outlets.showMessage != nullptr)
+        outlets.showMessage (FileText::warning, message);
+}
+
+//==============================================================================
+void FileControl::startUp()
+{
+    if (auto folder = DataFolder::ensureExists(); folder.failed())
+        folderProblem = folder.getErrorMessage();
+
+    exportManual();
+    startup = fillStartupImages (current, clean, workingCopy);
+    unsavedFromEarlierRun = startup.unsavedEdits;
+}
+
+void FileControl::tellStartupProblems()
+{
+    if (std::exchange (startupTold, true))
+        return;
+
+    if (folderProblem.isNotEmpty())
+    {
+        showWarning ("The editor cannot keep its files in " + pathForUser (DataFolder::location()) + ".\n"
+                     + folderProblem + "\nEdits last only until the editor closes: save them to a settings file.");
+        return;
+    }
+
+    if (startup.refused())
+        offerRecovery();
+}
+
+void FileControl::offerRecovery()
+{
+    auto text = "The working copy of the settings failed its checks.\n" + startup.refusedBecause + "\n";
+
+    if (startup.notMovedBecause.isEmpty())
+        text += "It is kept as " + pathForUser (startup.keptAs) + ".\n";
+    else
+        text += "It stays at " + pathForUser (startup.keptAs) + " and will not be overwritten: it could not be moved aside.\n"
+                + startup.notMovedBecause + "\n";
+
+    text += "The editor starts on the factory settings.";
+
+    const auto& whole = startup.whole;
+
+    if (! whole.any())
+    {
+        showWarning (text + "\nNothing of it can be taken back: no block in it is whole.");
+        return;
+    }
+
+    juce::StringArray parts;
+
+    if (whole.global)
+        parts.add ("the global settings");
+
+    if (! whole.multis.empty())
+        parts.add (multisText (whole.multis.size()));
+
+    text += "\nStill whole in it: " + parts.joinIntoString (" and ") + ". Recover takes them back.";
+
+    dialogs.askChoice (FileText::warning, text, { FileText::recover, FileText::factorySettings },
+                       whileAlive (*this, [] (FileControl& files, int index)
+    {
+        if (index == 0)
+            files.recoverWholeBlocks();
+    }));
+}
+
+void FileControl::recoverWholeBlocks()
+{
+    juce::MemoryBlock bytes;
+
+    if (! startup.keptAs.loadFileAsData (bytes))
+    {
+        showWarning (failureText ("The settings could not be taken back.", startup.keptAs,
+                                  FileProblem::readReason (errno, startup.keptAs)));
+        return;
+    }
+
+    // Only what is whole now: the file may have changed since the start.
+    takeWholeBlocks (current, bytes, findWholeBlocks (bytes));
+
+    if (outlets.showLoadedSettings != nullptr)
+        outlets.showLoadedSettings();
+
+    saveTempConfig();
+}
+
+//==============================================================================
 void FileControl::openFileMenu (juce::Component& button)
 {
     juce::StringArray items { "Load", "Save", "SaveAs" };
@@ -93,32 +204,41 @@ void FileControl::openHelpMenu (juce::Component& button)
 
 bool FileControl::hasEdits() const
 {
-    return settingsDiffer (current, clean);
+    return unsavedFromEarlierRun || settingsDiffer (current, clean);
 }
 
 void FileControl::takeCleanCopy()
 {
     clean = current;
+    unsavedFromEarlierRun = false;
 }
 
-bool FileControl::saveImageTo (const juce::File& file)
+juce::Result FileControl::saveImageTo (const juce::File& file)
 {
     auto written = std::make_unique<SettingsImage> (current);
 
-    if (! saveSettingsFile (*written, file.getFullPathName()))
-        return false;
+    if (auto saved = saveSettingsFile (*written, file.getFullPathName()); saved.failed())
+        return saved;
 
     // The image now carries the checksums the file holds.
     current = *written;
-    return true;
+    return juce::Result::ok();
 }
 
-void FileControl::saveTempConfig()
+juce::Result FileControl::saveTempConfig()
 {
-    if (DataFolder::ensureExists())
-        saveImageTo (DataFolder::workingCopy());
+    if (auto folder = DataFolder::ensureExists(); folder.failed())
+        return folder;
+
+    return workingCopy.save (current, hasEdits());
 }
 
+juce::Result FileControl::keepEditsForNextStart()
+{
+    return hasEdits() ? saveTempConfig() : juce::Result::ok();
+}
+
+//==============================================================================
 void FileControl::loadFile()
 {
     dialogs.chooseFileToOpen (FileText::loadTitle, filePattern, whileAlive (*this, [] (FileControl& files, std::optional<juce::File> chosen)
@@ -131,9 +251,9 @@ void FileControl::loadFile()
 void FileControl::loadChosenFile (const juce::File& chosen)
 {
     // The loader validates a scratch copy: a refused file changes nothing.
-    if (! loadSettingsFile (current, chosen.getFullPathName()))
+    if (auto loaded = loadSettingsFile (current, chosen.getFullPathName()); loaded.failed())
     {
-        show (FileText::loadFailed);
+        show (failureText (FileText::loadFailed, chosen, loaded.getErrorMessage()));
         return;
     }
 
@@ -149,9 +269,9 @@ void FileControl::loadChosenFile (const juce::File& chosen)
 
 bool FileControl::saveSettingsTo (const juce::File& file)
 {
-    if (! saveImageTo (file))
+    if (auto saved = saveImageTo (file); saved.failed())
     {
-        show (FileText::saveFailed);
+        show (failureText (FileText::saveFailed, file, saved.getErrorMessage()));
         return false;
     }
 
@@ -162,26 +282,28 @@ bool FileControl::saveSettingsTo (const juce::File& file)
     return true;
 }
 
-void FileControl::saveFile (std::function<void()> afterwards)
+void FileControl::saveFile (std::function<void (Saved)> afterwards)
 {
-    if (rememberedFile.has_value())
+    const auto done = [afterwards] (Saved how)
     {
-        saveSettingsTo (*rememberedFile);
-
         if (afterwards != nullptr)
-            afterwards();
+            afterwards (how);
+    };
 
-        return;
-    }
+    if (rememberedFile.has_value())
+        return done (saveSettingsTo (*rememberedFile) ? Saved::yes : Saved::failed);
 
     dialogs.chooseFileToSave (FileText::saveTitle, filePattern,
-                              whileAlive (*this, [afterwards] (FileControl& files, std::optional<juce::File> chosen)
+                              whileAlive (*this, [done] (FileControl& files, std::optional<juce::File> chosen)
     {
-        if (chosen.has_value() && files.saveSettingsTo (*chosen))
-            files.rememberedFile = *chosen;
+        if (! chosen.has_value())
+            return done (Saved::cancelled);
 
-        if (afterwards != nullptr)
-            afterwards();
+        if (! files.saveSettingsTo (*chosen))
+            return done (Saved::failed);
+
+        files.rememberedFile = *chosen;
+        done (Saved::yes);
     }));
 }
 
@@ -210,9 +332,9 @@ void FileControl::loadFactoryMultis()
 
 void FileControl::loadChosenFactoryFile (const juce::File& chosen)
 {
-    if (! loadFactoryFile (current, chosen.getFullPathName()))
+    if (auto loaded = loadFactoryFile (current, chosen.getFullPathName()); loaded.failed())
     {
-        show (FileText::factoryLoadFailed);
+        show (failureText (FileText::factoryLoadFailed, chosen, loaded.getErrorMessage()));
         return;
     }
 
@@ -237,15 +359,17 @@ void FileControl::saveFactoryMultis()
 
         // Through a copy, as every save: a failed one leaves the image as it was.
         auto written = std::make_unique<SettingsImage> (files.current);
-        const bool ok = saveFactoryFile (*written, chosen->getFullPathName());
+        const auto saved = saveFactoryFile (*written, chosen->getFullPathName());
 
-        if (ok)
-            files.current = *written;
+        if (saved.failed())
+            return files.show (failureText (FileText::factorySaveFailed, *chosen, saved.getErrorMessage()));
 
-        files.show (ok ? FileText::factorySaved : FileText::factorySaveFailed);
+        files.current = *written;
+        files.show (FileText::factorySaved);
     }));
 }
 
+//==============================================================================
 void FileControl::confirmExit (std::function<void()> afterwards)
 {
     const auto done = [afterwards]
@@ -257,33 +381,85 @@ void FileControl::confirmExit (std::function<void()> afterwards)
     if (! hasEdits())
         return done();
 
+    if (std::exchange (exitAsked, true))
+        return;
+
     dialogs.askOkCancel (FileText::info, FileText::exitQuestion, whileAlive (*this, [done] (FileControl& files, bool ok)
     {
-        // A successful save has written the working copy already.
-        const auto keepEdits = whileAlive (files, [done] (FileControl& still)
+        files.exitAsked = false;
+
+        if (! ok)
+            return files.keepThenQuit (done);
+
+        files.saveFile (whileAlive (files, [done] (FileControl& still, Saved how)
         {
-            if (still.hasEdits())
-                still.saveTempConfig();
+            // A failed save keeps the editor open, its message on show.
+            if (how == Saved::failed)
+                return;
 
-            done();
-        });
+            // A successful save has written the working copy already.
+            if (how == Saved::yes)
+                return done();
 
-        if (ok)
-            files.saveFile (keepEdits);
-        else
-            keepEdits();
+            still.keepThenQuit (done);
+        }));
     }));
 }
 
-void FileControl::keepEditsForNextStart()
+void FileControl::quitFromDesktop (std::function<void()> afterwards)
 {
-    if (hasEdits())
-        saveTempConfig();
+    if (! hasEdits())
+        return afterwards();
+
+    if (exitAsked)
+        return;
+
+    keepThenQuit (std::move (afterwards));
 }
 
+void FileControl::keepThenQuit (std::function<void()> afterwards)
+{
+    if (auto kept = saveTempConfig(); kept.failed())
+        return askAboutUnkeptEdits (kept.getErrorMessage(), std::move (afterwards));
+
+    afterwards();
+}
+
+void FileControl::askAboutUnkeptEdits (const juce::String& reason, std::function<void()> afterwards)
+{
+    exitAsked = true;
+
+    const auto text = failureText ("The edited settings could not be kept for the next start.",
+                                   workingCopy.file(), reason)
+                    + "\nSave them to a settings file, quit without them, or stay.";
+
+    dialogs.askChoice (FileText::warning, text, { FileText::saveElsewhere, FileText::quitAnyway, FileText::stay },
+                       whileAlive (*this, [afterwards] (FileControl& files, int index)
+    {
+        files.exitAsked = false;
+
+        if (index == 1)
+            return afterwards();
+
+        if (index != 0)
+            return;
+
+        files.dialogs.chooseFileToSave (FileText::saveTitle, files.filePattern,
+                                        whileAlive (files, [afterwards] (FileControl& still, std::optional<juce::File> chosen)
+        {
+            // Saved: the edits are in the user's file. Not saved: its message stays on show.
+            if (chosen.has_value() && still.saveSettingsTo (*chosen))
+                afterwards();
+        }));
+    }));
+}
+
+//==============================================================================
 void FileControl::exportManual()
 {
-    manualPath = exportEmbeddedManual();
+    const auto exported = exportEmbeddedManual();
+    manualPath = DataFolder::manual().getFullPathName();
+    manualProblem = exported.failed() ? exported.getErrorMessage() : juce::String();
 }
 
 void FileControl::viewHelp()
@@ -291,7 +467,11 @@ void FileControl::viewHelp()
     const juce::File manual (manualPath);
 
     if (! manual.existsAsFile())
+    {
+        show (FileText::manualMissing + pathForUser (manual) + "\n"
+              + (manualProblem.isNotEmpty() ? manualProblem : juce::String ("The file is missing.")));
         return;
+    }
 
     // Without a viewer the user is told where the manual is, to open it by
     // hand. A failure that shows later does not replace a box that came

@@ -2,9 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "shell/files/StartupImages.h"
 #include "shell/platform/Dialogs.h"
 #include "shell/platform/DocumentOpener.h"
 #include "store/SettingsImage.h"
+#include "store/WorkingCopy.h"
 
 #include <functional>
 #include <optional>
@@ -15,7 +17,9 @@
 // owner's current and clean images, which outlive it; what shows the
 // result and what the loaded settings change is the owner's, through the
 // outlets. The commands with a chooser or a prompt return at once and go
-// on when the user has answered. Message thread only.
+// on when the user has answered. Every failure is told with its file and
+// its reason; an exit never drops edits that could not be kept without the
+// user's word. Message thread only.
 class FileControl
 {
 public:
@@ -30,47 +34,72 @@ public:
         std::function<void()> exit;
     };
 
+    enum class Saved { yes, failed, cancelled };
+
     FileControl (SettingsImage& current, SettingsImage& clean, Dialogs& dialogs, DocumentOpener& opener, bool developMode);
+
+    // At start: the data folder, the manual and both images from the
+    // working copy or the factory image.
+    void startUp();
+    // Tells, once, what went wrong at start: a data folder that cannot be
+    // written, a working copy that failed its checks (offering to take back
+    // what of it is whole).
+    void tellStartupProblems();
 
     void openFileMenu (juce::Component& button);
     void openHelpMenu (juce::Component& button);
 
     void loadFile();
     // Saves to the remembered file, else through the chooser; afterwards runs
-    // when that is done, saved or not.
-    void saveFile (std::function<void()> afterwards = {});
+    // when that is done, with how it went.
+    void saveFile (std::function<void (Saved)> afterwards = {});
     void saveFileAs();
     void loadFactoryMultis();
     void saveFactoryMultis();
     void viewHelp();
 
     // The exit prompt: when the settings were edited since the last load or
-    // save, offers to save them, then writes the working copy; afterwards runs
-    // once that is done, at once when nothing was edited. Never stops the exit.
+    // save, offers to save them and keeps them in the working copy; afterwards
+    // runs once the edits are kept, at once when nothing was edited. A save
+    // that fails, or edits that cannot be kept and the user does not let go,
+    // keep the editor open.
     void confirmExit (std::function<void()> afterwards = {});
-    // A quit without the prompt: the edits go to the working copy only.
-    void keepEditsForNextStart();
-    // Writes the current image as the working copy; a failure is not shown.
-    void saveTempConfig();
-    void exportManual();
+    // A quit from the desktop: no prompt, the edits go to the working copy;
+    // when they cannot, the user is asked what to do before afterwards runs.
+    void quitFromDesktop (std::function<void()> afterwards);
+    // The edits, if any, to the working copy only; the result of that.
+    juce::Result keepEditsForNextStart();
+    // Writes the current image as the working copy, noting whether it holds
+    // edits that no settings file holds; nothing is shown.
+    juce::Result saveTempConfig();
 
-    // Whether the settings differ from the last loaded or saved ones.
+    // Whether the settings differ from the last loaded or saved ones, or
+    // came from a working copy whose edits no settings file holds.
     bool hasEdits() const;
 
     const juce::String& getManualPath() const noexcept                      { return manualPath; }
     const std::optional<juce::File>& getRememberedFile() const noexcept     { return rememberedFile; }
+    const StartupReport& getStartupReport() const noexcept                  { return startup; }
 
     Outlets outlets;
 
 private:
+    void exportManual();
     void loadChosenFile (const juce::File& chosen);
     void loadChosenFactoryFile (const juce::File& chosen);
     // Saves through a copy, so that a failed save leaves the image as it was.
-    bool saveImageTo (const juce::File& file);
+    juce::Result saveImageTo (const juce::File& file);
     // Saves and tells the user; a successful save is the new clean state.
     bool saveSettingsTo (const juce::File& file);
     void takeCleanCopy();
     void show (const juce::String& message);
+    void showWarning (const juce::String& message);
+    // Keeps the edits in the working copy, then runs afterwards; when they
+    // cannot be kept, asks first.
+    void keepThenQuit (std::function<void()> afterwards);
+    void askAboutUnkeptEdits (const juce::String& reason, std::function<void()> afterwards);
+    void offerRecovery();
+    void recoverWholeBlocks();
 
     SettingsImage& current;
     SettingsImage& clean;
@@ -82,6 +111,16 @@ private:
     const juce::String factoryFilePattern { "*.QZF;*.qzf" };
     std::optional<juce::File> rememberedFile;
     juce::String manualPath;
+    juce::String manualProblem;
+    juce::String folderProblem;
+
+    WorkingCopy workingCopy;
+    StartupReport startup;
+    // Edits of an earlier run that reached only the working copy.
+    bool unsavedFromEarlierRun = false;
+    bool startupTold = false;
+    // A question on the way out is showing: a second close waits for it.
+    bool exitAsked = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FileControl)
     JUCE_DECLARE_NON_COPYABLE (FileControl)

@@ -4,18 +4,17 @@
 #include "store/AtomicFile.h"
 #include "store/DataFolder.h"
 
-juce::String exportEmbeddedManual()
+juce::Result exportEmbeddedManual()
 {
     const auto manual = DataFolder::manual();
     const auto embeddedSize = static_cast<juce::int64> (BinaryData::Varnholt_QZ61Editor_Owners_Manual_pdfSize);
 
-    if (! DataFolder::ensureExists())
-        return manual.getFullPathName();
+    if (auto folder = DataFolder::ensureExists(); folder.failed())
+        return folder;
 
     if (manual.existsAsFile() && manual.getSize() == embeddedSize)
-        return manual.getFullPathName();
+        return juce::Result::ok();
 
-    replaceFileContent (manual, BinaryData::Varnholt_QZ61Editor_Owners_Manual_pdf,
-                        static_cast<size_t> (embeddedSize));
-    return manual.getFullPathName();
+    return replaceFileContent (manual, BinaryData::Varnholt_QZ61Editor_Owners_Manual_pdf,
+                               static_cast<size_t> (embeddedSize));
 }

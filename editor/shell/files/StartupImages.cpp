@@ -1,20 +1,47 @@
 #include "shell/files/StartupImages.h"
 
 #include "resources/EmbeddedResources.h"
+#include "store/AtomicFile.h"
 #include "store/SettingsFiles.h"
 
-bool fillStartupImages (SettingsImage& current, SettingsImage& clean, const juce::File& workingCopy)
+void loadFactoryImage (SettingsImage& image)
 {
-    if (workingCopy.existsAsFile() && loadSettingsFile (current, workingCopy.getFullPathName()))
+    loadBuiltInImage (image, BinaryData::Global_Multi_bin, static_cast<size_t> (BinaryData::Global_Multi_binSize));
+}
+
+StartupReport fillStartupImages (SettingsImage& current, SettingsImage& clean, WorkingCopy& workingCopy, juce::Time now)
+{
+    StartupReport report;
+    const auto& file = workingCopy.file();
+
+    // Leftovers of a save that was cut off: never a user's file.
+    removeLeftoverTemporaries (file.getParentDirectory());
+
+    if (file.exists())
     {
-        clean = current;
-        return true;
+        if (auto loaded = loadSettingsFile (current, file.getFullPathName()); loaded.wasOk())
+        {
+            clean = current;
+            report.fromWorkingCopy = true;
+            report.unsavedEdits = workingCopy.holdsUnsavedEdits();
+            return report;
+        }
+        else
+        {
+            report.refusedBecause = loaded.getErrorMessage();
+        }
+
+        // Kept, not overwritten: what of it is whole can be taken back.
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        report.whole = findWholeBlocks (bytes);
+
+        if (auto moved = workingCopy.keepAside (now, report.keptAs); moved.failed())
+            report.notMovedBecause = moved.getErrorMessage();
     }
 
-    // A working copy that fails its checks is ignored (the failed load left the
-    // fresh image untouched): starting from an empty image would let a later
-    // send push zeros to the keyboard.
-    loadBuiltInImage (current, BinaryData::Global_Multi_bin, static_cast<size_t> (BinaryData::Global_Multi_binSize));
+    // Starting from an empty image would let a later send push zeros to the keyboard.
+    loadFactoryImage (current);
     clean = current;
-    return false;
+    return report;
 }

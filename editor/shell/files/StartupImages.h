@@ -3,8 +3,33 @@
 #include <juce_core/juce_core.h>
 
 #include "store/SettingsImage.h"
+#include "store/WholeBlocks.h"
+#include "store/WorkingCopy.h"
 
-// Fills the freshly constructed current and clean images at start: from the working copy when it
-// exists and passes its checks, else from the built-in factory image.
-// Returns true when the working copy was used.
-bool fillStartupImages (SettingsImage& current, SettingsImage& clean, const juce::File& workingCopy);
+// How the editor started: from the working copy, or from the factory image
+// and why.
+struct StartupReport
+{
+    bool fromWorkingCopy = false;
+    // The working copy holds edits that no settings file holds.
+    bool unsavedEdits = false;
+
+    // A working copy that failed its checks: why, where it is now, and what
+    // of it is still whole.
+    juce::String refusedBecause;
+    juce::File keptAs;
+    juce::String notMovedBecause;
+    WholeBlocks whole;
+
+    bool refused() const noexcept { return refusedBecause.isNotEmpty(); }
+};
+
+// Fills the freshly constructed current and clean images at start: from the
+// working copy when it exists and passes its checks, else from the built-in
+// factory image. A working copy that fails its checks is moved aside, never
+// overwritten.
+StartupReport fillStartupImages (SettingsImage& current, SettingsImage& clean, WorkingCopy& workingCopy,
+                                 juce::Time now = juce::Time::getCurrentTime());
+
+// Fills the image from the built-in factory image.
+void loadFactoryImage (SettingsImage& image);

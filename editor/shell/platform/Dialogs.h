@@ -52,6 +52,11 @@ public:
         askOkCancel (title, message, Icon::none, std::move (then));
     }
 
+    // A box with a warning icon and the buttons in this order; the index of
+    // the one pressed. Escape presses the last.
+    virtual void askChoice (const juce::String& title, const juce::String& message,
+                            const juce::StringArray& buttons, Chosen then) = 0;
+
     // A box without an icon and with one button; nothing waits for it.
     virtual void showAlert (const juce::String& title, const juce::String& message) = 0;
 

@@ -57,6 +57,28 @@ void FrameworkDialogs::askOkCancel (const juce::String& title, const juce::Strin
     juce::AlertWindow::showAsync (box, [then = std::move (then)] (int result) { then (result == 1); });
 }
 
+void FrameworkDialogs::askChoice (const juce::String& title, const juce::String& message,
+                                  const juce::StringArray& buttons, Chosen then)
+{
+    // The framework's box holds three buttons at most.
+    jassert (buttons.size() >= 2 && buttons.size() <= 3);
+
+    auto box = juce::MessageBoxOptions()
+                   .withIconType (juce::MessageBoxIconType::WarningIcon)
+                   .withTitle (title)
+                   .withMessage (message);
+
+    for (const auto& button : buttons)
+        box = box.withButton (button);
+
+    // The box answers 1, 2 ... for the buttons from the first, and 0 for the last.
+    const auto count = buttons.size();
+    juce::AlertWindow::showAsync (box, [then = std::move (then), count] (int result)
+    {
+        then (result == 0 ? count - 1 : result - 1);
+    });
+}
+
 void FrameworkDialogs::showAlert (const juce::String& title, const juce::String& message)
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, title, message);

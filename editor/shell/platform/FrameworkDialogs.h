@@ -16,6 +16,7 @@ public:
 
     using Dialogs::askOkCancel;
     void askOkCancel (const juce::String& title, const juce::String& message, Icon icon, Answered then) override;
+    void askChoice (const juce::String& title, const juce::String& message, const juce::StringArray& buttons, Chosen then) override;
     void showAlert (const juce::String& title, const juce::String& message) override;
     void chooseFileToOpen (const juce::String& title, const juce::String& patterns, FileChosen then) override;
     void chooseFileToSave (const juce::String& title, const juce::String& patterns, FileChosen then) override;

@@ -41,12 +41,18 @@ namespace
             DataFolder::ensureExists();
             return DataFolder::workingCopy();
         }
+
+        StartupReport fill()
+        {
+            WorkingCopy copy (workingCopy());
+            return fillStartupImages (*current, *clean, copy);
+        }
     };
 }
 
 TEST_F (Startup, WithoutWorkingCopyBothImagesAreTheBuiltInOne)
 {
-    EXPECT_FALSE (fillStartupImages (*current, *clean, workingCopy()));
+    EXPECT_FALSE (fill().fromWorkingCopy);
     EXPECT_TRUE (sameImage (*current, *builtIn()));
     EXPECT_TRUE (sameImage (*clean, *current));
 }
@@ -57,7 +63,7 @@ TEST_F (Startup, AValidWorkingCopyFillsBothImages)
     saved->bank.multis[12].zones[3].bytes[20] = 77;
     ASSERT_TRUE (saveSettingsFile (*saved, workingCopy().getFullPathName()));
 
-    EXPECT_TRUE (fillStartupImages (*current, *clean, workingCopy()));
+    EXPECT_TRUE (fill().fromWorkingCopy);
     EXPECT_TRUE (sameImage (*current, *saved));
     EXPECT_TRUE (sameImage (*clean, *saved));
 }
@@ -82,7 +88,7 @@ TEST_F (Startup, ABrokenWorkingCopyIsIgnored)
 
         current = std::make_unique<SettingsImage>();
         clean = std::make_unique<SettingsImage>();
-        EXPECT_FALSE (fillStartupImages (*current, *clean, workingCopy())) << damage.what;
+        EXPECT_FALSE (fill().fromWorkingCopy) << damage.what;
         EXPECT_TRUE (sameImage (*current, *saved)) << damage.what;
         EXPECT_TRUE (sameImage (*clean, *saved)) << damage.what;
 
@@ -95,7 +101,7 @@ TEST_F (Startup, ManualIsExportedUnlessOneOfTheEmbeddedSizeIsThere)
     const auto manual = DataFolder::manual();
     const auto embeddedSize = static_cast<size_t> (BinaryData::Varnholt_QZ61Editor_Owners_Manual_pdfSize);
 
-    EXPECT_EQ (exportEmbeddedManual(), manual.getFullPathName());
+    EXPECT_TRUE (exportEmbeddedManual());
     juce::MemoryBlock written;
     ASSERT_TRUE (manual.loadFileAsData (written));
     EXPECT_EQ (written, juce::MemoryBlock (BinaryData::Varnholt_QZ61Editor_Owners_Manual_pdf, embeddedSize));

@@ -67,8 +67,12 @@ TEST_F (FileCommands, RefusedLoadChangesNothing)
     const auto current = std::make_unique<SettingsImage> (main->current());
     const auto clean = std::make_unique<SettingsImage> (main->clean());
 
-    struct Case { const char* what; juce::String content; };
-    const Case cases[] = { { "short", "not a settings file" }, { "missing", {} } };
+    struct Case { const char* what; juce::String content; juce::String reason; };
+    const Case cases[] = {
+        { "short", "not a settings file", "\n" + files.file ("short.qz6").getFullPathName()
+                                          + "\nThe file is shorter than 1052672 bytes: it is not a whole settings file." },
+        { "missing", {}, "\nThe file " + files.file ("missing.qz6").getFullPathName() + " does not exist." },
+    };
 
     for (const auto& c : cases)
     {
@@ -79,7 +83,8 @@ TEST_F (FileCommands, RefusedLoadChangesNothing)
         dialogs->pick (file);
         main->loadFile();
 
-        EXPECT_EQ (shownMessage(), "Info / Load file failed.") << c.what;
+        // The first line as ever, then the file and the reason.
+        EXPECT_EQ (shownMessage(), "Info / Load file failed." + c.reason) << c.what;
         EXPECT_TRUE (sameImage (main->current(), *current)) << c.what;
         EXPECT_TRUE (sameImage (main->clean(), *clean)) << c.what;
         EXPECT_FALSE (main->getRememberedFile().has_value()) << c.what;
@@ -199,13 +204,18 @@ TEST_F (FileCommands, FailedSaveLeavesBothImagesAsTheyWere)
     const auto clean = std::make_unique<SettingsImage> (main->clean());
 
     const juce::File targets[] = { files.file ("no-such-folder/x.qz6"), files.folder() };
+    const juce::String reasons[] = {
+        "\n" + targets[0].getFullPathName() + "\nThe folder " + targets[0].getParentDirectory().getFullPathName() + " does not exist.",
+        "\n" + targets[1].getFullPathName() + " is a folder.",
+    };
 
-    for (const auto& target : targets)
+    for (size_t i = 0; i < std::size (targets); ++i)
     {
+        const auto& target = targets[i];
         dialogs->pick (target);
         main->saveFileAs();
 
-        EXPECT_EQ (shownMessage(), "Info / Save file failed.") << target.getFullPathName();
+        EXPECT_EQ (shownMessage(), "Info / Save file failed." + reasons[i]) << target.getFullPathName();
         EXPECT_TRUE (sameImage (main->current(), *current));
         EXPECT_TRUE (sameImage (main->clean(), *clean));
         EXPECT_TRUE (main->hasEdits());
@@ -310,13 +320,23 @@ TEST_F (FileCommands, SystemQuitKeepsEditsInTheWorkingCopy)
     start();
     edit (+8);
 
-    main->keepEditsForNextStart();
+    main->quitFromDesktop();
 
     EXPECT_TRUE (dialogs->takeAsked().empty());
+    EXPECT_EQ (quitCalls, 1);
     EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
 
-    // The next start resumes from it and sees nothing edited.
+    // The next start resumes from it, and the edits, in no settings file yet,
+    // are still offered for saving.
     const auto saved = std::make_unique<SettingsImage> (main->current());
+    start();
+    EXPECT_TRUE (sameSettings (main->current(), *saved));
+    EXPECT_TRUE (main->hasEdits());
+
+    // Saved to a file: the start after that has nothing to offer.
+    dialogs->pick (files.file ("kept.qz6"));
+    main->saveFile();
+    EXPECT_FALSE (main->hasEdits());
     start();
     EXPECT_TRUE (sameSettings (main->current(), *saved));
     EXPECT_FALSE (main->hasEdits());
@@ -394,7 +414,8 @@ TEST_F (FileCommands, FactoryMultisLoadRebuildsTheUserMultisAndKeepsTheCleanCopy
     dialogs->pick (files.file ("bad.QZF"));
     files.file ("bad.QZF").replaceWithText ("short");
     main->loadFactoryMultis();
-    EXPECT_EQ (shownMessage(), "Info / Load factory-multis failed.");
+    EXPECT_EQ (shownMessage(), "Info / Load factory-multis failed.\n" + files.file ("bad.QZF").getFullPathName()
+                               + "\nThe file is shorter than 65536 bytes: it is not a whole factory-multi file.");
     EXPECT_TRUE (sameImage (main->current(), *before));
 }
 
@@ -411,7 +432,8 @@ TEST_F (FileCommands, FactoryMultisSave)
 
     dialogs->pick (files.file ("missing/out.QZF"));
     main->saveFactoryMultis();
-    EXPECT_EQ (shownMessage(), "Info / Save factory-multis failed.");
+    EXPECT_EQ (shownMessage(), "Info / Save factory-multis failed.\n" + files.file ("missing/out.QZF").getFullPathName()
+                               + "\nThe folder " + files.file ("missing").getFullPathName() + " does not exist.");
 }
 
 TEST_F (FileCommands, ViewHelpOpensTheExportedManualOnlyWhenItExists)
@@ -422,10 +444,12 @@ TEST_F (FileCommands, ViewHelpOpensTheExportedManualOnlyWhenItExists)
     EXPECT_EQ (opener->opened[0], DataFolder::manual());
     EXPECT_TRUE (main->isOverlayClosed());
 
+    // Gone: nothing to open, and the user is told why.
     DataFolder::manual().deleteFile();
     main->viewHelp();
     EXPECT_EQ (opener->opened.size(), 1u);
-    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_EQ (shownMessage(), "Info / The manual could not be opened:\n" + DataFolder::manual().getFullPathName()
+                               + "\nThe file is missing.");
 }
 
 TEST_F (FileCommands, ViewHelpWithoutAViewerSaysWhereTheManualIs)

@@ -1,0 +1,287 @@
+// Edits that the disk refuses: the exit waits for the user's word, a
+// damaged working copy is kept and what of it is whole can be taken back.
+#include "ShellTesting.h"
+
+#include "shell/overlay/MyWindow.h"
+#include "store/AtomicFile.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+using namespace ShellTesting;
+
+namespace
+{
+    const char* const unkeptQuestion = "The edited settings could not be kept for the next start.";
+    const char* const unkeptButtons = " | Save As|Quit Anyway|Stay";
+
+    class KeepingEdits : public ShellFixture
+    {
+    protected:
+        juce::String shownMessage() const
+        {
+            auto* overlay = main->getOverlay();
+
+            if (overlay == nullptr || overlay->getContent() == nullptr)
+                return {};
+
+            return overlay->getContent()->getTitle() + " / " + overlay->getContent()->getMessage();
+        }
+
+        juce::File dataFolder() const   { return dataHome.folder().getChildFile ("qz61"); }
+
+        // The ways the working copy cannot be written, whoever runs the test.
+        struct Breakage
+        {
+            const char* what;
+            std::function<void (KeepingEdits&)> breakIt;
+            juce::String reason;
+        };
+
+        std::vector<Breakage> breakages()
+        {
+            const auto folder = dataFolder().getFullPathName();
+            const auto copy = dataFolder().getChildFile ("Temp_Config").getFullPathName();
+
+            return {
+                { "a file where the data folder should be",
+                  [] (KeepingEdits& t) { t.dataFolder().deleteRecursively(); t.dataFolder().replaceWithText ("x"); },
+                  "\n" + copy + "\n" + folder + " is a file, not a folder." },
+                { "a write-protected working copy",
+                  [] (KeepingEdits& t)
+                  {
+                      ASSERT_TRUE (t.main->saveTempConfig());
+                      ::chmod (t.workingCopy().getFullPathName().toRawUTF8(), 0444);
+                  },
+                  "\nThe file is write-protected: " + copy },
+            };
+        }
+
+        juce::String choiceAsked (const juce::String& reason) const
+        {
+            return juce::String ("choice:Warning:") + unkeptQuestion + reason
+                 + "\nSave them to a settings file, quit without them, or stay." + unkeptButtons;
+        }
+    };
+}
+
+TEST_F (KeepingEdits, AnExitWhoseEditsCannotBeKeptWaitsForTheUsersWord)
+{
+    struct Way { const char* what; std::function<void()> close; };
+    const Way ways[] = {
+        { "Cancel on the exit prompt", [this] { dialogs->answer (false); main->confirmExit ([this] { ++quitCalls; }); } },
+        { "the desktop's close", [this] { main->quitFromDesktop(); } },
+    };
+
+    for (const auto& breakage : breakages())
+        for (const auto& way : ways)
+        {
+            SCOPED_TRACE (juce::String (breakage.what) + ", " + way.what);
+            quitCalls = 0;
+            dataHome.folder().getChildFile ("qz61").deleteRecursively();
+            start();
+            breakage.breakIt (*this);
+            edit (+5);
+
+            const auto prefix = way.what == ways[0].what ? std::vector<juce::String> {
+                "prompt:Info:Would you like to save the edited Multi and Global settings?" } : std::vector<juce::String>();
+            auto expected = prefix;
+            expected.push_back (choiceAsked (breakage.reason));
+
+            // Stay: nothing quits, the edit is still there.
+            dialogs->press ("Stay");
+            way.close();
+            EXPECT_EQ (dialogs->takeAsked(), expected);
+            EXPECT_EQ (quitCalls, 0);
+            EXPECT_TRUE (main->hasEdits());
+
+            // Save As to a place that refuses: its message stays on show, nothing quits.
+            dialogs->press ("Save As").pick (files.file ("no-such-folder/x.qz6"));
+            way.close();
+            EXPECT_EQ (quitCalls, 0);
+            EXPECT_TRUE (shownMessage().startsWith ("Info / Save file failed.\n")) << shownMessage();
+
+            // Save As to a good place: the edit is in the user's file, then it quits.
+            const auto kept = files.file (juce::String (way.what).removeCharacters (" '") + ".qz6");
+            dialogs->press ("Save As").pick (kept);
+            way.close();
+            EXPECT_EQ (quitCalls, 1);
+            ASSERT_NE (imageFromFile (kept), nullptr);
+            EXPECT_TRUE (sameSettings (*imageFromFile (kept), main->current()));
+
+            // Quit Anyway: the user's word.
+            edit (+1);
+            dialogs->press ("Quit Anyway");
+            way.close();
+            EXPECT_EQ (quitCalls, 2);
+            dialogs->takeAsked();
+
+            ::chmod (workingCopy().getFullPathName().toRawUTF8(), 0644);
+        }
+}
+
+TEST_F (KeepingEdits, ASaveThatFailsOnTheWayOutKeepsTheEditorOpenWithItsMessage)
+{
+    ScratchFolder gone ("qz61-gone");
+    const auto file = gone.file ("mine.qz6");
+    ASSERT_TRUE (saveSettingsFile (*builtInImage(), file.getFullPathName()));
+
+    start();
+    dialogs->pick (file);
+    main->loadFile();
+    edit (+4);
+    gone.folder().deleteRecursively();
+    dialogs->takeAsked();
+
+    dialogs->answer (true);
+    main->confirmExit ([this] { ++quitCalls; });
+
+    EXPECT_EQ (quitCalls, 0);
+    EXPECT_EQ (shownMessage(), "Info / Save file failed.\n" + file.getFullPathName() + "\nThe folder "
+                               + gone.folder().getFullPathName() + " does not exist.");
+    EXPECT_TRUE (main->hasEdits());
+    EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> {
+        "prompt:Info:Would you like to save the edited Multi and Global settings?" });
+}
+
+TEST_F (KeepingEdits, AnUnwritableDataFolderIsToldOnceAtStartAndViewHelpSaysWhy)
+{
+    dataFolder().replaceWithText ("x");
+    start();
+
+    const auto expected = "Warning / The editor cannot keep its files in " + dataFolder().getFullPathName() + ".\n"
+                        + dataFolder().getFullPathName() + " is a file, not a folder.\n"
+                        + "Edits last only until the editor closes: save them to a settings file.";
+    main->tellStartupProblems();
+    EXPECT_EQ (shownMessage(), expected);
+
+    main->viewHelp();
+    EXPECT_EQ (shownMessage(), "Info / The manual could not be opened:\n" + DataFolder::manual().getFullPathName() + "\n"
+                               + dataFolder().getFullPathName() + " is a file, not a folder.");
+
+    // Once: the start's message does not come back.
+    main->tellStartupProblems();
+    EXPECT_TRUE (shownMessage().startsWith ("Info / The manual"));
+}
+
+namespace
+{
+    // Blocks of a settings file as bytes.
+    size_t multiAtOffset (int m)   { return GlobalBlock::size + static_cast<size_t> (m) * MultiBlock::size; }
+}
+
+TEST_F (KeepingEdits, ADamagedWorkingCopyIsKeptToldAndWhatIsWholeComesBack)
+{
+    auto saved = builtInImage();
+    saved->global.bytes[17] = 9;
+    for (int m = 0; m < MultiBank::capacity; ++m)
+        saved->bank.multis[m].zones[1].bytes[40] = 7;
+    markClean (*saved);
+
+    struct Damage
+    {
+        const char* what;
+        std::function<void (juce::MemoryBlock&)> damage;
+        juce::String refused;
+        bool global;
+        std::vector<int> wholeMultis;
+        juce::String told;
+    };
+
+    std::vector<int> firstMultis, allBut50;
+    for (int m = 0; m < 72; ++m) firstMultis.push_back (m);
+    for (int m = 0; m < 128; ++m) if (m != 50) allBut50.push_back (m);
+
+    const Damage cases[] = {
+        { "cut at 600,000 bytes", [] (juce::MemoryBlock& b) { b.setSize (600000); },
+          "The file is shorter than 1052672 bytes: it is not a whole settings file.", true, firstMultis,
+          "Still whole in it: the global settings and 72 multis. Recover takes them back." },
+        { "a multi's tag damaged", [] (juce::MemoryBlock& b) { static_cast<char*> (b.getData())[multiAtOffset (50)] = 'm'; },
+          "The file does not hold settings of this keyboard.", true, allBut50,
+          "Still whole in it: the global settings and 127 multis. Recover takes them back." },
+        { "empty", [] (juce::MemoryBlock& b) { b.setSize (0); },
+          "The file is shorter than 1052672 bytes: it is not a whole settings file.", false, {},
+          "Nothing of it can be taken back: no block in it is whole." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dataFolder().deleteRecursively();
+        ASSERT_TRUE (DataFolder::ensureExists());
+        ASSERT_TRUE (saveSettingsFile (*std::make_unique<SettingsImage> (*saved), workingCopy().getFullPathName()));
+        juce::MemoryBlock bytes;
+        workingCopy().loadFileAsData (bytes);
+        c.damage (bytes);
+        // Written as it stands: the framework's own write removes an empty file.
+        {
+            juce::FileOutputStream out (workingCopy());
+            ASSERT_TRUE (out.openedOk());
+            out.setPosition (0);
+            out.truncate();
+            out.write (bytes.getData(), bytes.getSize());
+        }
+        ASSERT_EQ (workingCopy().getSize(), static_cast<juce::int64> (bytes.getSize()));
+        const auto damaged = bytes;
+
+        start();
+
+        // Kept under a name that says what and when; the editor on factory settings.
+        const auto& report = main->getStartupReport();
+        EXPECT_EQ (report.refusedBecause, c.refused);
+        EXPECT_FALSE (workingCopy().exists());
+        EXPECT_TRUE (report.keptAs.getFileName().startsWith ("Temp_Config.damaged-")) << report.keptAs.getFullPathName();
+        juce::MemoryBlock kept;
+        report.keptAs.loadFileAsData (kept);
+        EXPECT_EQ (kept, damaged);
+        EXPECT_TRUE (sameImage (main->current(), *builtInImage()));
+        EXPECT_EQ (report.whole.global, c.global);
+        EXPECT_EQ (report.whole.multis, c.wholeMultis);
+
+        const auto told = "Warning:The working copy of the settings failed its checks.\n" + c.refused + "\nIt is kept as "
+                        + report.keptAs.getFullPathName() + ".\nThe editor starts on the factory settings.\n" + c.told;
+
+        if (c.wholeMultis.empty())
+        {
+            main->tellStartupProblems();
+            EXPECT_EQ (shownMessage(), told.replace ("Warning:", "Warning / "));
+            EXPECT_FALSE (main->hasEdits());
+            continue;
+        }
+
+        dialogs->press ("Recover");
+        main->tellStartupProblems();
+        EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "choice:" + told + " | Recover|Factory Settings" });
+
+        // Whole blocks back, the rest factory; an edit to save, kept in the working copy.
+        const auto factory = builtInImage();
+        EXPECT_EQ (main->current().global.bytes[17], 9);
+        for (int m = 0; m < MultiBank::capacity; ++m)
+        {
+            const bool whole = std::find (c.wholeMultis.begin(), c.wholeMultis.end(), m) != c.wholeMultis.end();
+            const auto& expected = whole ? saved->bank.multis[m] : factory->bank.multis[m];
+            EXPECT_EQ (std::memcmp (&main->current().bank.multis[m], &expected, MultiBlock::size), 0) << "multi " << m;
+        }
+        EXPECT_TRUE (main->hasEdits());
+        ASSERT_NE (imageFromFile (workingCopy()), nullptr);
+        EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+
+        // Told once.
+        main->tellStartupProblems();
+        EXPECT_TRUE (dialogs->takeAsked().empty());
+    }
+}
+
+TEST_F (KeepingEdits, TheStartRemovesTheProgramsOwnLeftoversFromTheDataFolder)
+{
+    ASSERT_TRUE (DataFolder::ensureExists());
+    const auto leftover = dataFolder().getChildFile (".Temp_Config.qz61-save-Ab12Cd");
+    const auto usersOwn = dataFolder().getChildFile ("notes.qz61-save-Ab12Cd");
+    leftover.replaceWithText ("cut off");
+    usersOwn.replaceWithText ("the user's");
+
+    start();
+
+    EXPECT_FALSE (leftover.exists());
+    EXPECT_TRUE (usersOwn.exists());
+}
