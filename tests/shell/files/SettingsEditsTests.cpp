@@ -45,3 +45,77 @@ TEST (SettingsEdits, TwoZeroFilledImagesAreUnedited)
     const auto b = std::make_unique<SettingsImage>();
     EXPECT_FALSE (settingsDiffer (*a, *b));
 }
+
+namespace
+{
+    // Where a block of the settings file starts and how long it is, in file offsets.
+    struct Block { size_t start; size_t size; };
+
+    std::vector<Block> everyBlock()
+    {
+        std::vector<Block> blocks { { 0, GlobalBlock::size } };
+
+        for (int m = 0; m < MultiBank::capacity; ++m)
+        {
+            const auto multi = GlobalBlock::size + static_cast<size_t> (m) * MultiBlock::size;
+            blocks.push_back ({ multi, MultiBlock::firstZone });
+
+            for (int z = 0; z < MultiBlock::zoneCount; ++z)
+                blocks.push_back ({ multi + MultiBlock::firstZone + static_cast<size_t> (z) * ZoneBlock::size, ZoneBlock::size });
+
+            blocks.push_back ({ multi + MultiBlock::size - sizeof (MultiBlock::tail), sizeof (MultiBlock::tail) });
+        }
+
+        return blocks;
+    }
+
+    // A block's own checksum byte is no setting: a stale one alone is no edit.
+    bool isChecksum (size_t offset, const std::vector<Block>& blocks)
+    {
+        for (const auto& b : blocks)
+            if (b.size != sizeof (MultiBlock::tail) && offset == b.start + BlockHeader::checksum)
+                return true;
+
+        return false;
+    }
+
+    bool editedAt (const SettingsImage& clean, size_t offset)
+    {
+        auto current = std::make_unique<SettingsImage> (clean);
+        auto* bytes = reinterpret_cast<uint8_t*> (current.get());
+        bytes[offset] = static_cast<uint8_t> (bytes[offset] + 1);
+        return settingsDiffer (*current, clean);
+    }
+}
+
+// Every byte of the global block and of one multi, and the first and last
+// byte of every block, multi 128's last chord entry among them.
+TEST (SettingsEdits, EveryByteOfEveryBlockCounts)
+{
+    const auto clean = builtInImage();
+    const auto blocks = everyBlock();
+    std::vector<size_t> offsets;
+
+    for (size_t i = 0; i < GlobalBlock::size + MultiBlock::size; ++i)
+        offsets.push_back (i);
+
+    for (const auto& b : blocks)
+    {
+        offsets.push_back (b.start);
+        offsets.push_back (b.start + b.size - 1);
+    }
+
+    // The velocity of chord note 8 of key C8 in zone 4 of multi 128.
+    const auto lastChordByte = SettingsImage::fileSize - sizeof (MultiBlock::tail) - 1;
+    ASSERT_EQ (lastChordByte, GlobalBlock::size + 127 * MultiBlock::size + MultiBlock::firstZone + 3 * ZoneBlock::size
+                              + ZoneBlock::keyTable + 87 * ZoneBlock::keyEntrySize + 15);
+    offsets.push_back (lastChordByte);
+
+    int missed = 0;
+
+    for (const auto offset : offsets)
+        if (! isChecksum (offset, blocks) && ! editedAt (*clean, offset) && ++missed <= 10)
+            ADD_FAILURE() << "a change at file offset " << offset << " is not seen";
+
+    EXPECT_EQ (missed, 0);
+}
