@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include "resources/EmbeddedResources.h"
 #include "support/ChildProgram.h"
 #include "support/PollUntil.h"
 #include "support/ScratchFolder.h"
@@ -13,6 +14,7 @@
 #include "support/X11Windows.h"
 
 #include <X11/keysym.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -124,14 +126,9 @@ protected:
         X11Input::movePointerTo (d, window, 60, 200);
     }
 
-    // Edits a value, opens File > Exit and answers the prompt with Escape.
-    void exitWithEscape()
+    // An edit: Global Settings' Transposition from 0 to 1, through its list.
+    void editTransposition (Window window)
     {
-        Started started ("qz61-exit-prompt");
-        ASSERT_NO_FATAL_FAILURE (start (started));
-        const auto window = started.window;
-
-        // An edit: Global Settings' Transposition from 0 to 1, through its list.
         const auto transposition = [&] { return pixelsOf (d, window, 352, 90, 170, 20); };
         const auto listArea = [&] { return pixelsOf (d, window, 350, 115, 190, 200); };
         const auto shownTransposition = transposition();
@@ -140,12 +137,26 @@ protected:
         ASSERT_TRUE (pollUntil ([&] { return listArea() != closedList; }, reactionCeiling)) << "the list did not open";
         X11Input::clickAt (d, window, 450, 145);
         ASSERT_TRUE (pollUntil ([&] { return transposition() != shownTransposition; }, reactionCeiling)) << "the choice did not show";
+    }
 
-        // File > Exit: the menu's last item, chosen with the keys.
+    // File > Exit: the menu's last item, chosen with the keys.
+    void chooseExit (Window window)
+    {
         X11Input::clickAt (d, window, 155, 29);
         ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "menu") != 0; }, reactionCeiling)) << "the File menu did not open";
         X11Input::pressKey (d, XK_Up);
         X11Input::pressKey (d, XK_Return);
+    }
+
+    // Edits a value, opens File > Exit and answers the prompt with Escape.
+    void exitWithEscape()
+    {
+        Started started ("qz61-exit-prompt");
+        ASSERT_NO_FATAL_FAILURE (start (started));
+        const auto window = started.window;
+
+        ASSERT_NO_FATAL_FAILURE (editTransposition (window));
+        ASSERT_NO_FATAL_FAILURE (chooseExit (window));
 
         ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "Info") != 0; }, reactionCeiling)) << "the exit prompt did not show";
         EXPECT_FALSE (started.workingCopy().exists());
@@ -193,4 +204,67 @@ TEST_F (EditorByKeyboard, ReturnAndEscapeCloseAMessageBox)
         X11Input::pressKey (d, key);
         EXPECT_TRUE (pollUntil ([&] { return boxArea() == withoutBox; }, reactionCeiling)) << "the box did not close";
     }
+}
+
+namespace
+{
+    // The desktop's close, as a window manager sends it for Alt+F4 or its close button.
+    void closeFromTheDesktop (Display* d, Window window)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long> (XInternAtom (d, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent (d, window, False, NoEventMask, &event);
+        XFlush (d);
+    }
+}
+
+// Edits that the working copy cannot take (here a write-protected one, which
+// even the superuser's editor leaves alone): neither the desktop's close nor
+// the exit prompt ends the program until the user lets them go.
+TEST_F (EditorByKeyboard, EditsThatCannotBeKeptHoldTheExitUntilTheUserLetsThemGo)
+{
+    ScratchFolder folder ("qz61-unkept");
+    const auto copy = folder.file ("qz61/Temp_Config");
+    ASSERT_TRUE (copy.getParentDirectory().createDirectory());
+    ASSERT_TRUE (copy.replaceWithData (BinaryData::Global_Multi_bin, static_cast<size_t> (BinaryData::Global_Multi_binSize)));
+    ASSERT_EQ (::chmod (copy.getFullPathName().toRawUTF8(), 0444), 0);
+    const DataHome dataHome (folder.folder());
+    ChildProgram editor (QZ61_EDITOR_PATH);
+    ASSERT_TRUE (editor.started());
+    const auto window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", X11Windows::programStartCeiling);
+    ASSERT_NE (window, 0u) << "the editor's window did not appear";
+    ASSERT_TRUE (pollUntil ([&] { return painted (d, window, 640, 340); }, reactionCeiling));
+
+    ASSERT_NO_FATAL_FAILURE (editTransposition (window));
+
+    // The desktop's close: the question, and Escape (Stay) keeps the program.
+    closeFromTheDesktop (d, window);
+    ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "Warning") != 0; }, reactionCeiling))
+        << "no question after the desktop's close";
+    EXPECT_EQ (editor.waitForExit (0ms), -1) << "the program ended with the edits unkept";
+    X11Input::pressKey (d, XK_Escape);
+    ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "Warning") == 0; }, reactionCeiling)) << "Stay did not close the question";
+    EXPECT_EQ (editor.waitForExit (1s), -1) << "the program ended after Stay";
+
+    // The exit prompt's Cancel: the question again; Q (Quit Anyway) ends it.
+    restThePointer (window);
+    ASSERT_NO_FATAL_FAILURE (chooseExit (window));
+    ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "Info") != 0; }, reactionCeiling)) << "the exit prompt did not show";
+    restThePointer (window);
+    X11Input::pressKey (d, XK_Escape);
+    ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "Warning") != 0; }, reactionCeiling))
+        << "no question after Cancel on the exit prompt";
+    EXPECT_EQ (editor.waitForExit (0ms), -1);
+    X11Input::pressKey (d, XK_q);
+    EXPECT_EQ (editor.waitForExit (30s), 0) << "-1: still running after Quit Anyway";
+
+    // The user's file as it was.
+    juce::MemoryBlock kept;
+    copy.loadFileAsData (kept);
+    EXPECT_EQ (kept, juce::MemoryBlock (BinaryData::Global_Multi_bin, static_cast<size_t> (BinaryData::Global_Multi_binSize)));
 }
