@@ -166,6 +166,8 @@ namespace
 
         int error = 0;
         bool ok = writeAll (fd, data, size, error);
+        // Whether the temporary file has a name to remove on failure.
+        bool named = ! anonymous;
 
         if (ok && keep.existed)
         {
@@ -175,7 +177,7 @@ namespace
                 if (keep.old.st_uid != ::geteuid())
                 {
                     ::close (fd);
-                    if (! anonymous)
+                    if (named)
                         ::unlink (pathOf (written).c_str());
                     return failed ("The file belongs to another user: " + FileProblem::pathForUser (target));
                 }
@@ -184,11 +186,17 @@ namespace
             }
 
             if (::fchmod (fd, keep.old.st_mode & 07777) != 0)
-                ok = false, error = errno;
+            {
+                ok = false;
+                error = errno;
+            }
         }
 
         if (ok && ::fsync (fd) != 0)
-            ok = false, error = errno;
+        {
+            ok = false;
+            error = errno;
+        }
 
         if (ok && anonymous)
         {
@@ -202,6 +210,7 @@ namespace
                 if (::linkat (AT_FDCWD, procPath.c_str(), AT_FDCWD, pathOf (written).c_str(), AT_SYMLINK_FOLLOW) == 0)
                 {
                     ok = true;
+                    named = true;
                     break;
                 }
 
@@ -221,11 +230,14 @@ namespace
         }
 
         if (::close (fd) != 0 && ok)
-            ok = false, error = errno;
+        {
+            ok = false;
+            error = errno;
+        }
 
         if (! ok)
         {
-            if (! anonymous || written != juce::File())
+            if (named)
                 ::unlink (pathOf (written).c_str());
 
             return failed (FileProblem::writeReason (error, folder));
