@@ -14,6 +14,7 @@ namespace QuietPlatform
 
         void showItemMenu (const std::vector<MenuItem>&, juce::Component&, Chosen then) override                 { then (-1); }
         void askOkCancel (const juce::String&, const juce::String&, Icon, Answered then) override                { then (ok); }
+        void askChoice (const juce::String&, const juce::String&, const juce::StringArray& buttons, Chosen then) override { then (buttons.size() - 1); }
         void showAlert (const juce::String&, const juce::String&) override                                       {}
         void chooseFileToOpen (const juce::String&, const juce::String&, FileChosen then) override               { then ({}); }
         void chooseFileToSave (const juce::String&, const juce::String&, FileChosen then) override               { then ({}); }
