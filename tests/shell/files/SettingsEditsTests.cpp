@@ -79,12 +79,15 @@ namespace
         return false;
     }
 
-    bool editedAt (const SettingsImage& clean, size_t offset)
+    // One byte changed and put back: one image for all offsets.
+    bool editedAt (SettingsImage& current, const SettingsImage& clean, size_t offset)
     {
-        auto current = std::make_unique<SettingsImage> (clean);
-        auto* bytes = reinterpret_cast<uint8_t*> (current.get());
-        bytes[offset] = static_cast<uint8_t> (bytes[offset] + 1);
-        return settingsDiffer (*current, clean);
+        auto* bytes = reinterpret_cast<uint8_t*> (&current);
+        const auto was = bytes[offset];
+        bytes[offset] = static_cast<uint8_t> (was + 1);
+        const bool seen = settingsDiffer (current, clean);
+        bytes[offset] = was;
+        return seen;
     }
 }
 
@@ -112,9 +115,10 @@ TEST (SettingsEdits, EveryByteOfEveryBlockCounts)
     offsets.push_back (lastChordByte);
 
     int missed = 0;
+    auto current = std::make_unique<SettingsImage> (*clean);
 
     for (const auto offset : offsets)
-        if (! isChecksum (offset, blocks) && ! editedAt (*clean, offset) && ++missed <= 10)
+        if (! isChecksum (offset, blocks) && ! editedAt (*current, *clean, offset) && ++missed <= 10)
             ADD_FAILURE() << "a change at file offset " << offset << " is not seen";
 
     EXPECT_EQ (missed, 0);
