@@ -19,10 +19,10 @@ namespace
 const juce::File installedBin (QZ61_STAGED_BIN);
 const juce::File installedData (QZ61_STAGED_DATA);
 
-// The Exec line of the program's installed desktop entry.
-juce::String execOf (const juce::String& program)
+// The Exec line of the installed desktop entry of that name.
+juce::String execOf (const juce::String& entryName)
 {
-    const auto entry = installedData.getChildFile ("applications/" + program + ".desktop");
+    const auto entry = installedData.getChildFile ("applications/" + entryName + ".desktop");
     juce::StringArray lines;
     entry.readLines (lines);
 
@@ -121,9 +121,9 @@ TEST (InstalledPrograms, TheEditorStartsFromBinWithItsDataFolder)
     ASSERT_NE (display, nullptr) << "no X display";
     XSetErrorHandler (X11Windows::ignoreErrors);
 
-    ASSERT_EQ (execOf ("qz61-editor"), "qz61-editor");
+    ASSERT_EQ (execOf ("example.varnholt.qz61editor"), "qz61-editor");
     ScratchFolder scratch ("qz61-installed-editor");
-    ChildProgram editor (writeLauncher (scratch, execOf ("qz61-editor")).getFullPathName().toStdString(),
+    ChildProgram editor (writeLauncher (scratch, execOf ("example.varnholt.qz61editor")).getFullPathName().toStdString(),
                          scratch.file ("stderr.txt").getFullPathName().toStdString());
     ASSERT_TRUE (editor.started());
 
@@ -147,7 +147,7 @@ TEST (InstalledPrograms, KeyflashStartsFromBinAndFindsItsSettingsFile)
     ASSERT_NE (display, nullptr) << "no X display";
     XSetErrorHandler (X11Windows::ignoreErrors);
 
-    ASSERT_EQ (execOf ("keyflash"), "keyflash");
+    ASSERT_EQ (execOf ("example.varnholt.keyflash"), "keyflash");
     const auto installedConfig = installedData.getChildFile ("keyflash/Config.ini");
     ASSERT_TRUE (installedConfig.existsAsFile());
 
@@ -164,7 +164,7 @@ TEST (InstalledPrograms, KeyflashStartsFromBinAndFindsItsSettingsFile)
     for (const auto& c : cases)
     {
         ScratchFolder scratch ("qz61-installed-keyflash");
-        const auto launcher = writeLauncher (scratch, execOf ("keyflash"));
+        const auto launcher = writeLauncher (scratch, execOf ("example.varnholt.keyflash"));
         const CaptionFile installed (installedConfig, installedCaption);
         const CaptionFile startFolder (scratch.file ("cwd/Config.ini"), startFolderCaption);
         std::optional<CaptionFile> user;

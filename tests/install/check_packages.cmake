@@ -1,10 +1,13 @@
 # Packs the build with `cpack -G DEB` and checks the packages: one for each
-# program, holding the files of an install under /usr and nothing else;
+# program, of the program's version, holding the files of an install under
+# /usr and nothing else; the maintainer with an address;
 # Depends computed from the libraries the programs link (a libc6 with a
 # version, which only dpkg-shlibdeps writes) together with the X libraries and
 # fonts they open at run time; Keyflash's maintainer scripts, which reload the
-# udev rules only where udev runs and succeed where it does not.
-# Expects BUILD, WORK, CPACK, DPKG_DEB, BINDIR, DATADIR and UDEVDIR.
+# udev rules only where udev runs and succeed where it does not. The
+# packages stay in WORK for lintian (check_lintian.cmake).
+# Expects BUILD, WORK, CPACK, DPKG_DEB, MAINTAINER, BINDIR, DATADIR, MANDIR,
+# UDEVDIR, EDITOR_VERSION and KEYFLASH_VERSION.
 include("${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
@@ -40,7 +43,21 @@ set(seen "")
 foreach(deb IN LISTS debs)
     field(package "${deb}" Package)
     field(depends "${deb}" Depends)
+    field(version "${deb}" Version)
+    field(maintainer "${deb}" Maintainer)
     list(APPEND seen ${package})
+
+    if(package STREQUAL "qz61-editor")
+        set(expected_version "${EDITOR_VERSION}")
+    else()
+        set(expected_version "${KEYFLASH_VERSION}")
+    endif()
+    if(NOT version STREQUAL expected_version)
+        message(FATAL_ERROR "${deb}: version ${version}, the program's is ${expected_version}")
+    endif()
+    if(NOT maintainer STREQUAL MAINTAINER OR NOT maintainer MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+        message(FATAL_ERROR "${deb}: Maintainer \"${maintainer}\", expected a name and an address: \"${MAINTAINER}\"")
+    endif()
 
     # The files: regular files only, and exactly those of an install.
     execute_process(COMMAND "${DPKG_DEB}" -c "${deb}" OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
@@ -111,4 +128,5 @@ if(NOT seen STREQUAL "keyflash;qz61-editor")
     message(FATAL_ERROR "packages made: ${seen}")
 endif()
 
-file(REMOVE_RECURSE "${WORK}")
+# cpack's own staging copy of the install is not needed any more.
+file(REMOVE_RECURSE "${WORK}/_CPack_Packages")

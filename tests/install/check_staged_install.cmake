@@ -1,9 +1,13 @@
 # Installs the build into a staging folder (DESTDIR) and checks what it put
 # there: every file and nothing else, desktop entries that
 # desktop-file-validate passes and that name the installed program and
-# icons, the icons as PNG of their sizes, the udev rule for Keyflash's ids,
-# the settings file and the licences.
-# Expects BUILD, STAGE, PREFIX, SOURCE, BINDIR, DATADIR, UDEVDIR and VALIDATE.
+# icons, software-centre data that appstreamcli passes, for the entry and
+# the version, with the README's pictures; the manual pages and changelogs
+# compressed the same on every run, the copyright files with the licences'
+# texts, the icons as PNG of their sizes, the udev rule for Keyflash's ids
+# and the settings file.
+# Expects BUILD, STAGE, PREFIX, SOURCE, BINDIR, DATADIR, MANDIR, UDEVDIR,
+# VALIDATE, APPSTREAMCLI, GZIP, EDITOR_VERSION and KEYFLASH_VERSION.
 include("${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake")
 
 file(REMOVE_RECURSE "${STAGE}")
@@ -21,6 +25,7 @@ file(GLOB_RECURSE found LIST_DIRECTORIES false "${STAGE}/*")
 qz61_expect_same_files("the staged install" "${expected}" "${found}")
 
 qz61_join(data "${STAGE}" "${PREFIX}" "${DATADIR}")
+qz61_join(man "${STAGE}" "${PREFIX}" "${MANDIR}")
 qz61_join(udev "${STAGE}" "${PREFIX}" "${UDEVDIR}")
 
 # The desktop entries.
@@ -28,7 +33,8 @@ foreach(entry IN ITEMS "qz61-editor|Varnholt QZ61 Editor" "keyflash|Keyflash")
     string(REPLACE "|" ";" entry "${entry}")
     list(GET entry 0 program)
     list(GET entry 1 name)
-    set(desktop "${data}/applications/${program}.desktop")
+    qz61_app_id(id ${program})
+    set(desktop "${data}/applications/${id}.desktop")
 
     execute_process(COMMAND "${VALIDATE}" "${desktop}" RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
     if(NOT status EQUAL 0 OR NOT said STREQUAL "")
@@ -96,19 +102,128 @@ if(NOT rules STREQUAL rule_line)
     message(FATAL_ERROR "the udev rule is\n  ${rules}\nexpected\n  ${rule_line}")
 endif()
 
-# The settings file and the licences, as they stand in the source.
-foreach(pair IN ITEMS "updater/Config.ini|keyflash/Config.ini"
-                      "LICENSE|doc/qz61-editor/LICENSE"
-                      "LICENSE|doc/keyflash/LICENSE"
-                      "editor/resources/fonts/OFL.txt|doc/qz61-editor/OFL.txt")
-    string(REPLACE "|" ";" pair "${pair}")
-    list(GET pair 0 from)
-    list(GET pair 1 to)
-    file(SHA256 "${SOURCE}/${from}" a)
-    file(SHA256 "${data}/${to}" b)
-    if(NOT a STREQUAL b)
-        message(FATAL_ERROR "${data}/${to} differs from ${from}")
+# The settings file, as it stands in the source.
+file(SHA256 "${SOURCE}/updater/Config.ini" a)
+file(SHA256 "${data}/keyflash/Config.ini" b)
+if(NOT a STREQUAL b)
+    message(FATAL_ERROR "${data}/keyflash/Config.ini differs from updater/Config.ini")
+endif()
+
+# A file compressed with gzip -9n: the best compression, no name and no time
+# in its header, so that it is the same on every run; <out> its text.
+function(expect_reproducible_gzip out file)
+    file(READ "${file}" header LIMIT 10 HEX)
+    string(SUBSTRING "${header}" 0 6 magic)
+    string(SUBSTRING "${header}" 6 2 flags)
+    string(SUBSTRING "${header}" 8 8 time)
+    string(SUBSTRING "${header}" 16 2 compression)
+    if(NOT magic STREQUAL "1f8b08" OR NOT flags STREQUAL "00" OR NOT time STREQUAL "00000000"
+       OR NOT compression STREQUAL "02")
+        message(FATAL_ERROR "${file} is not compressed as by gzip -9n (header ${header})")
     endif()
+    execute_process(COMMAND "${GZIP}" -dc "${file}" OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The text of a copyright file's License paragraph, as the licence file had
+# it: one space of indent taken off, " ." as an empty line.
+function(licence_text out copyright name)
+    string(FIND "${copyright}" "\nLicense: ${name}\n " at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the copyright file has no License paragraph ${name} with its text")
+    endif()
+    string(LENGTH "\nLicense: ${name}\n" skip)
+    math(EXPR at "${at} + ${skip}")
+    string(SUBSTRING "${copyright}" ${at} -1 text)
+    string(FIND "${text}" "\n\n" end)
+    if(NOT end EQUAL -1)
+        string(SUBSTRING "${text}" 0 ${end} text)
+    endif()
+    # Two rounds: one takes every other line of a run of empty lines.
+    set(text "\n${text}\n")
+    string(REGEX REPLACE "\n \\.\n" "\n\n" text "${text}")
+    string(REGEX REPLACE "\n \\.\n" "\n\n" text "${text}")
+    string(REPLACE "\n " "\n" text "${text}")
+    string(REGEX REPLACE "\n+$" "\n" text "${text}")
+    string(SUBSTRING "${text}" 1 -1 text)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+file(READ "${SOURCE}/README.md" readme)
+
+foreach(entry IN ITEMS "qz61-editor|${EDITOR_VERSION}|AGPL-3+=LICENSE|OFL-1.1=editor/resources/fonts/OFL.txt"
+                       "keyflash|${KEYFLASH_VERSION}|AGPL-3+=LICENSE")
+    string(REPLACE "|" ";" entry "${entry}")
+    list(POP_FRONT entry program version)
+    qz61_app_id(id ${program})
+
+    # The software-centre data: valid, for the desktop entry, the program and its version.
+    set(metainfo "${data}/metainfo/${id}.metainfo.xml")
+    execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net "${metainfo}"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    if(NOT status EQUAL 0 OR said MATCHES "(^|\n)[EW]: ")
+        message(FATAL_ERROR "appstreamcli validate ${metainfo} (${status}):\n${said}")
+    endif()
+    file(READ "${metainfo}" xml)
+    foreach(element IN ITEMS "<id>${id}</id>" "<launchable type=\"desktop-id\">${id}.desktop</launchable>"
+                             "<binary>${program}</binary>" "<release version=\"${version}\" ")
+        string(FIND "${xml}" "${element}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "${metainfo} lacks ${element}")
+        endif()
+    endforeach()
+
+    # Its screenshots: the README's own pictures.
+    string(REGEX MATCHALL "<image>[^<]*</image>" images "${xml}")
+    if(program STREQUAL "qz61-editor" AND NOT images)
+        message(FATAL_ERROR "${metainfo} has no screenshot")
+    endif()
+    foreach(image IN LISTS images)
+        if(NOT image MATCHES "^<image>https://[^<]+/(docs/screenshots/[^/<]+\\.png)</image>$")
+            message(FATAL_ERROR "${metainfo}: not an https address of a picture in docs/screenshots: ${image}")
+        endif()
+        set(picture "${CMAKE_MATCH_1}")
+        string(FIND "${readme}" "](${picture})" at)
+        if(NOT EXISTS "${SOURCE}/${picture}" OR at EQUAL -1)
+            message(FATAL_ERROR "${metainfo}: ${picture} is not one of the README's pictures")
+        endif()
+    endforeach()
+
+    # The manual page: of this version, with the command line's options.
+    expect_reproducible_gzip(page "${man}/man1/${program}.1.gz")
+    if(NOT page MATCHES "^\\.TH [^\n]* \"${program} ${version}\" ")
+        message(FATAL_ERROR "${program}.1 is not the page of ${program} ${version}")
+    endif()
+    foreach(option IN ITEMS "\\-\\-help" "\\-\\-version")
+        string(FIND "${page}" ".B ${option}\n" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "${program}.1 does not document ${option}")
+        endif()
+    endforeach()
+
+    # The changelog, whose newest entry is of this version.
+    expect_reproducible_gzip(changelog "${data}/doc/${program}/changelog.gz")
+    file(READ "${SOURCE}/packaging/${program}/changelog" source_changelog)
+    if(NOT changelog STREQUAL source_changelog OR NOT changelog MATCHES "^${program} \\(${version}\\) ")
+        message(FATAL_ERROR "${program}'s changelog differs from its source or is not of version ${version}")
+    endif()
+
+    # The copyright file: machine-readable, with the full text of each licence.
+    file(READ "${data}/doc/${program}/copyright" copyright)
+    if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")
+        message(FATAL_ERROR "${program}'s copyright file is not in the machine-readable format")
+    endif()
+    foreach(licence IN LISTS entry)
+        string(REPLACE "=" ";" licence "${licence}")
+        list(GET licence 0 name)
+        list(GET licence 1 from)
+        licence_text(text "${copyright}" "${name}")
+        file(READ "${SOURCE}/${from}" source_text)
+        string(REGEX REPLACE "\n+$" "\n" source_text "${source_text}\n")
+        if(NOT text STREQUAL source_text)
+            message(FATAL_ERROR "${program}'s copyright file: the text of ${name} differs from ${from}")
+        endif()
+    endforeach()
 endforeach()
 
 list(LENGTH found count)

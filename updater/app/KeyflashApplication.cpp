@@ -12,7 +12,7 @@ class KeyflashApplication final : public juce::JUCEApplication
 {
 public:
     const juce::String getApplicationName() override    { return "Keyflash"; }
-    const juce::String getApplicationVersion() override { return "2.0.0"; }
+    const juce::String getApplicationVersion() override { return KEYFLASH_VERSION; }
 
     void initialise (const juce::String&) override
     {

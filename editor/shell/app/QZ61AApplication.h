@@ -16,7 +16,7 @@ class QZ61AApplication : public juce::JUCEApplication
 {
 public:
     static constexpr const char* applicationName = "Varnholt QZ61 Editor";
-    static constexpr const char* applicationVersion = "1.0.25";
+    static constexpr const char* applicationVersion = QZ61_EDITOR_VERSION;
 
     QZ61AApplication() = default;
     // The main window gets this platform instead of the program's: tests
