@@ -161,7 +161,8 @@ TEST (EditorWindow, GivesTheWindowSystemItsIcon)
     int different = 0;
     for (int y = 0; y < expected.getHeight(); ++y)
         for (int x = 0; x < expected.getWidth(); ++x)
-            if (icon[2 + static_cast<size_t> (y * expected.getWidth() + x)] != expected.getPixelAt (x, y).getARGB())
+            // Xlib widens each 32-bit item to a long, with its sign.
+            if ((icon[2 + static_cast<size_t> (y * expected.getWidth() + x)] & 0xffffffffu) != expected.getPixelAt (x, y).getARGB())
                 ++different;
 
     EXPECT_EQ (different, 0);
