@@ -254,7 +254,7 @@ private:
     TransferControl transfers { *device, *currentImage, overlays, *platform.dialogs, platform.developMode };
     ModeSwitch modes { *device, *platform.dialogs, overlays, transfers, platform.timings.modeChangeJobWaitMs };
 
-    ConnectionControl connection { *device, *platform.dialogs, platform.timings.connectDialogTickMs };
+    ConnectionControl connection { *device, *platform.dialogs, platform.sequencerDevice, platform.timings.connectDialogTickMs };
 
     // X events that the framework's loop has not seen.
     XEventQueueWatch xEvents { *this };

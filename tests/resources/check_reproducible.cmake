@@ -1,5 +1,5 @@
 # Runs every resource generator twice and compares the outputs byte for byte.
-# Expects ART_TOOL, PAD_TOOL, PYTHON, MANUAL_TOOL, MANUAL_TEXT, FACTORY_TOOL and WORK;
+# Expects ART_TOOL, DECODED_TOOL, PAD_TOOL, PYTHON, MANUAL_TOOL, MANUAL_TEXT, FACTORY_TOOL and WORK;
 # ICON_TOOL when the programs' icons are built too.
 file(REMOVE_RECURSE "${WORK}")
 
@@ -7,6 +7,8 @@ foreach(run IN ITEMS first second)
     set(out "${WORK}/${run}")
     file(MAKE_DIRECTORY "${out}")
     execute_process(COMMAND "${ART_TOOL}" "${out}/art" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND "${DECODED_TOOL}" "${out}/art/BG.png" "${out}/DecodedBackground.cpp" BG_png background
+                    COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND "${PAD_TOOL}" "${out}/PadPositionTable.cpp" COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND "${PYTHON}" "${MANUAL_TOOL}" "${MANUAL_TEXT}" "${out}/manual.pdf" COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND "${PYTHON}" "${FACTORY_TOOL}" "${out}/factory.bin" COMMAND_ERROR_IS_FATAL ANY)

@@ -227,6 +227,9 @@ protected:
         SetUp();
     }
 
+    // Looked at when no keyboard is listed.
+    juce::File sequencerDevice { "/dev/snd/seq" };
+
     void useTestTimings (ShellPlatform& p) const
     {
         p.timings.progressStallMs = stallMs;
@@ -234,6 +237,7 @@ protected:
         p.timings.connectDialogTickMs = portTimings.connectDialogTickMs;
         p.timings.modeChangeJobWaitMs = portTimings.modeChangeJobWaitMs;
         p.linkTimings = linkTimings;
+        p.sequencerDevice = sequencerDevice;
     }
 
     MainComponent& startShell (bool developMode = false)

@@ -1,5 +1,6 @@
 #include "shell/app/EmbeddedImagePreload.h"
 
+#include "resources/DecodedArt.h"
 #include "resources/EmbeddedResources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -50,6 +51,9 @@ namespace
 
 EmbeddedImagePreload::EmbeddedImagePreload()
 {
+    // The largest comes decoded at build time: the threads find it in the cache.
+    DecodedArt::addToImageCache();
+
     auto images = windowImages();
 
     if (images.empty())
@@ -68,6 +72,9 @@ EmbeddedImagePreload::EmbeddedImagePreload()
 
     auto queue = std::make_shared<Queue>();
     queue->images = std::move (images);
+
+    // The decoded pictures' pages come in beside the others' decoding.
+    workers.emplace_back ([] { DecodedArt::bringIntoMemory(); });
 
     for (int i = 0; i < 2; ++i)
         workers.emplace_back ([queue]

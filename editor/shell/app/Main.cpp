@@ -1,3 +1,29 @@
+#include "shell/app/CommandLine.h"
 #include "shell/app/QZ61AApplication.h"
+#include "shell/app/XDisplayCheck.h"
 
-START_JUCE_APPLICATION (QZ61AApplication)
+#include <cstdio>
+#include <cstdlib>
+
+JUCE_CREATE_APPLICATION_DEFINE (QZ61AApplication)
+
+int main (int argc, char* argv[])
+{
+    const std::vector<std::string> arguments (argv + (argc > 0 ? 1 : 0), argv + argc);
+
+    if (const auto answer = answerCommandLine (arguments, QZ61AApplication::applicationName,
+                                               QZ61AApplication::applicationVersion))
+    {
+        std::fputs (answer->text.c_str(), stdout);
+        return answer->exitStatus;
+    }
+
+    if (! xDisplayCanBeOpened())
+    {
+        std::fputs (noDisplayMessage (std::getenv ("DISPLAY")).c_str(), stderr);
+        return 1;
+    }
+
+    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+}

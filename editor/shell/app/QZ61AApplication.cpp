@@ -5,6 +5,7 @@
 #include "shell/window/FixedWindowSize.h"
 #include "shell/MainComponent.h"
 #include "shell/app/MyVersionWindow.h"
+#include "shell/app/WindowIcon.h"
 
 #include <utility>
 
@@ -90,8 +91,18 @@ void QZ61AApplication::MainWindow::moved()
 
 void QZ61AApplication::MainWindow::paintOverChildren (juce::Graphics&)
 {
-    if (! std::exchange (painted, true))
-        holdWindowAtItsSize (*this);
+    if (std::exchange (painted, true))
+        return;
+
+    holdWindowAtItsSize (*this);
+
+    // After the first frame, which it would only hold up.
+    juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
+    {
+        // The window system's icon, not the framework's title bar's, which is hidden.
+        if (auto* peer = window != nullptr ? window->getPeer() : nullptr)
+            peer->setIcon (WindowIcon::editorIcon());
+    });
 }
 
 QZ61AApplication::MainWindow::~MainWindow()

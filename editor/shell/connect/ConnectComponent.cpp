@@ -14,12 +14,17 @@ namespace
         using BoxTitle::info;
         const char* const connected = "Device is connected.";
         const char* const failed = "Connection failed.";
+        const char* const devices = "Devices:";
     }
+
+    // The reason's text, where the label and the list are otherwise.
+    constexpr int reasonInset = 24;
 }
 
 ConnectComponent::ConnectComponent (const PortCandidateList* candidates, mainCallback* connectTo,
-                                    const juce::String& connectedIdentifier, Dialogs& alerts, int tickMs)
-    : connectedId (connectedIdentifier), source (candidates), connector (connectTo), dialogs (alerts)
+                                    const juce::String& connectedIdentifier, Dialogs& alerts, Reason reason, int tickMs)
+    : connectedId (connectedIdentifier), source (candidates), connector (connectTo), dialogs (alerts),
+      whyEmpty (std::move (reason))
 {
     setSize (width, height);
 
@@ -78,7 +83,16 @@ void ConnectComponent::paint (juce::Graphics& g)
                  getLocalBounds().toFloat());
 
     g.setColour (juce::Colours::white);
-    g.drawText ("Devices:", 20, getHeight() / 2 - 26, 80, 30, juce::Justification::centred, false);
+
+    if (emptyText.isNotEmpty())
+    {
+        g.setFont (13.0f);
+        g.drawFittedText (emptyText, reasonInset, 30, getWidth() - 2 * reasonInset, getHeight() / 2 + 24 - 36,
+                          juce::Justification::centred, 5, 1.0f);
+        return;
+    }
+
+    g.drawText (Text::devices, 20, getHeight() / 2 - 26, 80, 30, juce::Justification::centred, false);
 }
 
 void ConnectComponent::resized()
@@ -98,6 +112,7 @@ void ConnectComponent::copyCandidates()
     if (deviceBox.isListShown() || deviceBox.getSelectedItemIndex() >= 0 || source == nullptr)
         return;
 
+    showEmpty (source->empty());
     deviceBox.clear (juce::sendNotificationAsync);
     int connectedIndex = -1;
 
@@ -111,6 +126,17 @@ void ConnectComponent::copyCandidates()
     }
 
     deviceBox.setSelectedItemIndex (connectedIndex, juce::sendNotificationAsync);
+}
+
+void ConnectComponent::showEmpty (bool empty)
+{
+    // Asked again only when the candidates run out, not at every tick.
+    if (empty == emptyText.isNotEmpty())
+        return;
+
+    emptyText = empty && whyEmpty != nullptr ? whyEmpty() : juce::String();
+    deviceBox.setVisible (emptyText.isEmpty());
+    repaint();
 }
 
 void ConnectComponent::connectPressed()
@@ -142,7 +168,13 @@ void ConnectComponent::connectPressed()
 
 void ConnectComponent::connectFinished (bool connected)
 {
-    dialogs.showAlert (Text::info, connected ? Text::connected : Text::failed);
+    // The change to Edit Mode that follows a connection shows its wait box in
+    // the editor's overlay, which would replace a message box there. A failure
+    // is told in the editor's own box, over the dialog, which stays under it.
+    if (connected)
+        dialogs.showAlert (Text::info, Text::connected);
+    else
+        connector->showMessageWindow (Text::info, Text::failed);
     connectButton.setText (Text::connect);
     connectButton.setEnabled (true);
 

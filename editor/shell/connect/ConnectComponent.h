@@ -11,12 +11,15 @@
 #include "shell/ShellTimings.h"
 #include "shell/mainCallback.h"
 
+#include <functional>
 #include <thread>
 
 // The connect dialog: the keyboard's candidate ports in a list and "Connect",
-// which connects on a worker thread and confirms with an alert. While nothing
-// is chosen the list follows the candidates; the port connected when the
-// dialog opened is chosen at once.
+// which connects on a worker thread. A connection is confirmed by an alert,
+// which stays while the keyboard changes to Edit Mode; a failure is told in
+// the editor's message box over the dialog. While nothing is chosen the list
+// follows the candidates; the port connected when the dialog opened is chosen
+// at once. Without candidates the dialog says why, in place of the list.
 class ConnectComponent : public juce::Component,
                          public ItemListHost,
                          private juce::Timer
@@ -25,9 +28,12 @@ public:
     static constexpr int width = 400;
     static constexpr int height = 170;
 
-    // The source and the connector must outlive the dialog.
+    using Reason = std::function<juce::String()>;
+
+    // The source and the connector must outlive the dialog. The reason is
+    // asked whenever the candidates run out.
     ConnectComponent (const PortCandidateList* source, mainCallback* connector, const juce::String& connectedIdentifier,
-                      Dialogs& alerts, int tickMs = ShellTimings{}.connectDialogTickMs);
+                      Dialogs& alerts, Reason whyEmpty, int tickMs = ShellTimings{}.connectDialogTickMs);
 
     // Waits for a connect still under way.
     ~ConnectComponent() override;
@@ -40,6 +46,8 @@ public:
     CustomComboBox& getDeviceBox() noexcept              { return deviceBox; }
     CustomImageButton& getConnectButton() noexcept       { return connectButton; }
     CustomSysButton& getCloseButton() noexcept           { return dialogCloseButton; }
+    // Shown in place of the list while there is no candidate; else empty.
+    const juce::String& getEmptyListText() const noexcept { return emptyText; }
 
 private:
     void timerCallback() override;
@@ -47,6 +55,7 @@ private:
     void connectPressed();
     void connectFinished (bool connected);
     void closeOverlay();
+    void showEmpty (bool empty);
 
     CustomSysButton dialogCloseButton { true };
     const juce::String connectedId;
@@ -56,6 +65,8 @@ private:
     mainCallback* connector;
 
     Dialogs& dialogs;
+    Reason whyEmpty;
+    juce::String emptyText;
     std::thread worker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConnectComponent)

@@ -1,7 +1,9 @@
 #include "shell/connect/ConnectionControl.h"
 
-ConnectionControl::ConnectionControl (QZ61ADevice& link, Dialogs& shownDialogs, int dialogTickMs)
-    : device (link), dialogs (shownDialogs), tickMs (dialogTickMs)
+#include "shell/connect/EmptyListReason.h"
+
+ConnectionControl::ConnectionControl (QZ61ADevice& link, Dialogs& shownDialogs, juce::File sequencerDevice, int dialogTickMs)
+    : device (link), dialogs (shownDialogs), sequencer (std::move (sequencerDevice)), tickMs (dialogTickMs)
 {
 }
 
@@ -46,7 +48,8 @@ void ConnectionControl::showDialog (juce::Component& window, mainCallback& conne
     // The connected port is found again by its identifier.
     const auto connectedId = device.getOutIndex() >= 0 ? device.getConnectedOutputId() : juce::String();
 
-    dialog = std::make_unique<ConnectComponent> (&portList, &connector, connectedId, dialogs, tickMs);
+    const auto whyEmpty = [sequencerDevice = sequencer] { return emptyListReason (checkSequencer (sequencerDevice), sequencerDevice); };
+    dialog = std::make_unique<ConnectComponent> (&portList, &connector, connectedId, dialogs, whyEmpty, tickMs);
     overlay = std::make_unique<MyWindow>();
 
     overlay->setVisible (true);

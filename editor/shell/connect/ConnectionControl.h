@@ -18,7 +18,8 @@
 class ConnectionControl
 {
 public:
-    ConnectionControl (QZ61ADevice& device, Dialogs& dialogs, int dialogTickMs);
+    // The sequencer's device is looked at when there is no candidate to list.
+    ConnectionControl (QZ61ADevice& device, Dialogs& dialogs, juce::File sequencerDevice, int dialogTickMs);
     // Waits for a connect still under way.
     ~ConnectionControl();
 
@@ -37,6 +38,7 @@ public:
 private:
     QZ61ADevice& device;
     Dialogs& dialogs;
+    const juce::File sequencer;
     const int tickMs;
     bool stopped = false;
 

@@ -34,6 +34,29 @@ void FocusKeeper::keepOn (juce::Component* box)
         box->grabKeyboardFocus();
 }
 
+namespace
+{
+    // True when the component lies in a sibling branch drawn in front of the
+    // box's, such as a later overlay with a box of its own.
+    bool inFrontOf (juce::Component& other, juce::Component& box)
+    {
+        for (auto* branch = &other; auto* parent = branch->getParentComponent(); branch = parent)
+        {
+            if (! parent->isParentOf (&box))
+                continue;
+
+            auto* boxBranch = &box;
+
+            while (boxBranch->getParentComponent() != parent)
+                boxBranch = boxBranch->getParentComponent();
+
+            return parent->getIndexOfChildComponent (branch) > parent->getIndexOfChildComponent (boxBranch);
+        }
+
+        return false;
+    }
+}
+
 juce::Component* FocusKeeper::boxAwayFrom (juce::Component* other) const
 {
     auto* box = kept.getComponent();
@@ -43,6 +66,10 @@ juce::Component* FocusKeeper::boxAwayFrom (juce::Component* other) const
 
     // Another window, such as a prompt's or a chooser's, is left alone.
     if (other == box || box->isParentOf (other) || other->getTopLevelComponent() != box->getTopLevelComponent())
+        return nullptr;
+
+    // A box shown over this one, or a list opened from it, keeps the focus.
+    if (inFrontOf (*other, *box))
         return nullptr;
 
     return box;

@@ -6,8 +6,10 @@
 // while its window is in the background cannot take the focus, and when the
 // window comes to the front again the framework gives the focus back to the
 // component that had it, under the box. This moves the focus to the box
-// whenever it lands elsewhere in the box's window, and hands the box a key
-// that reached the window before the focus was moved back. Message thread only.
+// whenever it lands elsewhere in the box's window (but not in front of the
+// box: a box over it, or a list opened from it, keeps the focus), and hands
+// the box a key that reached the window before the focus was moved back.
+// Message thread only.
 class FocusKeeper : private juce::FocusChangeListener,
                     private juce::KeyListener
 {

@@ -113,6 +113,7 @@ void FrameworkDialogs::chooseFileToSave (const juce::String& title, const juce::
 void FrameworkDialogs::launch (const juce::String& title, const juce::String& patterns, int flags,
                                std::function<void (std::optional<juce::File>)> chosen)
 {
+    nameFocus.reset();
     chooser = std::make_unique<juce::FileChooser> (title, chooserStart(), patterns, true);
 
     chooser->launchAsync (flags, [chosen = std::move (chosen)] (const juce::FileChooser& shown)
@@ -120,4 +121,7 @@ void FrameworkDialogs::launch (const juce::String& title, const juce::String& pa
         const auto results = shown.getResults();
         chosen (results.isEmpty() ? std::nullopt : std::optional<juce::File> (results.getReference (0)));
     });
+
+    if ((flags & juce::FileBrowserComponent::saveMode) != 0)
+        nameFocus = std::make_unique<ChooserNameFocus>();
 }

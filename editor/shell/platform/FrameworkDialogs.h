@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/platform/ChooserNameFocus.h"
 #include "shell/platform/Dialogs.h"
 
 #include <memory>
@@ -25,6 +26,8 @@ private:
     // The chooser shown last; it lives until the next one, or until these
     // dialogs go, which closes it without an answer.
     std::unique_ptr<juce::FileChooser> chooser;
+    // While a save chooser shows: its name field gets the focus.
+    std::unique_ptr<ChooserNameFocus> nameFocus;
 
     void launch (const juce::String& title, const juce::String& patterns, int flags,
                  std::function<void (std::optional<juce::File>)> chosen);

@@ -22,6 +22,9 @@ struct ShellPlatform
     ShellTimings timings;
     LinkTimings linkTimings;
 
+    // Looked at to say why no keyboard is listed.
+    juce::File sequencerDevice { "/dev/snd/seq" };
+
     // The factory-multi file commands exist only in develop mode.
     bool developMode = false;
 

@@ -5,6 +5,7 @@
 #include "ShellTesting.h"
 
 #include "RealPointer.h"
+#include "controls/CustomComboBoxItemList.h"
 #include "shell/platform/FrameworkDialogs.h"
 #include "shell/overlay/MyAlertWindow.h"
 #include "shell/app/MyVersionWindow.h"
@@ -314,6 +315,90 @@ TEST_F (ShellWindow, EveryBoxAnswersReturnAndEscapeAsItsButtons)
     key (juce::KeyPress::returnKey);
     EXPECT_FALSE (shown->isOverlayClosed());
     EXPECT_TRUE (shown->getOverlay()->hasKeyboardFocus (true));
+}
+
+// The connect dialog after the pointer has been on its list: Escape closes
+// an open list first, then the dialog; a row chosen from the list leaves the
+// next Escape to the dialog. With nothing to list it says why and has no list.
+TEST_F (ShellWindow, TheConnectDialogTakesEscapeAfterAClickOnItsList)
+{
+    const auto key = [&] (int code)
+    {
+        window->getPeer()->handleKeyPress (juce::KeyPress (code));
+        pumpMessages (10);
+    };
+    const auto dialogShown = [&] { return shown->getConnectOverlay() != nullptr && shown->getConnectOverlay()->getParentComponent() != nullptr; };
+    const auto openDialog = [&]
+    {
+        dialogs->choose (0);
+        click ({ 225, 29 });
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
+        EXPECT_TRUE (dialogShown());
+        return shown->getConnectDialog();
+    };
+    const auto pressOn = [&] (juce::Component& target, juce::Point<int> at)
+    {
+        pointer->moveTo (target, at);
+        pointer->press (target, at);
+        pointer->release();
+        pumpMessages (10);
+    };
+
+    window->toFront (true);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return window->isActiveWindow(); }, 20000));
+
+    // No port: the reason in place of the list; the first Escape closes the dialog.
+    auto* dialog = openDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (dialog->getEmptyListText().isNotEmpty());
+    pressOn (*dialog, { 200, 60 });
+
+    // Connect with nothing: the editor's box over the dialog takes the keys,
+    // and gives them back to the dialog once Escape has closed it.
+    key (juce::KeyPress::returnKey);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shownMessage() == "Connection failed."; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shown->getOverlay()->getContent()->hasKeyboardFocus (true); }));
+    pumpMessages (20);
+    EXPECT_TRUE (shown->getOverlay()->getContent()->hasKeyboardFocus (true)) << "the dialog took the focus back";
+    key (juce::KeyPress::escapeKey);
+    EXPECT_TRUE (shown->isOverlayClosed());
+    EXPECT_TRUE (dialogShown());
+
+    key (juce::KeyPress::escapeKey);
+    EXPECT_FALSE (dialogShown()) << "the first Escape was lost";
+
+    ports->addOutput ("QZ61 Bluetooth");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shown->getPortList().size() == 1; }));
+
+    for (const bool chooseRow : { false, true })
+    {
+        SCOPED_TRACE (chooseRow ? "a row chosen" : "the list left open");
+        dialog = openDialog();
+        ASSERT_NE (dialog, nullptr);
+        auto& box = dialog->getDeviceBox();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return box.getNumItems() == 1; }));
+
+        pressOn (box, { 50, 15 });
+        ASSERT_TRUE (box.isListShown());
+
+        if (chooseRow)
+        {
+            auto* list = box.getItemList();
+            ASSERT_NE (list, nullptr);
+            pressOn (*list, { 50, 5 });
+            EXPECT_FALSE (box.isListShown());
+            EXPECT_EQ (box.getSelectedId(), 1);
+        }
+        else
+        {
+            key (juce::KeyPress::escapeKey);
+            EXPECT_FALSE (box.isListShown());
+            EXPECT_TRUE (dialogShown()) << "Escape closed the dialog with its list";
+        }
+
+        key (juce::KeyPress::escapeKey);
+        EXPECT_FALSE (dialogShown()) << "the Escape after the list was lost";
+    }
 }
 
 TEST_F (ShellWindow, ASystemCloseRequestWaitsWhileClosingIsRefused)

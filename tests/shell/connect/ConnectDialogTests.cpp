@@ -35,9 +35,10 @@ namespace
             button.mouseUp (SyntheticMouse::at (button, { 5.0f, 5.0f }));
         }
 
-        bool alertsShown (int count, int timeoutMs = 10000)
+        // The results come in the editor's own message box, not the framework's alerts.
+        bool boxesShown (int count, int timeoutMs = 10000)
         {
-            return pumpMessagesUntil ([&] { return dialogs->alerts().size() >= count; }, timeoutMs);
+            return pumpMessagesUntil ([&] { return boxes->shown.size() >= count; }, timeoutMs);
         }
 
         bool portsListed (int count)
@@ -87,9 +88,11 @@ TEST_F (ConnectDialog, ConnectWaitsForTheWorkerThenConfirmsAndCloses)
     EXPECT_FALSE (dialog.getConnectButton().isEnabled());
     press (dialog.getConnectButton());
 
-    ASSERT_TRUE (alertsShown (1));
+    // An alert that outlasts the change to Edit Mode's wait box.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->alerts().size() >= 1; }));
     pumpMessages (50);
     EXPECT_EQ (dialogs->alerts(), juce::StringArray ("Info:Device is connected."));
+    EXPECT_FALSE (boxes->shown.contains ("Info:Device is connected."));
     EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
     EXPECT_TRUE (dialog.getConnectButton().isEnabled());
     EXPECT_FALSE (dialogShown());
@@ -158,8 +161,12 @@ TEST_F (ConnectDialog, AFailedConnectKeepsTheDialogOpen)
         dialog.getDeviceBox().setSelectedItemIndex (c.choose, juce::dontSendNotification);
         press (dialog.getConnectButton());
 
-        ASSERT_TRUE (alertsShown (1));
-        EXPECT_EQ (dialogs->alerts(), juce::StringArray ("Info:Connection failed."));
+        ASSERT_TRUE (boxesShown (1));
+        EXPECT_EQ (boxes->shown, juce::StringArray ("Info:Connection failed."));
+        EXPECT_TRUE (dialogs->alerts().isEmpty());
+        // In front of the dialog, which stays under it.
+        ASSERT_NE (main->getOverlay(), nullptr);
+        EXPECT_GT (main->getIndexOfChildComponent (main->getOverlay()), main->getIndexOfChildComponent (main->getConnectOverlay()));
         EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
         EXPECT_TRUE (dialog.getConnectButton().isEnabled());
         EXPECT_TRUE (dialogShown());
@@ -227,5 +234,57 @@ TEST_F (ConnectDialog, AReplacedDialogTakesNoResult)
 
     pumpMessages (100);
     EXPECT_TRUE (dialogs->alerts().isEmpty());
+    EXPECT_FALSE (boxes->shown.contains ("Info:Connection failed."));
     EXPECT_EQ (second.getConnectButton().getText(), "Connect");
+}
+
+// With no keyboard to list, the dialog says why in place of the label and
+// the list: no sequencer, one that cannot be opened, or no keyboard attached.
+// Once a keyboard's port appears, the list comes back.
+TEST_F (ConnectDialog, WithoutCandidatesItSaysWhyInPlaceOfTheList)
+{
+    ScratchFolder scratch ("qz61-sequencer");
+    const auto openable = scratch.file ("seq");
+    ASSERT_TRUE (openable.replaceWithText (""));
+
+    struct Case
+    {
+        const char* name;
+        juce::File device;
+        juce::String says;
+    };
+
+    const Case cases[] =
+    {
+        { "no sequencer", scratch.file ("none"),
+          "No ALSA sequencer: " + scratch.file ("none").getFullPathName() + " is missing" },
+        { "a sequencer that cannot be opened", scratch.folder(),
+          "The ALSA sequencer " + scratch.folder().getFullPathName() + " cannot be opened (Is a directory)." },
+        { "no keyboard attached", openable, "No QZ61 keyboard attached. Connect it by USB, or pair it over Bluetooth MIDI" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        freshRig();
+        sequencerDevice = c.device;
+        ports->removeOutput (outputName);
+        startShell();
+
+        auto& dialog = openDialog();
+        EXPECT_TRUE (dialog.getEmptyListText().startsWith (c.says)) << dialog.getEmptyListText();
+        EXPECT_FALSE (dialog.getDeviceBox().isVisible());
+
+        // Connect with nothing: the editor's own box, the dialog stays.
+        press (dialog.getConnectButton());
+        ASSERT_TRUE (boxesShown (1));
+        EXPECT_EQ (boxes->shown, juce::StringArray ("Info:Connection failed."));
+        EXPECT_TRUE (dialogs->alerts().isEmpty());
+        EXPECT_TRUE (dialogShown());
+
+        ports->addOutput ("QZ61 Bluetooth");
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog.getDeviceBox().getNumItems() == 1; }));
+        EXPECT_TRUE (dialog.getEmptyListText().isEmpty());
+        EXPECT_TRUE (dialog.getDeviceBox().isVisible());
+    }
 }

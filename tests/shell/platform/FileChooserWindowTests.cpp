@@ -2,6 +2,7 @@
 // box, answered from a timer while it is the modal box, as a user would answer it.
 #include "ShellTesting.h"
 
+#include "shell/platform/ChooserNameFocus.h"
 #include "shell/platform/FrameworkDialogs.h"
 #include "support/MessageLoop.h"
 
@@ -219,4 +220,46 @@ TEST_F (FileChooserWindow, ASavedNameGetsThePatternsExtension)
 
         EXPECT_EQ (home.file ("taken.qz6").loadFileAsString(), "kept");
     }
+}
+
+// The save chooser comes up ready for a name: its file-name field has the
+// focus, and keys typed on the box's window, as the window system delivers
+// them, go there.
+TEST_F (FileChooserWindow, TheSaveChoosersNameFieldTakesTheTypedName)
+{
+    juce::String typedText;
+    const auto typeName = [&typedText] (juce::Component& modal)
+    {
+        auto* box = dynamic_cast<juce::FileChooserDialogBox*> (&modal);
+        auto* field = box != nullptr ? ChooserNameFocus::nameFieldOf (*box) : nullptr;
+        auto* peer = box != nullptr ? box->getPeer() : nullptr;
+
+        if (field == nullptr || peer == nullptr || ! field->hasKeyboardFocus (false))
+            return false;
+
+        for (const auto c : juce::String ("typed"))
+            peer->handleKeyPress (juce::KeyPress (static_cast<int> (c), juce::ModifierKeys(), c));
+
+        typedText = field->getText();
+        return true;
+    };
+    const auto pressSave = [] (juce::Component& modal)
+    {
+        auto* box = dynamic_cast<juce::FileChooserDialogBox*> (&modal);
+        auto* button = box != nullptr ? buttonOf (*box, "Save") : nullptr;
+
+        if (button == nullptr || ! button->isEnabled())
+            return false;
+
+        button->triggerClick();
+        return true;
+    };
+
+    ModalSteps steps ({ typeName, pressSave });
+    FrameworkDialogs dialogs;
+    const auto chosen = answerOf ([&] (Dialogs::FileChosen then) { dialogs.chooseFileToSave ("Save File", "*.qz6;*.QZ6", std::move (then)); });
+
+    EXPECT_EQ (steps.done(), 2u) << "the name field never had the focus";
+    EXPECT_EQ (typedText, "typed");
+    EXPECT_EQ (chosen.value_or (juce::File()).getFullPathName(), home.file ("typed.qz6").getFullPathName());
 }

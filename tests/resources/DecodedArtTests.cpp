@@ -1,0 +1,75 @@
+// The background kept decoded: the very pixels the framework decodes from
+// its PNG, and the image the cache hands out for that PNG.
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "resources/DecodedArt.h"
+#include "resources/EmbeddedResources.h"
+
+namespace
+{
+    // The number of pixels that differ, or -1 when the sizes or formats do.
+    int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+            return -1;
+
+        int differing = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y).getARGB() != b.getPixelAt (x, y).getARGB())
+                    ++differing;
+
+        return differing;
+    }
+
+    juce::Image decodedFromPng()
+    {
+        return juce::ImageFileFormat::loadFrom (BinaryData::BG_png, (size_t) BinaryData::BG_pngSize);
+    }
+}
+
+TEST (DecodedArt, TheBackgroundHasThePngsPixels)
+{
+    const auto fromPng = decodedFromPng();
+    ASSERT_TRUE (fromPng.isValid());
+    ASSERT_EQ (fromPng.getWidth(), 1280);
+    ASSERT_EQ (fromPng.getHeight(), 680);
+
+    const auto kept = DecodedArt::imageOf (DecodedArt::background);
+    ASSERT_TRUE (kept.isValid());
+    EXPECT_EQ (differingPixels (kept, fromPng), 0);
+    EXPECT_EQ (DecodedArt::background.png, BinaryData::BG_png);
+}
+
+TEST (DecodedArt, TheCacheHandsOutTheKeptPictureForThePng)
+{
+    DecodedArt::addToImageCache();
+    const auto cached = juce::ImageCache::getFromMemory (BinaryData::BG_png, BinaryData::BG_pngSize);
+
+    EXPECT_EQ (differingPixels (cached, decodedFromPng()), 0);
+    // Not decoded again: the cache's picture is the kept one.
+    EXPECT_EQ (cached.getPixelData(), juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) BinaryData::BG_png).getPixelData());
+}
+
+// Drawing into the picture draws into a copy of its own; the kept pixels
+// and other images of them stay as they were.
+TEST (DecodedArt, DrawingIntoThePictureLeavesTheKeptPixels)
+{
+    auto drawnOn = DecodedArt::imageOf (DecodedArt::background);
+    const auto untouched = DecodedArt::imageOf (DecodedArt::background);
+
+    {
+        juce::Graphics g (drawnOn);
+        g.fillAll (juce::Colours::red);
+    }
+
+    EXPECT_EQ (drawnOn.getPixelAt (10, 10).getARGB(), juce::Colours::red.getARGB());
+    EXPECT_EQ (differingPixels (untouched, decodedFromPng()), 0);
+
+    drawnOn.setPixelAt (0, 0, juce::Colours::blue);
+    EXPECT_EQ (drawnOn.getPixelAt (0, 0).getARGB(), juce::Colours::blue.getARGB());
+    EXPECT_EQ (drawnOn.getPixelAt (1, 0).getARGB(), juce::Colours::red.getARGB());
+}
