@@ -19,7 +19,7 @@ void styleField (juce::Label& field, const juce::String& id)
 }
 } // namespace
 
-UpdaterComponent::UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing, std::string tempParent)
+UpdaterComponent::UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing)
 {
     pathCaption.setText ("Update file:", juce::dontSendNotification);
     modelCaption.setText ("Product model:", juce::dontSendNotification);
@@ -48,7 +48,7 @@ UpdaterComponent::UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTi
                                                                 &statusField, &progressBar, &refreshButton, &updateButton })
         addAndMakeVisible (child);
 
-    controller = std::make_unique<UpdateController> (*this, link, sleeper, timing, std::move (tempParent));
+    controller = std::make_unique<UpdateController> (*this, link, sleeper, timing);
 
     openButton.onClick = [this] { controller->openDat(); };
     refreshButton.onClick = [this] { controller->refreshDevice(); };
