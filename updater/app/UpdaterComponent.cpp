@@ -165,7 +165,7 @@ void UpdaterComponent::chooseUpdateFile (std::function<void (std::optional<std::
 
     openPanel = std::make_unique<OpenPanel> (texts::openPanelTitle, texts::openPanelMessage, texts::updateFilePatterns,
                                              startFolder);
-    openPanel->launch ([this, chosen = std::move (chosen)] (std::optional<juce::File> file)
+    openPanel->launch (*this, [this, chosen = std::move (chosen)] (std::optional<juce::File> file)
                        {
                            if (! file.has_value())
                            {
