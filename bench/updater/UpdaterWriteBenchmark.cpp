@@ -40,7 +40,7 @@ void runUpdate (benchmark::State& state, SimulatedUpdateKeyboard& keyboard, cons
     keyboard.onUnexpected ([] (const std::string& what) { std::cerr << "unexpected: " << what << '\n'; std::abort(); });
     HidDevice link (keyboard, std::chrono::milliseconds (1000));
     NoPause sleeper;
-    DatFileExamine file (link, sleeper, FlashTiming {}, folder.path().toStdString());
+    DatFileExamine file (link, sleeper, FlashTiming {});
 
     const auto path = folder.file ("image.dat").getFullPathName().toStdString();
     writeFileBytes (path, UpdateFileBuilder().pack (pack).build());

@@ -1,4 +1,5 @@
 #include "core/DatFileExamine.h"
+#include "support/ScopedVariable.h"
 #include "support/ScratchFolder.h"
 #include "support/updater/DriverSteps.h"
 #include "support/updater/RecordingSleeper.h"
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace keyflash;
 using namespace std::chrono_literals;
@@ -29,7 +28,7 @@ struct UpdateFile : testing::Test
     SimulatedUpdateKeyboard keyboard;
     HidDevice link { keyboard, 20ms };
     RecordingSleeper sleeper;
-    DatFileExamine file { link, sleeper, FlashTiming {}, tempParent.path().toStdString() };
+    DatFileExamine file { link, sleeper, FlashTiming {} };
 
     bool open (const std::vector<std::uint8_t>& bytes)
     {
@@ -57,49 +56,25 @@ TEST_F (UpdateFile, NothingIsShownOrRunBeforeAFilePassesItsChecks)
     EXPECT_TRUE (keyboard.packets().empty());
 }
 
-TEST_F (UpdateFile, AGoodFileShowsItsTextsAndWritesItsSectionsToPrivateFiles)
+// The packs go to their drivers in memory: no temporary file is written, so
+// no temporary folder can fail a good file.
+TEST_F (UpdateFile, AGoodFileShowsItsTextsAndHandsItsPacksOverWithoutWritingAFile)
 {
+    const ScopedVariable tmpdir ("TMPDIR", tempParent.path().toRawUTF8());
     const auto pack = a1Pack (300);
     ASSERT_TRUE (open (UpdateFileBuilder().model ("QZ61").version ("V2.1.7").pack (pack).build()));
 
     EXPECT_EQ (file.GetProductModel(), "QZ61");
     EXPECT_EQ (file.GetFirmwareVersion(), "V2.1.7");
     EXPECT_EQ (file.GetStepCount(), 5 + 2);
+    EXPECT_TRUE (tempParent.folder().findChildFiles (juce::File::findFilesAndDirectories, true).isEmpty());
 
-    const auto settingsPath = file.GetSettingsPath (1);
-    const auto imagePath = file.GetImagePath (1);
-    const auto folderPath = settingsPath.substr (0, settingsPath.rfind ('/'));
-    EXPECT_EQ (settingsPath.substr (settingsPath.rfind ('/') + 1), "TEMP1.INI");
-    EXPECT_EQ (imagePath.substr (imagePath.rfind ('/') + 1), "TEMP1.BIN");
-    EXPECT_NE (folderPath, tempParent.path().toStdString());
-    EXPECT_EQ (folderPath.rfind (tempParent.path().toStdString(), 0), 0u);
-    juce::MemoryBlock written;
-    ASSERT_TRUE (juce::File (imagePath).loadFileAsData (written));
-    EXPECT_EQ (written, juce::MemoryBlock (pack.image.data(), pack.image.size()));
-    EXPECT_FALSE (juce::File (folderPath).getChildFile ("TEMP2.INI").exists());
+    for (std::int32_t step = 0; step < file.GetStepCount(); ++step)
+        ASSERT_TRUE (file.RunStep (step)) << step;
 
-    struct stat info {};
-    ASSERT_EQ (::stat (folderPath.c_str(), &info), 0);
-    EXPECT_EQ (info.st_mode & 0777, 0700u);
-
-    file.RemoveTempFiles();
-    EXPECT_FALSE (juce::File (folderPath).exists());
-}
-
-TEST_F (UpdateFile, ALinkPlantedInThePrivateFolderIsReplacedNotFollowed)
-{
-    const auto bytes = UpdateFileBuilder().pack (a1Pack (100)).build();
-    ASSERT_TRUE (open (bytes));
-
-    const auto victim = folder.file ("victim");
-    victim.replaceWithText ("keep me");
-    const auto imagePath = file.GetImagePath (1);
-    ASSERT_EQ (::unlink (imagePath.c_str()), 0);
-    ASSERT_EQ (::symlink (victim.getFullPathName().toRawUTF8(), imagePath.c_str()), 0);
-
-    ASSERT_TRUE (file.Examine());
-    EXPECT_EQ (victim.loadFileAsString(), "keep me");
-    EXPECT_FALSE (juce::File (imagePath).isSymbolicLink());
+    const auto memory = keyboard.memory();
+    EXPECT_EQ (std::vector<std::uint8_t> (memory.begin(), memory.begin() + static_cast<std::ptrdiff_t> (pack.image.size())),
+               pack.image);
 }
 
 TEST_F (UpdateFile, TheNotConnectedTextNamesTheButtonsToHold)

@@ -31,14 +31,12 @@ UpdatePack a1Pack (std::size_t imageSize, std::uint32_t seed = 1)
 struct Updater : testing::Test
 {
     ScratchFolder folder;
-    ScratchFolder tempParent { "qz61-keyflash-tmp" };
     SimulatedUpdateKeyboard keyboard;
     HidDevice link { keyboard, 20ms };
     CountingSleeper sleeper;
     RecordingUpdaterView view;
     UpdaterTiming timing { 20ms, 500ms, {} };
-    std::unique_ptr<UpdateController> controller = std::make_unique<UpdateController> (view, link, sleeper, timing,
-                                                                                         tempParent.path().toStdString());
+    std::unique_ptr<UpdateController> controller = std::make_unique<UpdateController> (view, link, sleeper, timing);
 
     void SetUp() override { controller->launch (IniConfig()); }
 
@@ -327,11 +325,9 @@ TEST_F (Updater, AFailureInTheMiddleTellsTheKeyboardAndTheSameFileRunsAgain)
     EXPECT_EQ (keyboard.finishStatuses(), (std::vector<int> { 1, 0 }));
 }
 
-TEST_F (Updater, QuittingDuringAnUpdateRemovesTheTemporaryFilesAndSaysTheThreadRuns)
+TEST_F (Updater, QuittingDuringAnUpdateSaysTheThreadRuns)
 {
     openGood (UpdateFileBuilder().pack (a1Pack (640)).build());
-    const auto tempFolder = juce::File (tempParent.path()).findChildFiles (juce::File::findDirectories, false);
-    ASSERT_EQ (tempFolder.size(), 1);
 
     // Replies go missing, so the update thread waits in the link meanwhile.
     for (int reply = 1; reply <= 5; ++reply)
@@ -339,7 +335,6 @@ TEST_F (Updater, QuittingDuringAnUpdateRemovesTheTemporaryFilesAndSaysTheThreadR
 
     controller->updateDevice();
     EXPECT_TRUE (controller->prepareToQuit());
-    EXPECT_FALSE (tempFolder[0].exists());
 
     // The window goes: what the thread still posts does nothing.
     ASSERT_TRUE (pollUntil ([&] { return ! controller->isUpdating(); }));

@@ -3,11 +3,14 @@
 #include "support/AlertPictures.h"
 #include "support/MessageLoop.h"
 #include "support/ScratchFolder.h"
+#include "support/X11Windows.h"
 #include "support/updater/SimulatedUpdateKeyboard.h"
 #include "support/updater/UpdateFileBuilder.h"
 #include "app/AlertBoxLook.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace keyflash;
 using namespace std::chrono_literals;
@@ -101,6 +104,76 @@ struct OpenWindow
     }
 };
 } // namespace
+
+// The framework's splash would lie over the Update button for its first seconds.
+TEST (UpdaterWindow, ShowsNoFrameworkSplash)
+{
+    OpenWindow open;
+    EXPECT_EQ (descendant<juce::JUCESplashScreen> (open.window), nullptr);
+}
+
+// The panel opens centred over the window each time it is opened again,
+// wherever the window stands, also when the framework knows no active
+// window (right after the last panel closed).
+TEST (UpdaterWindow, TheOpenPanelOpensCentredOverTheWindowEveryTime)
+{
+    const auto display = X11Windows::connect();
+    ASSERT_NE (display, nullptr);
+    XSetErrorHandler (X11Windows::ignoreErrors);
+
+    OpenWindow open;
+
+    // The centre of a window as the X server has it, in screen coordinates.
+    const auto centreOf = [&] (juce::Component& c) -> std::optional<juce::Point<int>>
+    {
+        auto* peer = c.getPeer();
+
+        if (peer == nullptr)
+            return std::nullopt;
+
+        const auto window = static_cast<Window> (reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle()));
+        XWindowAttributes attributes {};
+        int x = 0, y = 0;
+        Window child = 0;
+
+        if (! XGetWindowAttributes (display.get(), window, &attributes) || attributes.map_state != IsViewable
+            || ! XTranslateCoordinates (display.get(), window, DefaultRootWindow (display.get()), 0, 0, &x, &y, &child))
+            return std::nullopt;
+
+        return juce::Point<int> (x + attributes.width / 2, y + attributes.height / 2);
+    };
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return centreOf (open.window).has_value(); }, 30000));
+
+    // Away from the screen's centre, so that a panel centred on the screen
+    // does not pass for one centred over the window; with room around it
+    // for the panel, which the screen's edges would push aside.
+    open.window.setTopLeftPosition (100, 420);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { auto c = centreOf (open.window); return c && c->x < 600; }, 30000));
+
+    constexpr int openings = 40, slack = 2;
+
+    for (int opening = 1; opening <= openings; ++opening)
+    {
+        auto* box = open.openPanel();
+        ASSERT_NE (box, nullptr) << "opening " << opening;
+
+        std::optional<juce::Point<int>> panel, window;
+        const auto centred = [&]
+        {
+            panel = centreOf (*box);
+            window = centreOf (open.window);
+            return panel && window && panel->getDistanceFrom (*window) <= slack;
+        };
+
+        EXPECT_TRUE (pumpMessagesUntil (centred, 10000))
+            << "opening " << opening << ": the panel's centre " << (panel ? panel->toString() : juce::String ("unknown"))
+            << ", the window's " << (window ? window->toString() : juce::String ("unknown"));
+
+        box->exitModalState (0);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! box->isVisible(); }));
+    }
+}
 
 TEST (UpdaterWindow, TheOpenPanelShowsItsMessageAndItsCancelChangesNothing)
 {

@@ -1,18 +1,24 @@
+#include "app/AlertBoxLook.h"
+#include "app/DisplayCheck.h"
 #include "app/MainWindow.h"
+#include "core/CommandLine.h"
 #include "core/ConfigFileSearch.h"
 #include "core/HidapiTransport.h"
-#include "app/AlertBoxLook.h"
 
 #include <cstdlib>
+#include <iostream>
 
 namespace keyflash
 {
+
+// Keyflash's version, set once in the top CMakeLists.txt: the framework and --version read it.
+constexpr const char* applicationVersion = KEYFLASH_VERSION;
 
 class KeyflashApplication final : public juce::JUCEApplication
 {
 public:
     const juce::String getApplicationName() override    { return "Keyflash"; }
-    const juce::String getApplicationVersion() override { return KEYFLASH_VERSION; }
+    const juce::String getApplicationVersion() override { return applicationVersion; }
 
     void initialise (const juce::String&) override
     {
@@ -53,4 +59,27 @@ private:
 
 } // namespace keyflash
 
-START_JUCE_APPLICATION (keyflash::KeyflashApplication)
+// The command line is answered, and the display looked for, before the
+// framework starts: it needs neither a window nor a display to say so.
+int main (int argc, char* argv[])
+{
+    using keyflash::CommandLine;
+    const auto commandLine = CommandLine::read ({ argv + (argc > 0 ? 1 : 0), argv + argc });
+
+    switch (commandLine.action)
+    {
+        case CommandLine::Action::showHelp:    std::cout << CommandLine::helpText(); return EXIT_SUCCESS;
+        case CommandLine::Action::showVersion: std::cout << CommandLine::versionText (keyflash::applicationVersion); return EXIT_SUCCESS;
+        case CommandLine::Action::refuse:      std::cerr << CommandLine::refusalText (commandLine.refusedArgument); return 2;
+        case CommandLine::Action::openWindow:  break;
+    }
+
+    if (const auto problem = keyflash::whyNoDisplay())
+    {
+        std::cerr << *problem << "\n";
+        return EXIT_FAILURE;
+    }
+
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return new keyflash::KeyflashApplication(); };
+    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+}

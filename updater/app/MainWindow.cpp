@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/FixedWindowSize.h"
+#include "app/WindowIcon.h"
 #include "core/UpdaterTexts.h"
 
 #include <utility>
@@ -27,6 +28,10 @@ MainWindow::MainWindow (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing)
     // finds it then. So it goes on the desktop with its final style, and is
     // shown only with its size hints in place.
     addToDesktop();
+
+    if (auto* peer = getPeer())
+        peer->setIcon (windowIcon());
+
     centreWithSize (getWidth(), getHeight());
     holdWindowAtItsSize (*this);
 }

@@ -1,5 +1,7 @@
 #include "app/OpenPanel.h"
 
+#include <utility>
+
 namespace keyflash
 {
 
@@ -17,9 +19,12 @@ OpenPanel::~OpenPanel()
     box.exitModalState (0);
 }
 
-void OpenPanel::launch (std::function<void (std::optional<juce::File>)> chosen)
+void OpenPanel::launch (juce::Component& owner, std::function<void (std::optional<juce::File>)> chosen)
 {
-    box.centreWithDefaultSize (nullptr);
+    // Over the owner's window, not the framework's "active" window: right
+    // after a box closes, or while the window manager is slow, there is
+    // none, and the box would go to the screen's centre.
+    box.centreOver (*owner.getTopLevelComponent());
 
     // The box is a member: while it lives, so does the browser.
     box.enterModalState (true, juce::ModalCallbackFunction::create (
@@ -35,6 +40,27 @@ void OpenPanel::launch (std::function<void (std::optional<juce::File>)> chosen)
                                        chosen (file != juce::File() ? std::optional<juce::File> (file) : std::nullopt);
                                    }),
                          false);
+}
+
+//==============================================================================
+void OpenPanel::CentredBox::centreOver (juce::Component& window)
+{
+    owner = &window;
+    placedOnScreen = false;
+    centreWithDefaultSize (&window);
+}
+
+void OpenPanel::CentredBox::paintOverChildren (juce::Graphics&)
+{
+    if (std::exchange (placedOnScreen, true))
+        return;
+
+    // Not from inside the paint: moving the window asks for another.
+    juce::MessageManager::callAsync ([self = juce::Component::SafePointer<CentredBox> (this)]
+    {
+        if (self != nullptr && self->owner != nullptr && self->isVisible())
+            self->centreWithDefaultSize (self->owner.getComponent());
+    });
 }
 
 } // namespace keyflash

@@ -19,7 +19,7 @@ void styleField (juce::Label& field, const juce::String& id)
 }
 } // namespace
 
-UpdaterComponent::UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing, std::string tempParent)
+UpdaterComponent::UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing)
 {
     pathCaption.setText ("Update file:", juce::dontSendNotification);
     modelCaption.setText ("Product model:", juce::dontSendNotification);
@@ -48,7 +48,7 @@ UpdaterComponent::UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTi
                                                                 &statusField, &progressBar, &refreshButton, &updateButton })
         addAndMakeVisible (child);
 
-    controller = std::make_unique<UpdateController> (*this, link, sleeper, timing, std::move (tempParent));
+    controller = std::make_unique<UpdateController> (*this, link, sleeper, timing);
 
     openButton.onClick = [this] { controller->openDat(); };
     refreshButton.onClick = [this] { controller->refreshDevice(); };
@@ -165,7 +165,7 @@ void UpdaterComponent::chooseUpdateFile (std::function<void (std::optional<std::
 
     openPanel = std::make_unique<OpenPanel> (texts::openPanelTitle, texts::openPanelMessage, texts::updateFilePatterns,
                                              startFolder);
-    openPanel->launch ([this, chosen = std::move (chosen)] (std::optional<juce::File> file)
+    openPanel->launch (*this, [this, chosen = std::move (chosen)] (std::optional<juce::File> file)
                        {
                            if (! file.has_value())
                            {

@@ -21,8 +21,7 @@ class UpdaterComponent final : public juce::Component,
                                public UpdaterView
 {
 public:
-    UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing,
-                      std::string tempParent = PrivateTempFolder::systemTempFolder());
+    UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing);
     ~UpdaterComponent() override;
 
     UpdateController& getController() noexcept { return *controller; }

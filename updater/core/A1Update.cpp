@@ -17,6 +17,12 @@ A1Update::A1Update (std::string cnfg, std::string data, HidDevice& link)
     chipType = defaultChipType;
 }
 
+A1Update::A1Update (PackSections pack, HidDevice& link)
+    : AXUpdate (std::move (pack), link)
+{
+    chipType = defaultChipType;
+}
+
 bool A1Update::Load()
 {
     stepCount = 0;

@@ -16,6 +16,7 @@ public:
     static constexpr std::uint32_t dataPacketSize = 64;
 
     A1Update (std::string cnfgPath, std::string dataPath, HidDevice& link);
+    A1Update (PackSections pack, HidDevice& link);
 
     bool Load() override;
     bool WriteBlock (std::uint32_t block) override;

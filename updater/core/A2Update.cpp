@@ -67,6 +67,12 @@ A2Update::A2Update (std::string cnfg, std::string data, HidDevice& link, Sleeper
     chipType = defaultChipType;
 }
 
+A2Update::A2Update (PackSections pack, HidDevice& link, Sleeper& s, FlashTiming t)
+    : AXUpdate (std::move (pack), link), sleeper (s), timing (t)
+{
+    chipType = defaultChipType;
+}
+
 bool A2Update::Load()
 {
     stepCount = 0;

@@ -16,6 +16,11 @@ AXUpdate::AXUpdate (std::string cnfg, std::string data, HidDevice& link)
 {
 }
 
+AXUpdate::AXUpdate (PackSections pack, HidDevice& link)
+    : sections (std::move (pack)), hidDevice (link)
+{
+}
+
 //==============================================================================
 bool AXUpdate::Connect (std::int32_t attempts)
 {
@@ -194,12 +199,16 @@ std::uint16_t AXUpdate::ImageWordSum16() const noexcept
 //==============================================================================
 std::optional<std::vector<std::uint8_t>> AXUpdate::ReadSettingsFile() const
 {
+    if (sections)
+        return sections->settings;
+
     return readFileBytes (cnfgPath, FollowLinks::no);
 }
 
 bool AXUpdate::ReadImage()
 {
-    auto image = readFileBytes (dataPath, FollowLinks::no);
+    auto image = sections ? std::optional<std::vector<std::uint8_t>> (sections->image)
+                          : readFileBytes (dataPath, FollowLinks::no);
 
     if (! image || image->empty())
         return false;

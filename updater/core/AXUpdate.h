@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HidDevice.h"
+#include "core/PackSections.h"
 
 #include <array>
 #include <chrono>
@@ -15,13 +16,14 @@ namespace keyflash
 
 // The flash driver of one data pack of an update file. Its update runs as
 // steps: 0 the handshake, 1 to n the blocks 0 to n - 1, n + 1 the check.
-// The base holds what every chip family shares: the files, the image, the
-// handshake, the checksum query, the closing command, the number parser
-// and the sums.
+// The base holds what every chip family shares: the pack's settings and
+// image (read from two files, or handed over in memory), the handshake, the
+// checksum query, the closing command, the number parser and the sums.
 class AXUpdate
 {
 public:
     AXUpdate (std::string cnfgPath, std::string dataPath, HidDevice& link);
+    AXUpdate (PackSections pack, HidDevice& link);
     virtual ~AXUpdate() = default;
 
     AXUpdate (const AXUpdate&) = delete;
@@ -55,10 +57,10 @@ protected:
     virtual bool CheckConfig() = 0;
     virtual bool PrepareData() = 0;
 
-    // The settings text, or nothing when the file cannot be read.
+    // The settings text, or nothing when its file cannot be read.
     std::optional<std::vector<std::uint8_t>> ReadSettingsFile() const;
 
-    // Reads the image file into `dataBuffer`; false when it cannot be read or is empty.
+    // Reads the image into `dataBuffer`; false when its file cannot be read or it is empty.
     bool ReadImage();
 
     // The handshake with the chip code.
@@ -80,6 +82,7 @@ protected:
 
     std::string cnfgPath;
     std::string dataPath;
+    std::optional<PackSections> sections;   // set: the pack is in memory, no file is read
     std::vector<std::uint8_t> dataBuffer;
     std::int64_t dataSize = 0;
     std::uint16_t checkSum = 0;

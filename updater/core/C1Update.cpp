@@ -38,6 +38,12 @@ C1Update::C1Update (std::string cnfg, std::string data, HidDevice& link, Sleeper
     chipType = defaultChipType;
 }
 
+C1Update::C1Update (PackSections pack, HidDevice& link, Sleeper& s, FlashTiming t)
+    : AXUpdate (std::move (pack), link), sleeper (s), timing (t)
+{
+    chipType = defaultChipType;
+}
+
 bool C1Update::Load()
 {
     stepCount = 0;

@@ -2,6 +2,7 @@
 
 #include "core/IniConfig.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
@@ -43,6 +44,26 @@ std::string inFolder (const fs::path& folder)
 {
     return (folder / IniConfig::fileName).lexically_normal().string();
 }
+
+// The absolute folders of a ':'-separated list; relative ones are not places.
+std::vector<std::string> absoluteFolders (const std::string& list)
+{
+    std::vector<std::string> folders;
+    std::string::size_type start = 0;
+
+    while (start <= list.size())
+    {
+        const auto end = std::min (list.find (':', start), list.size());
+        const auto folder = list.substr (start, end - start);
+
+        if (isAbsolute (folder))
+            folders.push_back (folder);
+
+        start = end + 1;
+    }
+
+    return folders;
+}
 } // namespace
 
 ConfigFileSearch::ConfigFileSearch (Places placesToSearch) : places (std::move (placesToSearch)) {}
@@ -60,7 +81,9 @@ ConfigFileSearch::Places ConfigFileSearch::placesOfThisProcess (std::string inst
     if (! error && program.is_absolute())
         found.programFolder = program.parent_path().string();
 
+    found.uninstalledBuild = isBuildFolder (found.programFolder);
     found.configHome = environment ("XDG_CONFIG_HOME");
+    found.configDirs = environment ("XDG_CONFIG_DIRS");
     found.home = environment ("HOME");
 
     if (! isAbsolute (found.home))
@@ -69,19 +92,32 @@ ConfigFileSearch::Places ConfigFileSearch::placesOfThisProcess (std::string inst
     return found;
 }
 
+bool ConfigFileSearch::isBuildFolder (const std::string& folder)
+{
+    std::error_code error;
+    return isAbsolute (folder) && fs::is_regular_file (fs::path (folder) / buildMarkerName, error);
+}
+
 std::vector<std::string> ConfigFileSearch::candidates() const
 {
     std::vector<std::string> paths;
-
-    if (isAbsolute (places.programFolder))
-        paths.push_back (inFolder (places.programFolder));
 
     if (isAbsolute (places.configHome))
         paths.push_back (inFolder (fs::path (places.configHome) / "keyflash"));
     else if (isAbsolute (places.home))
         paths.push_back (inFolder (fs::path (places.home) / ".config" / "keyflash"));
 
-    if (isAbsolute (places.installedFolder))
+    auto systemFolders = absoluteFolders (places.configDirs);
+
+    if (systemFolders.empty())
+        systemFolders.push_back ("/etc/xdg");
+
+    for (const auto& folder : systemFolders)
+        paths.push_back (inFolder (fs::path (folder) / "keyflash"));
+
+    if (places.uninstalledBuild && isAbsolute (places.programFolder))
+        paths.push_back (inFolder (places.programFolder));
+    else if (isAbsolute (places.installedFolder))
         paths.push_back (inFolder (places.installedFolder));
     else if (isAbsolute (places.programFolder) && ! places.installedFolder.empty())
         paths.push_back (inFolder (fs::path (places.programFolder) / places.installedFolder));

@@ -20,9 +20,6 @@ constexpr std::size_t typeField = 44;
 constexpr std::size_t cnfgAddrField = 64, cnfgLengthField = 68, cnfgSumField = 72;
 constexpr std::size_t dataAddrField = 112, dataLengthField = 116, dataSumField = 120;
 constexpr std::size_t descriptorSumField = 124;
-
-constexpr const char* settingsNames[] = { "TEMP1.INI", "TEMP2.INI" };
-constexpr const char* imageNames[] = { "TEMP1.BIN", "TEMP2.BIN" };
 } // namespace
 
 std::uint32_t byteSum32 (const std::uint8_t* bytes, std::size_t count) noexcept
@@ -35,8 +32,8 @@ std::uint32_t byteSum32 (const std::uint8_t* bytes, std::size_t count) noexcept
     return sum;
 }
 
-DatFileExamine::DatFileExamine (HidDevice& link, Sleeper& s, FlashTiming timing, std::string tempParent)
-    : hidDevice (link), sleeper (s), flashTiming (timing), tempFolder (std::move (tempParent))
+DatFileExamine::DatFileExamine (HidDevice& link, Sleeper& s, FlashTiming timing)
+    : hidDevice (link), sleeper (s), flashTiming (timing)
 {
 }
 
@@ -120,18 +117,6 @@ bool DatFileExamine::Examine()
     productModel = textFromField (header + modelField, textFieldSize);
     firmwareVersion = textFromField (header + versionField, textFieldSize);
 
-    if (! tempFolder.create())
-        return false;
-
-    for (std::size_t k = 0; k < countDataPack; ++k)
-    {
-        auto& pack = packs[k];
-
-        if (! WriteSection (settingsNames[k], pack.cnfgAddr, pack.cnfgLength, pack.cnfgPath)
-            || ! WriteSection (imageNames[k], pack.dataAddr, pack.dataLength, pack.dataPath))
-            return false;
-    }
-
     for (auto& pack : packs)
         pack.driver.reset();
 
@@ -143,15 +128,16 @@ bool DatFileExamine::Examine()
     return true;
 }
 
-bool DatFileExamine::WriteSection (const std::string& name, std::uint32_t offset, std::uint32_t length, std::string& path)
+std::vector<std::uint8_t> DatFileExamine::Section (std::uint32_t offset, std::uint32_t length) const
 {
-    path = tempFolder.pathOf (name);
-    return writeNewFile (path, datBuffer.data() + offset, length);
+    const auto* start = datBuffer.data() + offset;
+    return { start, start + length };
 }
 
 bool DatFileExamine::LoadDriver (Pack& pack)
 {
-    pack.driver = makeFlashDriver (pack.dataType, pack.cnfgPath, pack.dataPath, hidDevice, sleeper, flashTiming);
+    pack.driver = makeFlashDriver (pack.dataType, { Section (pack.cnfgAddr, pack.cnfgLength), Section (pack.dataAddr, pack.dataLength) },
+                                   hidDevice, sleeper, flashTiming);
 
     if (pack.driver == nullptr || ! pack.driver->Load())
         return false;
@@ -224,11 +210,6 @@ bool DatFileExamine::RunStep (std::int32_t step)
 bool DatFileExamine::Finish (bool result)
 {
     return packs[0].driver != nullptr && packs[0].driver->Finish (result);
-}
-
-void DatFileExamine::RemoveTempFiles() noexcept
-{
-    tempFolder.remove();
 }
 
 } // namespace keyflash

@@ -21,15 +21,8 @@ public:
 
     int get() const noexcept { return fd; }
 
-    bool close() noexcept
-    {
-        const auto result = ::close (fd);
-        fd = -1;
-        return result == 0;
-    }
-
 private:
-    int fd;
+    const int fd;
 };
 } // namespace
 
@@ -73,34 +66,6 @@ std::optional<std::vector<std::uint8_t>> readFileBytes (const std::string& path,
     }
 
     return bytes;
-}
-
-bool writeNewFile (const std::string& path, const std::uint8_t* bytes, std::size_t size)
-{
-    if (::unlink (path.c_str()) != 0 && errno != ENOENT)
-        return false;
-
-    FileHandle file (::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-
-    if (file.get() < 0)
-        return false;
-
-    std::size_t done = 0;
-
-    while (done < size)
-    {
-        const auto n = ::write (file.get(), bytes + done, size - done);
-
-        if (n < 0 && errno == EINTR)
-            continue;
-
-        if (n <= 0)
-            return false;
-
-        done += static_cast<std::size_t> (n);
-    }
-
-    return file.close();
 }
 
 } // namespace keyflash

@@ -14,8 +14,4 @@ enum class FollowLinks { no, yes };
 // file or is not read in full.
 std::optional<std::vector<std::uint8_t>> readFileBytes (const std::string& path, FollowLinks follow);
 
-// Creates the file anew (an existing one is removed first, a link is never
-// followed), mode 0600, and writes every byte; false on any failure.
-bool writeNewFile (const std::string& path, const std::uint8_t* bytes, std::size_t size);
-
 } // namespace keyflash

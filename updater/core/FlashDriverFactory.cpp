@@ -8,22 +8,19 @@ namespace keyflash
 {
 namespace
 {
-using DriverMaker = std::unique_ptr<AXUpdate> (*) (const std::string&, const std::string&, HidDevice&,
-                                                   Sleeper&, const FlashTiming&);
+using DriverMaker = std::unique_ptr<AXUpdate> (*) (PackSections, HidDevice&, Sleeper&, const FlashTiming&);
 
 template <typename Driver>
-std::unique_ptr<AXUpdate> make (const std::string& cnfgPath, const std::string& dataPath, HidDevice& link,
-                                Sleeper&, const FlashTiming&)
+std::unique_ptr<AXUpdate> make (PackSections pack, HidDevice& link, Sleeper&, const FlashTiming&)
 {
-    return std::make_unique<Driver> (cnfgPath, dataPath, link);
+    return std::make_unique<Driver> (std::move (pack), link);
 }
 
 // Drivers that erase sectors themselves and poll the keyboard meanwhile.
 template <typename Driver>
-std::unique_ptr<AXUpdate> makePolling (const std::string& cnfgPath, const std::string& dataPath, HidDevice& link,
-                                       Sleeper& sleeper, const FlashTiming& timing)
+std::unique_ptr<AXUpdate> makePolling (PackSections pack, HidDevice& link, Sleeper& sleeper, const FlashTiming& timing)
 {
-    return std::make_unique<Driver> (cnfgPath, dataPath, link, sleeper, timing);
+    return std::make_unique<Driver> (std::move (pack), link, sleeper, timing);
 }
 
 struct DriverEntry
@@ -40,8 +37,7 @@ constexpr DriverEntry drivers[] = {
 };
 } // namespace
 
-std::unique_ptr<AXUpdate> makeFlashDriver (std::uint32_t typeCode, const std::string& cnfgPath,
-                                           const std::string& dataPath, HidDevice& link,
+std::unique_ptr<AXUpdate> makeFlashDriver (std::uint32_t typeCode, PackSections pack, HidDevice& link,
                                            Sleeper& sleeper, const FlashTiming& timing)
 {
     const auto first = static_cast<char> (typeCode & 0xFFu);
@@ -49,7 +45,7 @@ std::unique_ptr<AXUpdate> makeFlashDriver (std::uint32_t typeCode, const std::st
 
     for (const auto& entry : drivers)
         if (entry.family[0] == first && entry.family[1] == second)
-            return entry.maker (cnfgPath, dataPath, link, sleeper, timing);
+            return entry.maker (std::move (pack), link, sleeper, timing);
 
     return nullptr;
 }

@@ -8,8 +8,8 @@
 namespace keyflash
 {
 
-UpdateController::UpdateController (UpdaterView& v, HidDevice& link, Sleeper& s, UpdaterTiming t, std::string tempParent)
-    : view (v), hidDevice (link), sleeper (s), timing (t), datFile (link, s, t.flash, std::move (tempParent)),
+UpdateController::UpdateController (UpdaterView& v, HidDevice& link, Sleeper& s, UpdaterTiming t)
+    : view (v), hidDevice (link), sleeper (s), timing (t), datFile (link, s, t.flash),
       self (std::make_shared<UpdateController*> (this)), weakSelf (self)
 {
 }
@@ -127,7 +127,6 @@ void UpdateController::updateDevice()
 
 bool UpdateController::prepareToQuit()
 {
-    datFile.RemoveTempFiles();
     return isUpdating();
 }
 

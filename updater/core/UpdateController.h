@@ -24,8 +24,7 @@ public:
     static constexpr int updateCompleted = -1;
     static constexpr int updateFailed = -2;
 
-    UpdateController (UpdaterView& view, HidDevice& link, Sleeper& sleeper, UpdaterTiming timing,
-                      std::string tempParent = PrivateTempFolder::systemTempFolder());
+    UpdateController (UpdaterView& view, HidDevice& link, Sleeper& sleeper, UpdaterTiming timing);
 
     // Waits for an update thread that is still running.
     ~UpdateController();
@@ -41,8 +40,8 @@ public:
     void refreshDevice();
     void updateDevice();
 
-    // Removes the temporary files. True when an update thread still runs:
-    // the caller must then end the process without destroying this object.
+    // True when an update thread still runs: the caller must then end the
+    // process without destroying this object.
     bool prepareToQuit();
 
     bool isUpdating() const noexcept { return updating.load(); }
