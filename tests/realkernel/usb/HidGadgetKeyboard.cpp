@@ -105,8 +105,7 @@ void HidGadgetKeyboard::take (const std::uint8_t* report, std::size_t size)
     std::array<std::uint8_t, reportSize> reply {};
 
     for (int n = keyboard.readReport (reply.data(), reply.size(), 0); n > 0; n = keyboard.readReport (reply.data(), reply.size(), 0))
-        if (! sendInput (reply.data(), static_cast<std::size_t> (n)))
-            ++dropped;
+        ++(sendInput (reply.data(), static_cast<std::size_t> (n)) ? sent : dropped);
 }
 
 // One input report; f_hid takes one at a time and the computer collects it at its next frame.

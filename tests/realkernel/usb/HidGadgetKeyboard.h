@@ -28,6 +28,7 @@ public:
     void setPluggedIn (bool plugged);
 
     int reportsTaken() const noexcept       { return taken.load(); }
+    int repliesSent() const noexcept        { return sent.load(); }
     int repliesDropped() const noexcept     { return dropped.load(); }
 
 private:
@@ -41,6 +42,6 @@ private:
     const std::function<void()> pullOut;
     int fd = -1;                 // the thread's alone
     std::atomic<bool> plugged { false }, ending { false };
-    std::atomic<int> taken { 0 }, dropped { 0 };
+    std::atomic<int> taken { 0 }, sent { 0 }, dropped { 0 };
     std::thread worker;
 };

@@ -46,7 +46,7 @@ UsbKeyboard::UsbKeyboard (std::string serial)
       hidGadget (UsbGadget::hid (gadgetName ("hid"), identity (updateModeProductId, serialNumber))),
       line ("/dev/snd/midiC" + std::to_string (gadgetCard) + "D0"),
       keyboard (line),
-      hidFace (updater, "/dev/hidg0", [this] { const std::lock_guard<std::mutex> guard (plugLock); hidGadget.unplug(); })
+      updateFace (updater, "/dev/hidg0", [this] { const std::lock_guard<std::mutex> guard (plugLock); hidGadget.unplug(); })
 {
 }
 
@@ -63,7 +63,7 @@ std::string UsbKeyboard::error() const
 
 void UsbKeyboard::unplugLocked()
 {
-    hidFace.setPluggedIn (false);
+    updateFace.setPluggedIn (false);
     midiGadget.unplug();
     hidGadget.unplug();
 }
@@ -98,7 +98,7 @@ bool UsbKeyboard::plugInUpdateMode (ms timeout)
 
         updater.setIds (vendorId, updateModeProductId);
         updater.openDevice (vendorId, updateModeProductId);
-        hidFace.setPluggedIn (true);
+        updateFace.setPluggedIn (true);
     }
 
     return waitUntil (timeout, [this] { return ! hostHidrawNode().empty(); });

@@ -54,6 +54,7 @@ public:
     SimulatedKeyboard& editMode()            { return keyboard; }
     SimulatedUpdateKeyboard& updateMode()    { return updater; }
     RawMidiKeyboardLine& midiLine()          { return line; }
+    const HidGadgetKeyboard& hidFace() const { return updateFace; }
     const std::string& serial() const        { return serialNumber; }
 
 private:
@@ -65,5 +66,5 @@ private:
     RawMidiKeyboardLine line;
     SimulatedKeyboard keyboard;
     SimulatedUpdateKeyboard updater;
-    HidGadgetKeyboard hidFace;
+    HidGadgetKeyboard updateFace;
 };
