@@ -84,7 +84,7 @@ bool UsbKeyboard::plugInEditMode (ms timeout)
             return false;
     }
 
-    return line.waitUntilOpen (timeout) && waitUntil (timeout, [this] { return hostClient() >= 0; });
+    return line.waitUntilOpen (timeout) && waitUntil (timeout, [this] { return hostClient() >= 0 && hostHidrawNode().empty(); });
 }
 
 bool UsbKeyboard::plugInUpdateMode (ms timeout)
@@ -101,7 +101,7 @@ bool UsbKeyboard::plugInUpdateMode (ms timeout)
         updateFace.setPluggedIn (true);
     }
 
-    return waitUntil (timeout, [this] { return ! hostHidrawNode().empty(); });
+    return waitUntil (timeout, [this] { return ! hostHidrawNode().empty() && hostClient() < 0; });
 }
 
 bool UsbKeyboard::waitUntilGone (ms timeout) const

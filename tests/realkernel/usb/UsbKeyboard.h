@@ -39,8 +39,9 @@ public:
     std::string error() const;
 
     // Each unplugs the other face first, then waits, at most the time-out,
-    // until the computer's side has the device: the sequencer client with
-    // its port and the gadget's node open, or the hidraw node.
+    // until the computer's side has the device (the sequencer client with
+    // its port and the gadget's node open, or the hidraw node) and no longer
+    // the other one.
     bool plugInEditMode (ms timeout);
     bool plugInUpdateMode (ms timeout);
     void unplug();
