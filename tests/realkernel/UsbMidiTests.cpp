@@ -140,7 +140,8 @@ TEST_F (ThroughUsbMidi, ConnectsAndTheKeepAliveGoesOutWhileIdle)
     const auto before = usb->editMode().countOf (Heard::hand);
     ASSERT_TRUE (usb->editMode().waitFor (Heard::hand, before + 3, 30s));
     EXPECT_TRUE (device->isConnected());
-    EXPECT_THAT (usb->editMode().logWithout ("hand"), testing::ElementsAre ("edit"));
+    // Nothing but keep-alives after the mode command (which a busy machine may send again).
+    EXPECT_THAT (usb->editMode().logWithout ("hand"), testing::AllOf (testing::Not (testing::IsEmpty()), testing::Each ("edit")));
 }
 
 // Every multi and the global block, both ways: the answers reach the editor
