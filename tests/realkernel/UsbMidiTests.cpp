@@ -3,6 +3,7 @@
 // machine's own bus (dummy_hcd, at full speed). snd-usb-audio makes it a
 // sequencer client named after the product, cuts its system-exclusive
 // messages into events, paces them by USB frames and announces an unplug.
+#include "GuestTimings.h"
 #include "UsbGuest.h"
 #include "usb/UsbKeyboard.h"
 
@@ -60,7 +61,7 @@ namespace
 
         bool connect()
         {
-            device = std::make_unique<QZ61ADevice> (reports, ports, notifier);
+            device = std::make_unique<QZ61ADevice> (reports, ports, notifier, GuestTimings::link());
             return connectAgain();
         }
 

@@ -3,6 +3,7 @@
 // usbhid makes a hidraw node with the real interface, bus, manufacturer and
 // serial. The editor tells that it lost the keyboard; Keyflash finds it
 // through hidapi and updates it.
+#include "GuestTimings.h"
 #include "UsbGuest.h"
 #include "usb/UsbKeyboard.h"
 
@@ -116,7 +117,7 @@ TEST_F (ThroughUsbHid, SwitchedToUpdateModeTheEditorLosesItAndKeyflashUpdatesIt)
     JuceMidiPortLayer ports;
     RecordingCallback reports;
     RecordingNotifier notifier;
-    auto device = std::make_unique<QZ61ADevice> (reports, ports, notifier);
+    auto device = std::make_unique<QZ61ADevice> (reports, ports, notifier, GuestTimings::link());
 
     int index = -1;
     for (int i = 0; i < device->outputCount(); ++i)
