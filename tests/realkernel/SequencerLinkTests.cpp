@@ -2,6 +2,7 @@
 // ports (JuceMidiPortLayer) against the simulated keyboard as a sequencer
 // client, as a USB keyboard is one.
 #include "GuestMachine.h"
+#include "GuestTimings.h"
 #include "SequencerKeyboard.h"
 
 #include "device/JuceMidiPortLayer.h"
@@ -51,7 +52,7 @@ namespace
         // A new link (its port lists read now), connected to the named output.
         bool connect (const juce::String& outputName)
         {
-            device = std::make_unique<QZ61ADevice> (reports, ports, notifier);
+            device = std::make_unique<QZ61ADevice> (reports, ports, notifier, GuestTimings::link());
             return connectAgain (outputName);
         }
 

@@ -3,6 +3,7 @@
 // keyboard unplugged in the middle of "Receive All Multis" or "Send All
 // Multis" ends the transfer without a broken multi, then is listed again.
 #include "GuestMachine.h"
+#include "GuestTimings.h"
 #include "SequencerKeyboard.h"
 
 #include "device/JuceMidiPortLayer.h"
@@ -27,9 +28,10 @@ namespace
             KeyboardShell::SetUp();
             QZ61_REQUIRE_DEVICE_NODE ("/dev/snd/seq");
 
-            // The link's own timings, as in the program.
-            linkTimings = LinkTimings();
+            // The program's port refresh and keep-alive, the test machine's limits.
+            linkTimings = GuestTimings::link();
             linkTimings.connectSettle = 0ms;
+            stallMs = GuestTimings::progressStallMs;
         }
 
         // The main component on the system's ports instead of the fake ones.
