@@ -47,7 +47,7 @@ void BM_UpdateThroughUsbHid (benchmark::State& state)
     HidapiTransport transport;
     HidDevice link (transport, std::chrono::milliseconds (1000));
     NoPause sleeper;
-    DatFileExamine file (link, sleeper, FlashTiming {}, folder.path().toStdString());
+    DatFileExamine file (link, sleeper, FlashTiming {});
     const auto image = patternImage (64 * 1024, 3);
     const auto path = folder.file ("image.dat").getFullPathName().toStdString();
     writeFileBytes (path, UpdateFileBuilder().pack ({ "A1", a1Settings (0x100000, 0, 4096), image }).build());

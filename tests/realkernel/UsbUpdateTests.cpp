@@ -48,20 +48,20 @@ std::vector<std::uint8_t> updateFile (const std::vector<std::uint8_t>& image)
 // Keyflash's window logic on hidapi, with a file of its own.
 struct Updater
 {
-    explicit Updater (const std::string& folder)
-        : tempParent (folder), controller (view, link, sleeper, UpdaterTiming { 3000ms, 0ms, {} }, folder)
+    explicit Updater (std::string fileFolder)
+        : folder (std::move (fileFolder)), controller (view, link, sleeper, UpdaterTiming { 3000ms, 0ms, {} })
     {
         controller.launch (IniConfig());
     }
 
     void open (const std::vector<std::uint8_t>& bytes)
     {
-        const auto path = tempParent + "/update.dat";
+        const auto path = folder + "/update.dat";
         writeFileBytes (path, bytes);
         controller.openPath (path);
     }
 
-    std::string tempParent;
+    std::string folder;
     HidapiTransport transport;
     HidDevice link { transport, 3000ms };
     NoPause sleeper;
