@@ -496,6 +496,11 @@ void MainComponent::paint (juce::Graphics& g)
     g.drawImage (background, getLocalBounds().toFloat());
     surface.paint (g);
 
+    // What the first frame does not show is made once it has been painted.
     if (playPanel == nullptr && ! std::exchange (playPanelPosted, true))
-        post ([] (MainComponent& main) { main.playPanelNow(); });
+        post ([] (MainComponent& main)
+        {
+            main.editPanel->makeHiddenPages();
+            main.playPanelNow();
+        });
 }
