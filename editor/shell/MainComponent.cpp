@@ -17,8 +17,8 @@ MainComponent::MainComponent()
 }
 
 MainComponent::MainComponent (ShellPlatform shellPlatform)
-    : cleanImage (std::make_unique<SettingsImage>()),
-      currentImage (std::make_unique<SettingsImage>()),
+    : cleanImage (makeHeldSettingsImage()),
+      currentImage (makeHeldSettingsImage()),
       platform (std::move (shellPlatform)),
       // The link's own warnings appear in the editor's message box; the
       // notifier calls this on the message thread.
