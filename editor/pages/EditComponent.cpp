@@ -13,13 +13,30 @@ namespace
 
 EditComponent::EditComponent()
 {
-    zonesPage->setSaveCallback (this);
-    zonesPage->hideCopyWhenReadOnly = false;
-
     showNotice = [] (const juce::String& title, const juce::String& message)
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, title, message);
     };
+}
+
+void EditComponent::hiddenPagesMade()
+{
+    zonesPage().setSaveCallback (this);
+    zonesPage().hideCopyWhenReadOnly = false;
+
+    if (pagesEditable.has_value())
+        setPagesEditable (*pagesEditable);
+}
+
+void EditComponent::setPagesEditable (bool editable)
+{
+    pagesEditable = editable;
+
+    if (hiddenPagesExist())
+    {
+        zonesPage().setEditable (editable);
+        buttonsPage().setEditable (editable);
+    }
 }
 
 void EditComponent::finishFirstLayout()
@@ -48,8 +65,7 @@ bool EditComponent::isEditable() const
 void EditComponent::showContent (bool refresh)
 {
     const bool editable = isEditable();
-    zonesPage->setEditable (editable);
-    buttonsPage->setEditable (editable);
+    setPagesEditable (editable);
     multiNameEditor.setVisible (editable);
 
     showPageOfFlags();
@@ -111,14 +127,14 @@ void EditComponent::showControl (int controlId, int key)
             multiCallBack->viewChanged (false, true, -1, -1);
 
         showContent (false);
-        buttonsPage->selectButton (controlId - 33);
+        buttonsPage().selectButton (controlId - 33);
         return;
     }
 
     showButtons = false;
     updateTabImages();
     showContent (false);
-    zonesPage->showControl (controlId, controlId == 39 ? key : 0);
+    zonesPage().showControl (controlId, controlId == 39 ? key : 0);
 }
 
 void EditComponent::copyZone (uint8_t* zone)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The Edit Mode panel: the multi name field, the factory lock (multis 1 to 8
@@ -48,10 +49,14 @@ private:
     void selectorChanged (int index) override;
     void setMultiData (MultiBlock* multi) override;
     void finishFirstLayout() override;
+    void hiddenPagesMade() override;
+    // Kept for the hidden pages, which may be made later.
+    void setPagesEditable (bool editable);
     void addNameField();
     void commitName();
     void showNameOfCurrentMulti();
 
     NumTextEditor multiNameEditor;
     std::unique_ptr<std::vector<uint8_t>> clipboard;
+    std::optional<bool> pagesEditable;
 };

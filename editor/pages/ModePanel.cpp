@@ -4,21 +4,56 @@
 #include "store/MultiName.h"
 
 ModePanel::ModePanel()
-    : globalPage (std::make_unique<GlobalContent>()),
-      buttonsPage (std::make_unique<ButtonContent>()),
-      zonesPage (std::make_unique<ZoneContent>())
+    : globalPage (std::make_unique<GlobalContent>())
 {
     addAndMakeVisible (*globalPage);
     shownPage = globalPage.get();
+}
 
-    zonesPage->onZonePageChanged = [this] (int zone, int page)
+ModePanel::~ModePanel() = default;
+
+void ModePanel::makeHiddenPages()
+{
+    if (hiddenPagesExist())
+        return;
+
+    madeButtonsPage = std::make_unique<ButtonContent>();
+    madeZonesPage = std::make_unique<ZoneContent>();
+
+    madeZonesPage->onZonePageChanged = [this] (int zone, int page)
     {
         if (multiCallBack != nullptr)
             multiCallBack->viewChanged (false, false, zone, page);
     };
+    madeZonesPage->setZoneCallback (zoneReport);
+
+    if (laidOut)
+    {
+        madeButtonsPage->setBounds (pageArea());
+        madeZonesPage->setBounds (pageArea());
+    }
+
+    hiddenPagesMade();
+
+    if (shownMulti != nullptr)
+    {
+        madeButtonsPage->setMultiData (shownMulti);
+        madeZonesPage->setMultiData (shownMulti);
+    }
 }
 
-ModePanel::~ModePanel() = default;
+void ModePanel::setZoneCallback (zoneCallback* callback) noexcept
+{
+    zoneReport = callback;
+
+    if (hiddenPagesExist())
+        madeZonesPage->setZoneCallback (callback);
+}
+
+juce::Rectangle<int> ModePanel::pageArea() const
+{
+    return { 160, 60, getWidth() - 160, getHeight() - 60 };
+}
 
 // The window never changes size: the first layout is the only one.
 void ModePanel::resized()
@@ -27,10 +62,13 @@ void ModePanel::resized()
         return;
 
     laidOut = true;
-    const auto pageArea = juce::Rectangle<int> (160, 60, getWidth() - 160, getHeight() - 60);
+    globalPage->setBounds (pageArea());
 
-    for (juce::Component* page : { (juce::Component*) globalPage.get(), (juce::Component*) buttonsPage.get(), (juce::Component*) zonesPage.get() })
-        page->setBounds (pageArea);
+    if (hiddenPagesExist())
+    {
+        madeButtonsPage->setBounds (pageArea());
+        madeZonesPage->setBounds (pageArea());
+    }
 
     addButtons();
     addComboBox();
@@ -107,15 +145,15 @@ void ModePanel::updateTabImages()
     setTabImage (zonesTab, ! showGlobal && ! showButtons, false);
 }
 
-juce::Component& ModePanel::pageOfFlags() const noexcept
+juce::Component& ModePanel::pageOfFlags()
 {
     if (showGlobal)
         return *globalPage;
 
     if (showButtons)
-        return *buttonsPage;
+        return buttonsPage();
 
-    return *zonesPage;
+    return zonesPage();
 }
 
 void ModePanel::showPageOfFlags()
@@ -137,9 +175,9 @@ void ModePanel::refreshPageOfFlags()
     if (showGlobal)
         globalPage->updateContent();
     else if (showButtons)
-        buttonsPage->updateContent();
+        buttonsPage().updateContent();
     else
-        zonesPage->updatePages();
+        zonesPage().updatePages();
 }
 
 void ModePanel::setData (SettingsImage* image, int index)
@@ -161,8 +199,13 @@ void ModePanel::setGlobalData (SettingsImage* image)
 
 void ModePanel::setMultiData (MultiBlock* multi)
 {
-    buttonsPage->setMultiData (multi);
-    zonesPage->setMultiData (multi);
+    shownMulti = multi;
+
+    if (hiddenPagesExist())
+    {
+        madeButtonsPage->setMultiData (multi);
+        madeZonesPage->setMultiData (multi);
+    }
 }
 
 void ModePanel::updateMultiList()
@@ -186,7 +229,7 @@ void ModePanel::mirrorView (bool global, bool buttons, int zone, int page)
     showPageOfFlags();
 
     if (! global && ! buttons)
-        zonesPage->selectZonePage (zone, page);
+        zonesPage().selectZonePage (zone, page);
 
     refreshPageOfFlags();
 }

@@ -23,14 +23,18 @@ public:
     ~ModePanel() override;
 
     void setMultiCallBack (MultiCallBack* callback) noexcept    { multiCallBack = callback; }
-    void setZoneCallback (zoneCallback* callback) noexcept      { zonesPage->setZoneCallback (callback); }
+    void setZoneCallback (zoneCallback* callback) noexcept;
 
     // Shows multi index of the image on every page and in the selector.
     void setData (SettingsImage* image, int index);
 
     // Follows the panel the user works in (called on the hidden one).
     void mirrorView (bool global, bool buttons, int zone, int page);
-    void selectZone (int zone)                  { zonesPage->setCurrentZone (zone); }
+    void selectZone (int zone)                  { zonesPage().setCurrentZone (zone); }
+
+    // The Buttons and Zones pages are hidden at first: they are made when
+    // first asked for, or by this (which does nothing once they exist).
+    void makeHiddenPages();
 
     // The selected item index of the selector: the multi shown; -1 for none.
     int getCurrentMulti() const                 { return multiSelector.getSelectedItemIndex(); }
@@ -38,8 +42,8 @@ public:
     void resized() override;
 
     GlobalContent& getGlobalPage() noexcept     { return *globalPage; }
-    ButtonContent& getButtonsPage() noexcept    { return *buttonsPage; }
-    ZoneContent& getZonesPage() noexcept        { return *zonesPage; }
+    ButtonContent& getButtonsPage()             { return buttonsPage(); }
+    ZoneContent& getZonesPage()                 { return zonesPage(); }
     CustomComboBox& getMultiSelector() noexcept { return multiSelector; }
     CustomImageButton& getGlobalTab() noexcept  { return globalTab; }
     CustomImageButton& getButtonsTab() noexcept { return buttonsTab; }
@@ -50,7 +54,7 @@ public:
 
 protected:
     // The page of the tab flags: Global Settings, else Buttons, else Zones.
-    juce::Component& pageOfFlags() const noexcept;
+    juce::Component& pageOfFlags();
     void showPageOfFlags();
     // Re-binds the page of the flags to what it shows.
     void refreshPageOfFlags();
@@ -68,6 +72,13 @@ protected:
     virtual void fillSelectorBeforeData() {}
     // The end of the first layout: each panel adds its own and shows its content.
     virtual void finishFirstLayout() = 0;
+    // Each panel's settings of the hidden pages, once they are made; their
+    // multi is bound after it.
+    virtual void hiddenPagesMade() {}
+
+    ButtonContent& buttonsPage()                { makeHiddenPages(); return *madeButtonsPage; }
+    ZoneContent& zonesPage()                    { makeHiddenPages(); return *madeZonesPage; }
+    bool hiddenPagesExist() const noexcept      { return madeZonesPage != nullptr; }
 
     CustomImageButton globalTab { 0 };
     CustomComboBox multiSelector;
@@ -76,8 +87,6 @@ protected:
     MultiCallBack* multiCallBack = nullptr;
 
     std::unique_ptr<GlobalContent> globalPage;
-    std::unique_ptr<ButtonContent> buttonsPage;
-    std::unique_ptr<ZoneContent> zonesPage;
 
     SettingsImage* settingsImage = nullptr;
     juce::Component* shownPage = nullptr;
@@ -90,6 +99,12 @@ private:
     void addComboBox();
     void tabPressed (bool global, bool buttons);
     static void setTabImage (CustomImageButton& tab, bool selected, bool isLong);
+    juce::Rectangle<int> pageArea() const;
+
+    std::unique_ptr<ButtonContent> madeButtonsPage;
+    std::unique_ptr<ZoneContent> madeZonesPage;
+    zoneCallback* zoneReport = nullptr;
+    MultiBlock* shownMulti = nullptr;
 
     bool laidOut = false;
 

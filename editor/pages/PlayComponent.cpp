@@ -5,8 +5,12 @@ PlayComponent::PlayComponent()
     multiSelector.clickFlag = &suppressMultiNotify;
 
     globalPage->setEditable (false);
-    buttonsPage->setEditable (false);
-    zonesPage->setEditable (false);
+}
+
+void PlayComponent::hiddenPagesMade()
+{
+    buttonsPage().setEditable (false);
+    zonesPage().setEditable (false);
 }
 
 void PlayComponent::fillSelectorBeforeData()
@@ -33,9 +37,9 @@ void PlayComponent::lockShownPage()
     if (showGlobal)
         globalPage->setEditable (false);
     else if (showButtons)
-        buttonsPage->setEditable (false);
+        buttonsPage().setEditable (false);
     else
-        zonesPage->setEditable (false);
+        zonesPage().setEditable (false);
 }
 
 void PlayComponent::setSelectorIndex (int index)

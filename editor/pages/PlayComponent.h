@@ -28,6 +28,7 @@ private:
     void selectorChanged (int index) override;
     void fillSelectorBeforeData() override;
     void finishFirstLayout() override               { showContent(); }
+    void hiddenPagesMade() override;
     void lockShownPage();
 
     std::atomic<int> pendingMultiIndex { 0 };

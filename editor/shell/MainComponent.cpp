@@ -17,8 +17,8 @@ MainComponent::MainComponent()
 }
 
 MainComponent::MainComponent (ShellPlatform shellPlatform)
-    : cleanImage (std::make_unique<SettingsImage>()),
-      currentImage (std::make_unique<SettingsImage>()),
+    : cleanImage (makeHeldSettingsImage()),
+      currentImage (makeHeldSettingsImage()),
       platform (std::move (shellPlatform)),
       // The link's own warnings appear in the editor's message box; the
       // notifier calls this on the message thread.
@@ -496,6 +496,11 @@ void MainComponent::paint (juce::Graphics& g)
     g.drawImage (background, getLocalBounds().toFloat());
     surface.paint (g);
 
+    // What the first frame does not show is made once it has been painted.
     if (playPanel == nullptr && ! std::exchange (playPanelPosted, true))
-        post ([] (MainComponent& main) { main.playPanelNow(); });
+        post ([] (MainComponent& main)
+        {
+            main.editPanel->makeHiddenPages();
+            main.playPanelNow();
+        });
 }

@@ -30,6 +30,7 @@
 #include "shell/surface/PlayModeSurface.h"
 #include "shell/transfer/TransferControl.h"
 #include "shell/window/TitleStrip.h"
+#include "store/ImageMemory.h"
 #include "store/SettingsImage.h"
 
 #include <atomic>
@@ -224,8 +225,8 @@ private:
     // from its very start until the end of the constructor.
     EmbeddedImagePreload imagePreload;
 
-    std::unique_ptr<SettingsImage> cleanImage;
-    std::unique_ptr<SettingsImage> currentImage;
+    HeldSettingsImage cleanImage;
+    HeldSettingsImage currentImage;
 
     ShellPlatform platform;
 

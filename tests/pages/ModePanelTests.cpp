@@ -23,8 +23,14 @@ namespace
     // is mirrored on the hidden panel, a new name is stored.
     struct Panels : MultiCallBack
     {
-        explicit Panels (bool developMode = false)
+        explicit Panels (bool developMode = false, bool pagesFirst = false)
         {
+            if (pagesFirst)
+            {
+                edit.makeHiddenPages();
+                play.makeHiddenPages();
+            }
+
             edit.allowFactoryEdit = developMode;
             edit.showNotice = [this] (const juce::String& title, const juce::String& message)
             {
@@ -137,6 +143,47 @@ TEST (ModePanels, StartOnMulti1WithTheGlobalTabSelected)
     }
 
     EXPECT_TRUE (panels.selections.empty());
+}
+
+// The Buttons and Zones pages are made when first needed: made after the
+// panels were set up and bound, they are as if they had been there from the start.
+TEST (ModePanels, HiddenPagesMadeLaterAreLikeThoseMadeFirst)
+{
+    for (int multi : { 2, 9 })
+    {
+        Panels first (false, true), later;
+
+        for (auto* panels : { &first, &later })
+            panels->chooseMulti (panels->edit, multi);
+
+        for (auto* panels : { &first, &later })
+        {
+            SCOPED_TRACE (panels == &first ? "made first" : "made later");
+
+            for (ModePanel* panel : { (ModePanel*) &panels->edit, (ModePanel*) &panels->play })
+            {
+                const bool editable = panel == &panels->edit && multi >= MultiBank::factoryMultis;
+                auto& zones = panel->getZonesPage();
+                auto& buttons = panel->getButtonsPage();
+
+                EXPECT_EQ (zones.getBounds(), juce::Rectangle<int> (160, 60, 1120, 310));
+                EXPECT_EQ (buttons.getBounds(), juce::Rectangle<int> (160, 60, 1120, 310));
+                EXPECT_EQ (zones.isEditable(), editable);
+                EXPECT_EQ (buttons.isEditable(), editable);
+                EXPECT_EQ (zones.getPasteZoneButton().isVisible(), editable);
+                EXPECT_EQ (zones.getCopyZoneButton().isVisible(), panel == &panels->edit || editable);
+                EXPECT_EQ (zones.currentZoneData(), multiAt (panels->image->bank, multi)->zones[0].bytes);
+            }
+
+            // The Edit Mode panel's zones copy to its clipboard; a zone page
+            // turned there is reported to the other panel.
+            panels->press (panels->edit.getZonesTab());
+            panels->press (panels->edit.getZonesPage().getCopyZoneButton());
+            EXPECT_TRUE (panels->edit.hasClipboard());
+            panels->press (panels->edit.getZonesPage().getPageButton (3));
+            EXPECT_EQ (panels->play.getZonesPage().getCurrentPage(), 3);
+        }
+    }
 }
 
 TEST (ModePanels, FactoryMultisAreReadOnlyInEditModeButTheGlobalPageIsNot)
