@@ -2,9 +2,8 @@
 // keyboard in update mode as a uhid device, found and opened as a USB
 // keyboard is.
 #include "GuestMachine.h"
+#include "HidapiUpdater.h"
 
-#include "core/HidapiTransport.h"
-#include "core/UpdateController.h"
 #include "support/ScratchFolder.h"
 #include "support/updater/RecordingUpdaterView.h"
 #include "support/updater/SimulatedUpdateKeyboard.h"
@@ -21,47 +20,14 @@
 using namespace keyflash;
 using namespace std::chrono_literals;
 using Button = UpdaterButton;
+using hidapi_updater::Updater;
+using hidapi_updater::updateFile;
 
 namespace
 {
 constexpr int nodeCeilingMs = 20000;
 constexpr int updateCeilingMs = 120000;
 constexpr uid_t nobody = 65534;
-
-class NoPause final : public Sleeper
-{
-public:
-    void sleepFor (std::chrono::milliseconds) override {}
-};
-
-std::vector<std::uint8_t> updateFile (const std::vector<std::uint8_t>& image)
-{
-    return UpdateFileBuilder().keys ("Mode", "Shift").pack ({ "A1", a1Settings (0x100000, 0, 64), image }).build();
-}
-
-// The window's logic on hidapi, with a file of its own.
-struct Updater
-{
-    explicit Updater (std::string fileFolder)
-        : folder (std::move (fileFolder)), controller (view, link, sleeper, UpdaterTiming { 3000ms, 0ms, {} })
-    {
-        controller.launch (IniConfig());
-    }
-
-    void open (const std::vector<std::uint8_t>& bytes)
-    {
-        const auto path = folder + "/update.dat";
-        writeFileBytes (path, bytes);
-        controller.openPath (path);
-    }
-
-    std::string folder;
-    HidapiTransport transport;
-    HidDevice link { transport, 3000ms };
-    NoPause sleeper;
-    RecordingUpdaterView view;
-    UpdateController controller;
-};
 
 // A keyboard in update mode on the USB bus: its protocol and its uhid face.
 struct AttachedKeyboard

@@ -5,10 +5,9 @@
 // through hidapi and updates it.
 #include "GuestTimings.h"
 #include "UsbGuest.h"
+#include "HidapiUpdater.h"
 #include "usb/UsbKeyboard.h"
 
-#include "core/HidapiTransport.h"
-#include "core/UpdateController.h"
 #include "device/JuceMidiPortLayer.h"
 #include "device/LinkTexts.h"
 #include "device/QZ61ADevice.h"
@@ -28,46 +27,13 @@
 using namespace keyflash;
 using namespace std::chrono_literals;
 using Button = UpdaterButton;
+using hidapi_updater::Updater;
+using hidapi_updater::updateFile;
 
 namespace
 {
 constexpr auto switchCeiling = 20s;
 constexpr int updateCeilingMs = 180000;
-
-class NoPause final : public Sleeper
-{
-public:
-    void sleepFor (std::chrono::milliseconds) override {}
-};
-
-std::vector<std::uint8_t> updateFile (const std::vector<std::uint8_t>& image)
-{
-    return UpdateFileBuilder().keys ("Mode", "Shift").pack ({ "A1", a1Settings (0x100000, 0, 64), image }).build();
-}
-
-// Keyflash's window logic on hidapi, with a file of its own.
-struct Updater
-{
-    explicit Updater (std::string fileFolder)
-        : folder (std::move (fileFolder)), controller (view, link, sleeper, UpdaterTiming { 3000ms, 0ms, {} })
-    {
-        controller.launch (IniConfig());
-    }
-
-    void open (const std::vector<std::uint8_t>& bytes)
-    {
-        const auto path = folder + "/update.dat";
-        writeFileBytes (path, bytes);
-        controller.openPath (path);
-    }
-
-    std::string folder;
-    HidapiTransport transport;
-    HidDevice link { transport, 3000ms };
-    NoPause sleeper;
-    RecordingUpdaterView view;
-    UpdateController controller;
-};
 
 struct Found
 {
