@@ -20,6 +20,7 @@ std::string settingsWith (const std::string& lines)
 ChipFamily blockWriter()
 {
     ChipFamily family;
+    family.name = "A1Update";
     family.makeDriver = driverMaker<A1Update>();
     family.attachChip = [] (SimulatedUpdateKeyboard&) {};
     family.settings = settingsWith ("");
@@ -53,7 +54,7 @@ ChipFamily blockWriter()
 }
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P (BlockWriter, ChipFamilyDriver, testing::Values (blockWriter()));
+INSTANTIATE_TEST_SUITE_P (BlockWriter, ChipFamilyDriver, testing::Values (blockWriter()), familyName);
 
 TEST_F (BlockWriter, LoadChecksTheSettings)
 {

@@ -94,6 +94,7 @@ ChipFamily parallelFlash()
 {
     const NorFlashLayout chip;
     ChipFamily family;
+    family.name = "A2Update";
     family.makeDriver = driverMaker<A2Update>();
     family.attachChip = [chip] (SimulatedUpdateKeyboard& k) { k.attachNorFlash (chip); };
     family.settings = a2Settings (chip);
@@ -142,8 +143,8 @@ ChipFamily parallelFlash()
 }
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P (ParallelFlash, ChipFamilyDriver, testing::Values (parallelFlash()));
-INSTANTIATE_TEST_SUITE_P (ParallelFlash, TimedChipFamilyDriver, testing::Values (parallelFlash()));
+INSTANTIATE_TEST_SUITE_P (ParallelFlash, ChipFamilyDriver, testing::Values (parallelFlash()), familyName);
+INSTANTIATE_TEST_SUITE_P (ParallelFlash, TimedChipFamilyDriver, testing::Values (parallelFlash()), familyName);
 
 TEST_F (ParallelFlash, ReadsEverySectionAsTheFileFormatSpellsIt)
 {

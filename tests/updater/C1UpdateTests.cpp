@@ -43,6 +43,7 @@ ChipFamily serialFlash()
 {
     const SerialFlashLayout chip;
     ChipFamily family;
+    family.name = "C1Update";
     family.makeDriver = driverMaker<C1Update>();
     family.attachChip = [chip] (SimulatedUpdateKeyboard& k) { k.attachSerialFlash (chip); };
     family.settings = c1Settings (chip);
@@ -89,8 +90,8 @@ ChipFamily serialFlash()
 }
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P (SerialFlash, ChipFamilyDriver, testing::Values (serialFlash()));
-INSTANTIATE_TEST_SUITE_P (SerialFlash, TimedChipFamilyDriver, testing::Values (serialFlash()));
+INSTANTIATE_TEST_SUITE_P (SerialFlash, ChipFamilyDriver, testing::Values (serialFlash()), familyName);
+INSTANTIATE_TEST_SUITE_P (SerialFlash, TimedChipFamilyDriver, testing::Values (serialFlash()), familyName);
 
 TEST_F (SerialFlash, LoadChecksTheSettings)
 {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct ChipFamily
     // A pack of two blocks, and what the keyboard holds after it was written twice.
     struct TwoBlocks { std::string settings; Bytes image; Check afterTwoRuns; };
 
+    std::string name;                   // in the tests' names
     std::function<std::unique_ptr<keyflash::AXUpdate> (const std::string& cnfgPath, const std::string& dataPath,
                                                         keyflash::HidDevice&, keyflash::Sleeper&,
                                                         const keyflash::FlashTiming&)> makeDriver;
@@ -37,6 +39,17 @@ struct ChipFamily
     TwoBlocks twoBlocks;
     std::optional<std::vector<int>> replyTimeouts;   // of a run of the pack, with the command and cycle replies at 11 and 13 ms
 };
+
+// A family shows as its name in the tests' names and in their messages.
+inline void PrintTo (const ChipFamily& family, std::ostream* out)
+{
+    *out << family.name;
+}
+
+inline std::string familyName (const testing::TestParamInfo<ChipFamily>& row)
+{
+    return row.param.name;
+}
 
 template <typename Driver>
 auto driverMaker()
