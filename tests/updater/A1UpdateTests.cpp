@@ -44,11 +44,13 @@ ChipFamily blockWriter()
     };
 
     // The second run writes the same offsets again: the last check asks for the whole image.
-    family.twoBlocks = { settingsWith ("[Transmission Info]\nData Length = 128\n"), patternImage (200), [] (const SimulatedUpdateKeyboard& k)
+    family.twoBlocks.settings = settingsWith ("[Transmission Info]\nData Length = 128\n");
+    family.twoBlocks.image = patternImage (200);
+    family.twoBlocks.afterTwoRuns = [] (const SimulatedUpdateKeyboard& k)
     {
         const auto last = k.packets().back();
         EXPECT_EQ (last[5] | last[6] << 8, 200);
-    } };
+    };
 
     return family;
 }

@@ -135,7 +135,9 @@ ChipFamily parallelFlash()
         { "unplugged during the data", [] (auto& k) { k.unplugAfterPacket (12); }, false, 1 },
     };
 
-    family.twoBlocks = { a2Settings (chip), patternImage (0x8000 + 0x100), [] (const SimulatedUpdateKeyboard&) {} };
+    family.twoBlocks.settings = a2Settings (chip);
+    family.twoBlocks.image = patternImage (0x8000 + 0x100);
+    family.twoBlocks.afterTwoRuns = [] (const SimulatedUpdateKeyboard&) {};
 
     // The handshake and the sum are the base's, with the link's default.
     family.replyTimeouts = std::vector<int> { 20, 11, 11, 11, 11, 11, 11, 11, 11, 13, 11, 13, 13, 20 };

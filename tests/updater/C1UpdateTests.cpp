@@ -79,10 +79,12 @@ ChipFamily serialFlash()
         { "the sum reply is short", [] (auto& k) { k.shortenReply (7, 9); }, false, 1 },
     };
 
-    family.twoBlocks = { c1Settings (chip), patternImage (0x10000 + 10), [] (const SimulatedUpdateKeyboard& k)
+    family.twoBlocks.settings = c1Settings (chip);
+    family.twoBlocks.image = patternImage (0x10000 + 10);
+    family.twoBlocks.afterTwoRuns = [] (const SimulatedUpdateKeyboard& k)
     {
         EXPECT_EQ (k.serialErases(), (std::map<std::uint32_t, int> { { 0x10000, 2 }, { 0x20000, 2 } }));
-    } };
+    };
 
     // The sum is the base's, with the link's default.
     family.replyTimeouts = std::vector<int> { 11, 11, 11, 11, 11, 13, 20 };

@@ -23,7 +23,7 @@ struct ChipFamily
     // the first sector written was erased (where the family counts erases).
     struct FaultCase { const char* what; Fault fault; bool ok; int erases; };
 
-    // A pack of two blocks, and what the keyboard holds after it was written twice.
+    // A pack of two blocks, and what to check of the keyboard once it was written twice.
     struct TwoBlocks { std::string settings; Bytes image; Check afterTwoRuns; };
 
     std::string name;                   // in the tests' names
@@ -51,6 +51,7 @@ inline std::string familyName (const testing::TestParamInfo<ChipFamily>& row)
     return row.param.name;
 }
 
+// A family's makeDriver for drivers of this type.
 template <typename Driver>
 auto driverMaker()
 {
