@@ -1,7 +1,6 @@
 #include "core/A1Update.h"
-#include "support/ScratchFolder.h"
-#include "support/updater/SimulatedUpdateKeyboard.h"
-#include "support/updater/UpdateFileBuilder.h"
+#include "support/updater/ChipFamily.h"
+#include "support/updater/FlashDriverFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,41 +9,54 @@ using namespace std::chrono_literals;
 
 namespace
 {
-struct BlockWriter : testing::Test
-{
-    ScratchFolder folder;
-    SimulatedUpdateKeyboard keyboard;
-    HidDevice link { keyboard, 20ms };
-    std::string cnfgPath = folder.file ("TEMP1.INI").getFullPathName().toStdString();
-    std::string dataPath = folder.file ("TEMP1.BIN").getFullPathName().toStdString();
-
-    std::unique_ptr<A1Update> load (const std::string& settings, const std::vector<std::uint8_t>& image)
-    {
-        writeFileBytes (cnfgPath, std::vector<std::uint8_t> (settings.begin(), settings.end()));
-        writeFileBytes (dataPath, image);
-        auto driver = std::make_unique<A1Update> (cnfgPath, dataPath, link);
-        return driver->Load() ? std::move (driver) : nullptr;
-    }
-
-    // Runs every step as the update file's sequencer does.
-    bool runAll (A1Update& driver)
-    {
-        if (! driver.Connect (5))
-            return false;
-
-        for (std::uint32_t block = 0; block + 2 < static_cast<std::uint32_t> (driver.GetStepCount()); ++block)
-            if (! driver.WriteBlock (block))
-                return false;
-
-        return driver.Verify();
-    }
-};
+struct BlockWriter : FlashDriverFixture<A1Update> {};
 
 std::string settingsWith (const std::string& lines)
 {
     return "[Chip Info]\nChip Size = 0x10000\n" + lines;
 }
+
+// The block writer of a chip of 64 KiB, for the tests every family passes alike.
+ChipFamily blockWriter()
+{
+    ChipFamily family;
+    family.name = "A1Update";
+    family.makeDriver = driverMaker<A1Update>();
+    family.attachChip = [] (SimulatedUpdateKeyboard&) {};
+    family.settings = settingsWith ("");
+    family.image = patternImage (1000);
+    family.expectImageWritten = [] (const SimulatedUpdateKeyboard& k, const ChipFamily::Bytes& image)
+    {
+        const auto memory = k.memory();
+        EXPECT_TRUE (std::equal (image.begin(), image.end(), memory.begin()));
+    };
+
+    // Replies: 1 handshake, 2 header echo, 3 and 4 the acknowledgements, 5
+    // the checksum. A block writer erases nothing.
+    family.faults = {
+        { "header echo differs in byte 11", [] (auto& k) { k.changeReplyByte (2, 11, 0x01); }, false, 0 },
+        { "header echo missing", [] (auto& k) { k.dropReply (2); }, false, 0 },
+        { "header echo late", [] (auto& k) { k.delayReply (2); }, false, 0 },
+        { "first acknowledgement wrong", [] (auto& k) { k.changeReplyByte (3, 0, 0xF5); }, false, 0 },
+        { "second acknowledgement missing", [] (auto& k) { k.dropReply (4); }, false, 0 },
+        { "sum differs", [] (auto& k) { k.changeReplyByte (5, 9, 0x00); k.changeReplyByte (5, 10, 0x00); }, false, 0 },
+        { "unplugged during the data", [] (auto& k) { k.unplugAfterPacket (3); }, false, 0 },
+    };
+
+    // The second run writes the same offsets again: the last check asks for the whole image.
+    family.twoBlocks.settings = settingsWith ("[Transmission Info]\nData Length = 128\n");
+    family.twoBlocks.image = patternImage (200);
+    family.twoBlocks.afterTwoRuns = [] (const SimulatedUpdateKeyboard& k)
+    {
+        const auto last = k.packets().back();
+        EXPECT_EQ (last[5] | last[6] << 8, 200);
+    };
+
+    return family;
+}
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P (BlockWriter, ChipFamilyDriver, testing::Values (blockWriter()), familyName);
 
 TEST_F (BlockWriter, LoadChecksTheSettings)
 {
@@ -83,15 +95,6 @@ TEST_F (BlockWriter, LoadChecksTheSettings)
     }
 }
 
-TEST_F (BlockWriter, AMissingSettingsFileOrAnEmptyImageFailsTheLoad)
-{
-    EXPECT_EQ (load (settingsWith (""), {}), nullptr);
-
-    writeFileBytes (dataPath, patternImage (10));
-    A1Update driver (folder.file ("absent.ini").getFullPathName().toStdString(), dataPath, link);
-    EXPECT_FALSE (driver.Load());
-}
-
 TEST_F (BlockWriter, FilesBehindALinkAreNotRead)
 {
     const auto real = folder.file ("real.bin").getFullPathName().toStdString();
@@ -119,7 +122,7 @@ TEST_F (BlockWriter, WritesBlocksAsHeaderDataAndTwoAcknowledgements)
     keyboard.setBlockBase (0x40);
     const auto driver = load (settingsWith ("[Transmission Info]\nStart Address = 0x40\nData Length = 64\n"), image);
     ASSERT_NE (driver, nullptr);
-    ASSERT_TRUE (runAll (*driver));
+    ASSERT_TRUE (runAllSteps (*driver));
 
     const auto packets = keyboard.packets();
     ASSERT_EQ (packets.size(), 6u);   // handshake, header, 64 bytes, header, 36 bytes, checksum query
@@ -148,7 +151,7 @@ TEST_F (BlockWriter, FullBlocksOf64KiBCarryALengthFieldOf0)
     const auto driver = load ("[Chip Info]\nChip Size = 0x100000\n", image);
     ASSERT_NE (driver, nullptr);
     EXPECT_EQ (driver->GetStepCount(), 5);
-    ASSERT_TRUE (runAll (*driver));
+    ASSERT_TRUE (runAllSteps (*driver));
 
     std::vector<std::vector<std::uint8_t>> headers;
     for (const auto& packet : keyboard.packets())
@@ -170,55 +173,5 @@ TEST_F (BlockWriter, AnImageSmallerThanTheBlockGoesInOneBlock)
     ASSERT_NE (driver, nullptr);
     EXPECT_EQ (driver->GetStepCount(), 3);
     EXPECT_EQ (driver->GetDataLength(), 10u);
-    EXPECT_TRUE (runAll (*driver));
-}
-
-TEST_F (BlockWriter, EachFaultFailsItsStep)
-{
-    // Replies: 1 handshake, 2 header echo, 3 and 4 the acknowledgements, 5 the checksum.
-    struct Case { const char* what; std::function<void (SimulatedUpdateKeyboard&)> fault; };
-    const Case cases[] = {
-        { "header echo differs in byte 11", [] (auto& k) { k.changeReplyByte (2, 11, 0x01); } },
-        { "header echo missing", [] (auto& k) { k.dropReply (2); } },
-        { "header echo late", [] (auto& k) { k.delayReply (2); } },
-        { "first acknowledgement wrong", [] (auto& k) { k.changeReplyByte (3, 0, 0xF5); } },
-        { "second acknowledgement missing", [] (auto& k) { k.dropReply (4); } },
-        { "sum differs", [] (auto& k) { k.changeReplyByte (5, 9, 0x00); k.changeReplyByte (5, 10, 0x00); } },
-        { "unplugged during the data", [] (auto& k) { k.unplugAfterPacket (3); } },
-    };
-
-    for (const auto& c : cases)
-    {
-        SimulatedUpdateKeyboard faulty;
-        HidDevice faultyLink (faulty, 10ms);
-        c.fault (faulty);
-        writeFileBytes (cnfgPath, [] { const auto s = settingsWith (""); return std::vector<std::uint8_t> (s.begin(), s.end()); }());
-        writeFileBytes (dataPath, patternImage (1000));
-        A1Update driver (cnfgPath, dataPath, faultyLink);
-        ASSERT_TRUE (driver.Load());
-        EXPECT_FALSE (runAll (driver)) << c.what;
-    }
-}
-
-TEST_F (BlockWriter, RefusesBlocksOutOfRangeAndRestartsAtBlock0)
-{
-    const auto image = patternImage (200);
-    const auto driver = load (settingsWith ("[Transmission Info]\nData Length = 128\n"), image);
-    ASSERT_NE (driver, nullptr);
-    ASSERT_TRUE (driver->Connect (1));
-
-    const auto before = keyboard.packets().size();
-    EXPECT_FALSE (driver->WriteBlock (2));
-    EXPECT_EQ (keyboard.packets().size(), before);
-
-    // A second run of the same driver writes the same offsets again.
-    for (int run = 0; run < 2; ++run)
-    {
-        ASSERT_TRUE (driver->WriteBlock (0));
-        ASSERT_TRUE (driver->WriteBlock (1));
-        ASSERT_TRUE (driver->Verify());
-    }
-
-    const auto last = keyboard.packets().back();
-    EXPECT_EQ (last[5] | last[6] << 8, 200);
+    EXPECT_TRUE (runAllSteps (*driver));
 }

@@ -1,6 +1,7 @@
 #include "core/A2Update.h"
 #include "core/Text.h"
 #include "core/UpdateProtocol.h"
+#include "support/updater/ChipFamily.h"
 #include "support/updater/FlashDriverFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,34 @@ std::string replaceLine (std::string text, const std::string& from, const std::s
     return text;
 }
 
+// What the flash must hold after `image` was written from byte `start`
+// onto the first `sectors` sectors: each written sector its part of the
+// image (whole words only) and erased words after it; reserved sectors
+// and the sectors after the image as they were.
+std::vector<std::uint16_t> expectedNorMemory (const NorFlashLayout& chip, const std::vector<std::uint16_t>& before,
+                                             const Bytes& image, std::size_t start, std::size_t sectors)
+{
+    auto words = before;
+    const auto& starts = chip.sectorAddresses;
+
+    for (std::size_t s = 0; s < sectors; ++s)
+    {
+        if (std::find (chip.reservedSectors.begin(), chip.reservedSectors.end(), starts[s]) != chip.reservedSectors.end())
+            continue;
+
+        const auto end = s + 1 < starts.size() ? starts[s + 1] : words.size();
+
+        for (auto w = std::size_t (starts[s]); w < end; ++w)
+        {
+            const auto offset = start + 2 * (w - starts.front());
+            words[w] = offset + 1 < image.size() ? std::uint16_t (image[offset] | image[offset + 1] << 8)
+                                                 : chip.erasedValue;
+        }
+    }
+
+    return words;
+}
+
 struct ParallelFlash : FlashDriverFixture<A2Update>
 {
     NorFlashLayout chip;
@@ -46,32 +75,10 @@ struct ParallelFlash : FlashDriverFixture<A2Update>
         return found == erases.end() ? 0 : found->second;
     }
 
-    // What the flash must hold after `image` was written from byte `start`
-    // onto the first `sectors` sectors: each written sector its part of the
-    // image (whole words only) and erased words after it; reserved sectors
-    // and the sectors after the image as they were.
     std::vector<std::uint16_t> expectedMemory (const std::vector<std::uint16_t>& before, const Bytes& image,
                                                std::size_t start, std::size_t sectors) const
     {
-        auto words = before;
-        const auto& starts = chip.sectorAddresses;
-
-        for (std::size_t s = 0; s < sectors; ++s)
-        {
-            if (std::find (chip.reservedSectors.begin(), chip.reservedSectors.end(), starts[s]) != chip.reservedSectors.end())
-                continue;
-
-            const auto end = s + 1 < starts.size() ? starts[s + 1] : words.size();
-
-            for (auto w = std::size_t (starts[s]); w < end; ++w)
-            {
-                const auto offset = start + 2 * (w - starts.front());
-                words[w] = offset + 1 < image.size() ? std::uint16_t (image[offset] | image[offset + 1] << 8)
-                                                     : chip.erasedValue;
-            }
-        }
-
-        return words;
+        return expectedNorMemory (chip, before, image, start, sectors);
     }
 };
 
@@ -80,7 +87,66 @@ Bytes erasePacket (std::uint32_t address, std::uint16_t data)
     return { 0x02, std::uint8_t (address), std::uint8_t (address >> 8), std::uint8_t (address >> 16), std::uint8_t (address >> 24),
              std::uint8_t (data), std::uint8_t (data >> 8) };
 }
+
+// The parallel flash with its default sectors, word programming and no busy
+// reads, for the tests every family passes alike.
+ChipFamily parallelFlash()
+{
+    const NorFlashLayout chip;
+    ChipFamily family;
+    family.name = "A2Update";
+    family.makeDriver = driverMaker<A2Update>();
+    family.attachChip = [chip] (SimulatedUpdateKeyboard& k) { k.attachNorFlash (chip); };
+    family.settings = a2Settings (chip);
+    family.image = patternImage (0x100, 3);
+    family.firstSectorErases = [] (const SimulatedUpdateKeyboard& k)
+    {
+        const auto erases = k.norErases();
+        return erases.count (0) ? erases.at (0) : 0;
+    };
+    family.expectImageWritten = [chip] (const SimulatedUpdateKeyboard& k, const Bytes& image)
+    {
+        SimulatedUpdateKeyboard fresh;
+        fresh.attachNorFlash (chip);
+        EXPECT_EQ (k.norMemory(), expectedNorMemory (chip, fresh.norMemory(), image, 0, 1));
+    };
+
+    // One sector. Replies: 1 handshake, 2 to 7 the erase echoes, 8 and 9 the
+    // status, 10 the cycles' echo, 11 the header's, 12 and 13 the
+    // acknowledgements, 14 the sum.
+    family.faults = {
+        { "no fault", [] (auto&) {}, true, 1 },
+        { "an erase echo differs", [] (auto& k) { k.changeReplyByte (3, 6, 0x01); }, false, 0 },
+        { "an erase echo is short", [] (auto& k) { k.shortenReply (3, 6); }, false, 0 },
+        { "a status reply is short", [] (auto& k) { k.shortenReply (8, 6); }, false, 1 },
+        { "a status reply is missing", [] (auto& k) { k.dropReply (8); }, false, 1 },
+        { "the cycles' echo differs once", [] (auto& k) { k.changeReplyByte (10, 13, 0x01); }, true, 1 },
+        { "the cycles' echo is short once", [] (auto& k) { k.shortenReply (10, 13); }, true, 1 },
+        { "the cycles' echo is missing", [] (auto& k) { k.dropReply (10); }, true, 2 },
+        { "the header echo differs in its count", [] (auto& k) { k.changeReplyByte (11, 5, 0x81); }, true, 2 },
+        { "the header echo differs in byte 9 only", [] (auto& k) { k.changeReplyByte (11, 9, 0x01); }, true, 1 },
+        { "the header echo is short", [] (auto& k) { k.shortenReply (11, 9); }, true, 2 },
+        { "the second acknowledgement differs", [] (auto& k) { k.changeReplyByte (13, 0, 0xD5); }, true, 2 },
+        { "the data arrive with a wrong sum", [] (auto& k) { k.corruptDataChunk (1); }, true, 2 },
+        { "five writes in a row spoilt", [] (auto& k) { for (int n = 1; n <= 5; ++n) k.corruptDataChunk (n); }, true, 6 },
+        { "six writes in a row spoilt", [] (auto& k) { for (int n = 1; n <= 6; ++n) k.corruptDataChunk (n); }, false, 6 },
+        { "the sum differs", [] (auto& k) { k.changeReplyByte (14, 9, 0x00); k.changeReplyByte (14, 10, 0x00); }, false, 1 },
+        { "the sum reply is short", [] (auto& k) { k.shortenReply (14, 10); }, false, 1 },
+        { "unplugged during the data", [] (auto& k) { k.unplugAfterPacket (12); }, false, 1 },
+    };
+
+    family.twoBlocks.settings = a2Settings (chip);
+    family.twoBlocks.image = patternImage (0x8000 + 0x100);
+    family.twoBlocks.afterTwoRuns = [] (const SimulatedUpdateKeyboard&) {};
+
+    // The handshake and the sum are the base's, with the link's default.
+    family.replyTimeouts = std::vector<int> { 20, 11, 11, 11, 11, 11, 11, 11, 11, 13, 11, 13, 13, 20 };
+    return family;
+}
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P (ParallelFlash, ChipFamilyDriver, testing::Values (parallelFlash()), familyName);
+INSTANTIATE_TEST_SUITE_P (ParallelFlash, TimedChipFamilyDriver, testing::Values (parallelFlash()), familyName);
 
 TEST_F (ParallelFlash, ReadsEverySectionAsTheFileFormatSpellsIt)
 {
@@ -174,14 +240,6 @@ TEST_F (ParallelFlash, LoadChecksTheSettings)
         const auto driver = load (c.edit (good), image);
         EXPECT_EQ (driver != nullptr, c.loads) << c.what;
     }
-}
-
-TEST_F (ParallelFlash, AMissingSettingsFileOrAnEmptyImageFailsTheLoad)
-{
-    EXPECT_EQ (load (a2Settings (chip), {}), nullptr);
-
-    cnfgPath = folder.file ("absent.ini").getFullPathName().toStdString();
-    EXPECT_FALSE (driverOn (link)->Load());
 }
 
 TEST_F (ParallelFlash, SectorsAreCountedUpToTheImage)
@@ -391,59 +449,6 @@ TEST_F (ParallelFlash, ASectorThatStaysBusyIsErasedAgainAtMostFiveTimes)
     EXPECT_EQ (erasesOf (0), 6 + 6);
 }
 
-TEST_F (ParallelFlash, EachFaultFailsOrRepeatsItsStep)
-{
-    // One sector, word programming, no busy reads. Replies: 1 handshake,
-    // 2 to 7 the erase echoes, 8 and 9 the status, 10 the cycles' echo,
-    // 11 the header's, 12 and 13 the acknowledgements, 14 the sum.
-    using Fault = std::function<void (SimulatedUpdateKeyboard&)>;
-    struct Case { const char* what; Fault fault; bool ok; int erases; };
-    const Case cases[] = {
-        { "no fault", [] (auto&) {}, true, 1 },
-        { "an erase echo differs", [] (auto& k) { k.changeReplyByte (3, 6, 0x01); }, false, 0 },
-        { "an erase echo is short", [] (auto& k) { k.shortenReply (3, 6); }, false, 0 },
-        { "a status reply is short", [] (auto& k) { k.shortenReply (8, 6); }, false, 1 },
-        { "a status reply is missing", [] (auto& k) { k.dropReply (8); }, false, 1 },
-        { "the cycles' echo differs once", [] (auto& k) { k.changeReplyByte (10, 13, 0x01); }, true, 1 },
-        { "the cycles' echo is short once", [] (auto& k) { k.shortenReply (10, 13); }, true, 1 },
-        { "the cycles' echo is missing", [] (auto& k) { k.dropReply (10); }, true, 2 },
-        { "the header echo differs in its count", [] (auto& k) { k.changeReplyByte (11, 5, 0x81); }, true, 2 },
-        { "the header echo differs in byte 9 only", [] (auto& k) { k.changeReplyByte (11, 9, 0x01); }, true, 1 },
-        { "the header echo is short", [] (auto& k) { k.shortenReply (11, 9); }, true, 2 },
-        { "the second acknowledgement differs", [] (auto& k) { k.changeReplyByte (13, 0, 0xD5); }, true, 2 },
-        { "the data arrive with a wrong sum", [] (auto& k) { k.corruptDataChunk (1); }, true, 2 },
-        { "five writes in a row spoilt", [] (auto& k) { for (int n = 1; n <= 5; ++n) k.corruptDataChunk (n); }, true, 6 },
-        { "six writes in a row spoilt", [] (auto& k) { for (int n = 1; n <= 6; ++n) k.corruptDataChunk (n); }, false, 6 },
-        { "the sum differs", [] (auto& k) { k.changeReplyByte (14, 9, 0x00); k.changeReplyByte (14, 10, 0x00); }, false, 1 },
-        { "the sum reply is short", [] (auto& k) { k.shortenReply (14, 10); }, false, 1 },
-        { "unplugged during the data", [] (auto& k) { k.unplugAfterPacket (12); }, false, 1 },
-    };
-
-    const auto image = patternImage (0x100, 3);
-    writePack (a2Settings (chip), image);
-
-    for (const auto& c : cases)
-    {
-        KeyboardOnLink run;
-        auto& faulty = run.keyboard;
-        faulty.attachNorFlash (chip);
-        const auto before = faulty.norMemory();
-        c.fault (faulty);
-
-        const auto driver = driverOn (run.link);
-        ASSERT_TRUE (driver->Load());
-        EXPECT_EQ (runAllSteps (*driver), c.ok) << c.what;
-
-        const auto erases = faulty.norErases();
-        EXPECT_EQ (erases.count (0) ? erases.at (0) : 0, c.erases) << c.what;
-
-        if (c.ok)
-        {
-            EXPECT_EQ (faulty.norMemory(), expectedMemory (before, image, 0, 1)) << c.what;
-        }
-    }
-}
-
 TEST_F (ParallelFlash, ProgramCyclesAreResentUntilEchoed)
 {
     // Replies 10 on are the cycles' echoes while they differ.
@@ -472,33 +477,5 @@ TEST_F (ParallelFlash, ProgramCyclesAreResentUntilEchoed)
         EXPECT_TRUE (runAllSteps (*driver)) << c.wrongEchoes;
         EXPECT_EQ (faulty.norErases().at (0), c.erases) << c.wrongEchoes;
         EXPECT_EQ (packetsOf (faulty.packets(), c.buffer ? 0x05 : 0x04, c.buffer ? 23 : 14).size(), c.cyclePackets) << c.wrongEchoes;
-    }
-}
-
-TEST_F (ParallelFlash, EachReplyIsAwaitedWithItsOwnTimeOut)
-{
-    timing.commandReply = 11ms;
-    timing.cycleReply = 13ms;
-    const auto driver = loadFor (patternImage (0x100));
-    ASSERT_NE (driver, nullptr);
-    ASSERT_TRUE (runAllSteps (*driver));
-
-    // The handshake and the sum are the base's, with the link's default.
-    EXPECT_EQ (keyboard.readTimeouts(), (std::vector<int> { 20, 11, 11, 11, 11, 11, 11, 11, 11, 13, 11, 13, 13, 20 }));
-}
-
-TEST_F (ParallelFlash, WriteBlockRefusesSectorsPastTheImageAndStartsOverAtSector0)
-{
-    const auto image = patternImage (0x8000 + 0x100);
-    const auto driver = loadFor (image);
-    ASSERT_NE (driver, nullptr);
-    ASSERT_TRUE (driver->Connect (5));
-    EXPECT_FALSE (driver->WriteBlock (2));
-
-    for (int run = 0; run < 2; ++run)
-    {
-        ASSERT_TRUE (driver->WriteBlock (0));
-        ASSERT_TRUE (driver->WriteBlock (1));
-        ASSERT_TRUE (driver->Verify());
     }
 }

@@ -1,5 +1,6 @@
 #include "core/C1Update.h"
 #include "core/UpdateProtocol.h"
+#include "support/updater/ChipFamily.h"
 #include "support/updater/FlashDriverFixture.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,64 @@ Bytes header (std::uint32_t address, std::uint32_t count, std::uint16_t sum)
              std::uint8_t (count), std::uint8_t (count >> 8), std::uint8_t (count >> 16), std::uint8_t (count >> 24),
              std::uint8_t (sum), std::uint8_t (sum >> 8), 0 };
 }
+
+// The serial flash with its first sector reserved, for the tests every
+// family passes alike.
+ChipFamily serialFlash()
+{
+    const SerialFlashLayout chip;
+    ChipFamily family;
+    family.name = "C1Update";
+    family.makeDriver = driverMaker<C1Update>();
+    family.attachChip = [chip] (SimulatedUpdateKeyboard& k) { k.attachSerialFlash (chip); };
+    family.settings = c1Settings (chip);
+    family.image = patternImage (0x1000, 6);
+    family.firstSectorErases = [] (const SimulatedUpdateKeyboard& k)
+    {
+        const auto erases = k.serialErases();
+        return erases.count (0x10000) ? erases.at (0x10000) : 0;
+    };
+    family.expectImageWritten = [] (const SimulatedUpdateKeyboard& k, const Bytes& image)
+    {
+        const auto memory = k.serialMemory();
+        EXPECT_TRUE (std::equal (image.begin(), image.end(), memory.begin() + 0x10000));
+    };
+
+    // One chunk. Replies: 1 handshake, 2 configuration, 3 the erase echo,
+    // 4 the status, 5 the header echo, 6 the acknowledgement, 7 the sum.
+    family.faults = {
+        { "no fault", [] (auto&) {}, true, 1 },
+        { "the erase echo differs", [] (auto& k) { k.changeReplyByte (3, 4, 0x7F); }, false, 1 },
+        { "the erase echo is short", [] (auto& k) { k.shortenReply (3, 4); }, false, 1 },
+        { "the status reply is short", [] (auto& k) { k.shortenReply (4, 6); }, false, 1 },
+        { "the status reply is missing", [] (auto& k) { k.dropReply (4); }, false, 1 },
+        { "the header echo differs in its count", [] (auto& k) { k.changeReplyByte (5, 5, 0x01); }, true, 2 },
+        { "the header echo differs in byte 11 only", [] (auto& k) { k.changeReplyByte (5, 11, 0x01); }, true, 1 },
+        { "the header echo is short", [] (auto& k) { k.shortenReply (5, 11); }, true, 2 },
+        { "the acknowledgement differs", [] (auto& k) { k.changeReplyByte (6, 0, 0xF5); }, true, 2 },
+        { "the acknowledgement is missing", [] (auto& k) { k.dropReply (6); }, true, 2 },
+        { "the data arrive with a wrong sum", [] (auto& k) { k.corruptDataChunk (1); }, true, 2 },
+        { "five writes in a row spoilt", [] (auto& k) { for (int n = 1; n <= 5; ++n) k.corruptDataChunk (n); }, true, 6 },
+        { "six writes in a row spoilt", [] (auto& k) { for (int n = 1; n <= 6; ++n) k.corruptDataChunk (n); }, false, 6 },
+        { "the sum differs", [] (auto& k) { k.changeReplyByte (7, 9, 0x00); k.changeReplyByte (7, 10, 0x00); }, false, 1 },
+        { "the sum reply is short", [] (auto& k) { k.shortenReply (7, 9); }, false, 1 },
+    };
+
+    family.twoBlocks.settings = c1Settings (chip);
+    family.twoBlocks.image = patternImage (0x10000 + 10);
+    family.twoBlocks.afterTwoRuns = [] (const SimulatedUpdateKeyboard& k)
+    {
+        EXPECT_EQ (k.serialErases(), (std::map<std::uint32_t, int> { { 0x10000, 2 }, { 0x20000, 2 } }));
+    };
+
+    // The sum is the base's, with the link's default.
+    family.replyTimeouts = std::vector<int> { 11, 11, 11, 11, 11, 13, 20 };
+    return family;
+}
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P (SerialFlash, ChipFamilyDriver, testing::Values (serialFlash()), familyName);
+INSTANTIATE_TEST_SUITE_P (SerialFlash, TimedChipFamilyDriver, testing::Values (serialFlash()), familyName);
 
 TEST_F (SerialFlash, LoadChecksTheSettings)
 {
@@ -78,10 +136,6 @@ TEST_F (SerialFlash, LoadChecksTheSettings)
     }
 
     EXPECT_EQ (load (withSection ("Sector Size", "Size = 4K"), image)->GetSectorSize(), 4096u);
-    EXPECT_EQ (load (c1Settings (chip), {}), nullptr);
-
-    cnfgPath = folder.file ("absent.ini").getFullPathName().toStdString();
-    EXPECT_FALSE (driverOn (link)->Load());
 }
 
 TEST_F (SerialFlash, ReservedSectorsMoveTheBlocksAndTheSpan)
@@ -222,53 +276,6 @@ TEST_F (SerialFlash, TheErasePollsTheStatusUpTo106Times)
     }
 }
 
-TEST_F (SerialFlash, EachFaultFailsOrRepeatsItsStep)
-{
-    // One chunk. Replies: 1 handshake, 2 configuration, 3 the erase echo,
-    // 4 the status, 5 the header echo, 6 the acknowledgement, 7 the sum.
-    using Fault = std::function<void (SimulatedUpdateKeyboard&)>;
-    struct Case { const char* what; Fault fault; bool ok; int erases; };
-    const Case cases[] = {
-        { "no fault", [] (auto&) {}, true, 1 },
-        { "the erase echo differs", [] (auto& k) { k.changeReplyByte (3, 4, 0x7F); }, false, 1 },
-        { "the erase echo is short", [] (auto& k) { k.shortenReply (3, 4); }, false, 1 },
-        { "the status reply is short", [] (auto& k) { k.shortenReply (4, 6); }, false, 1 },
-        { "the status reply is missing", [] (auto& k) { k.dropReply (4); }, false, 1 },
-        { "the header echo differs in its count", [] (auto& k) { k.changeReplyByte (5, 5, 0x01); }, true, 2 },
-        { "the header echo differs in byte 11 only", [] (auto& k) { k.changeReplyByte (5, 11, 0x01); }, true, 1 },
-        { "the header echo is short", [] (auto& k) { k.shortenReply (5, 11); }, true, 2 },
-        { "the acknowledgement differs", [] (auto& k) { k.changeReplyByte (6, 0, 0xF5); }, true, 2 },
-        { "the acknowledgement is missing", [] (auto& k) { k.dropReply (6); }, true, 2 },
-        { "the data arrive with a wrong sum", [] (auto& k) { k.corruptDataChunk (1); }, true, 2 },
-        { "five writes in a row spoilt", [] (auto& k) { for (int n = 1; n <= 5; ++n) k.corruptDataChunk (n); }, true, 6 },
-        { "six writes in a row spoilt", [] (auto& k) { for (int n = 1; n <= 6; ++n) k.corruptDataChunk (n); }, false, 6 },
-        { "the sum differs", [] (auto& k) { k.changeReplyByte (7, 9, 0x00); k.changeReplyByte (7, 10, 0x00); }, false, 1 },
-        { "the sum reply is short", [] (auto& k) { k.shortenReply (7, 9); }, false, 1 },
-    };
-
-    const auto image = patternImage (0x1000, 6);
-    writePack (c1Settings (chip), image);
-
-    for (const auto& c : cases)
-    {
-        KeyboardOnLink run;
-        auto& faulty = run.keyboard;
-        faulty.attachSerialFlash (chip);
-        c.fault (faulty);
-
-        const auto driver = driverOn (run.link);
-        ASSERT_TRUE (driver->Load());
-        EXPECT_EQ (runAllSteps (*driver), c.ok) << c.what;
-        EXPECT_EQ (faulty.serialErases().at (0x10000), c.erases) << c.what;
-
-        if (c.ok)
-        {
-            const auto memory = faulty.serialMemory();
-            EXPECT_TRUE (std::equal (image.begin(), image.end(), memory.begin() + 0x10000)) << c.what;
-        }
-    }
-}
-
 TEST_F (SerialFlash, ASpanPastThe32BitAddressesIsRefused)
 {
     // Sectors of 8 MiB; reserving the first ones pushes the image up the flash.
@@ -289,33 +296,4 @@ TEST_F (SerialFlash, ASpanPastThe32BitAddressesIsRefused)
 
     EXPECT_EQ (load (reserving (511), image), nullptr);
     EXPECT_EQ (load (reserving (512), image), nullptr);   // its one block would land at 2^32, wrapped to 0
-}
-
-TEST_F (SerialFlash, EachReplyIsAwaitedWithItsOwnTimeOut)
-{
-    timing.commandReply = 11ms;
-    timing.cycleReply = 13ms;
-    const auto driver = loadFor (patternImage (0x100));
-    ASSERT_NE (driver, nullptr);
-    ASSERT_TRUE (runAllSteps (*driver));
-
-    // The sum is the base's, with the link's default.
-    EXPECT_EQ (keyboard.readTimeouts(), (std::vector<int> { 11, 11, 11, 11, 11, 13, 20 }));
-}
-
-TEST_F (SerialFlash, WriteBlockRefusesBlocksPastTheImageAndStartsOverAtBlock0)
-{
-    const auto driver = loadFor (patternImage (0x10000 + 10));
-    ASSERT_NE (driver, nullptr);
-    ASSERT_TRUE (driver->Connect (5));
-    EXPECT_FALSE (driver->WriteBlock (2));
-
-    for (int run = 0; run < 2; ++run)
-    {
-        ASSERT_TRUE (driver->WriteBlock (0));
-        ASSERT_TRUE (driver->WriteBlock (1));
-        ASSERT_TRUE (driver->Verify());
-    }
-
-    EXPECT_EQ (keyboard.serialErases(), (std::map<std::uint32_t, int> { { 0x10000, 2 }, { 0x20000, 2 } }));
 }

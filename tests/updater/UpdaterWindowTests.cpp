@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "core/UpdaterTexts.h"
 #include "support/AlertPictures.h"
+#include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 #include "support/ScratchFolder.h"
 #include "support/X11Windows.h"
@@ -30,25 +31,9 @@ Type& child (juce::Component& parent, const juce::String& id)
     EXPECT_NE (found, nullptr) << id;
     return *found;
 }
-template <typename Type>
-Type* descendant (juce::Component& parent, const std::function<bool (Type&)>& wanted = [] (Type&) { return true; })
-{
-    for (auto* c : parent.getChildren())
-    {
-        if (auto* found = dynamic_cast<Type*> (c); found != nullptr && wanted (*found))
-            return found;
 
-        if (auto* found = descendant<Type> (*c, wanted))
-            return found;
-    }
-
-    return nullptr;
-}
-
-juce::TextButton* buttonOf (juce::Component& parent, const juce::String& text)
-{
-    return descendant<juce::TextButton> (parent, [&] (juce::TextButton& b) { return b.getButtonText() == text; });
-}
+using ComponentSearch::buttonOf;
+using ComponentSearch::descendant;
 
 // Keyflash's look, made the default as the program does, remembering the
 // chooser boxes' headers.

@@ -6,12 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
 
 namespace
 {
-constexpr unsigned char sysExStart = 0xF0;
-constexpr unsigned char sysExEnd = 0xF7;
 constexpr auto idleStep = std::chrono::milliseconds (20);
 constexpr auto openStep = std::chrono::milliseconds (5);
 } // namespace
@@ -43,28 +40,6 @@ bool RawMidiKeyboardLine::isOpen() const
 {
     const std::lock_guard<std::mutex> guard (stateLock);
     return open;
-}
-
-void RawMidiKeyboardLine::listen (Listener newListener)
-{
-    const std::lock_guard<std::mutex> guard (listenerLock);
-    listener = std::move (newListener);
-}
-
-void RawMidiKeyboardLine::stopListening()
-{
-    const std::lock_guard<std::mutex> guard (listenerLock);
-    listener = nullptr;
-}
-
-void RawMidiKeyboardLine::deliver (MidiBytes bytes, std::chrono::milliseconds delay)
-{
-    {
-        const std::lock_guard<std::mutex> guard (stateLock);
-        pending.emplace (Clock::now() + delay, std::move (bytes));
-    }
-
-    changed.notify_all();
 }
 
 //==============================================================================
@@ -135,25 +110,6 @@ void RawMidiKeyboardLine::run()
     }
 }
 
-// The first due answer into `into`; else false, with `next` the time the next one falls due.
-bool RawMidiKeyboardLine::takeDue (MidiBytes& into, Clock::time_point& next)
-{
-    const std::lock_guard<std::mutex> guard (stateLock);
-
-    if (pending.empty())
-        return false;
-
-    if (pending.begin()->first > Clock::now())
-    {
-        next = std::min (next, pending.begin()->first);
-        return false;
-    }
-
-    into = std::move (pending.begin()->second);
-    pending.erase (pending.begin());
-    return true;
-}
-
 bool RawMidiKeyboardLine::tryOpen()
 {
     fd = ::open (node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
@@ -162,7 +118,7 @@ bool RawMidiKeyboardLine::tryOpen()
         return false;
 
     // Anything half heard or half said belongs to the last plug-in.
-    partial.clear();
+    forgetPartMessage();
     writing.clear();
     written = 0;
 
@@ -203,35 +159,4 @@ void RawMidiKeyboardLine::readAvailable()
 
         heard (buffer, static_cast<size_t> (n));
     }
-}
-
-// Plain MIDI bytes: a system-exclusive message is whole at its F7, anything
-// else goes a byte at a time, for the keyboard to refuse.
-void RawMidiKeyboardLine::heard (const unsigned char* bytes, size_t size)
-{
-    std::vector<MidiBytes> whole;
-
-    for (size_t i = 0; i < size; ++i)
-    {
-        const auto byte = bytes[i];
-
-        if (byte == sysExStart)
-            partial.assign (1, byte);
-        else if (! partial.empty())
-            partial.push_back (byte);
-        else
-            whole.push_back ({ byte });
-
-        if (byte == sysExEnd && ! partial.empty())
-        {
-            whole.push_back (std::move (partial));
-            partial.clear();
-        }
-    }
-
-    const std::lock_guard<std::mutex> guard (listenerLock);
-
-    if (listener != nullptr)
-        for (const auto& message : whole)
-            listener (message);
 }

@@ -3,21 +3,20 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 
-#include "support/device/KeyboardLine.h"
+#include "support/device/StreamKeyboardLine.h"
 
 // The simulated keyboard's end of a USB MIDI function: the gadget side's raw
 // MIDI node, plain bytes each way. The node exists only while the device is
 // plugged in; the line opens it whenever it appears and lets it go when the
 // kernel signals the unplug (a poll error). One thread owns the node: it
-// reads, joins system-exclusive bytes into messages and writes the answers
-// when they are due. Answers due while no node is open are dropped, as an
-// unplugged keyboard's are.
-class RawMidiKeyboardLine final : public KeyboardLine
+// reads and writes the answers when they are due (StreamKeyboardLine joins
+// and keeps the messages). Answers due while no node is open are dropped, as
+// an unplugged keyboard's are.
+class RawMidiKeyboardLine final : public StreamKeyboardLine
 {
 public:
     explicit RawMidiKeyboardLine (std::string deviceNode);
@@ -32,19 +31,11 @@ public:
     int hangUps() const noexcept            { return hungUp.load(); }
     int deliveriesDropped() const noexcept  { return dropped.load(); }
 
-    void listen (Listener listener) override;
-    void stopListening() override;
-    void deliver (MidiBytes bytes, std::chrono::milliseconds delay) override;
-
 private:
-    using Clock = std::chrono::steady_clock;
-
     void run();
     bool tryOpen();
     void closeNode();
     void readAvailable();
-    void heard (const unsigned char* bytes, size_t size);
-    bool takeDue (MidiBytes& into, Clock::time_point& next);
 
     const std::string node;
     int fd = -1;                 // the thread's alone
@@ -54,11 +45,7 @@ private:
     mutable std::mutex stateLock;
     mutable std::condition_variable changed;
     bool open = false;
-    std::mutex listenerLock;
-    Listener listener;
-    std::multimap<Clock::time_point, MidiBytes> pending;
 
-    MidiBytes partial;           // system-exclusive bytes until their F7
     MidiBytes writing;           // the answer going out
     size_t written = 0;
 

@@ -1,27 +1,22 @@
 // Starts the real editor on the X display and checks its main window from the
-// outside, as the window system sees it.
+// outside, as the window system sees it; its size, its size hints and its icon
+// are checked with Keyflash's (tests/programs).
 #include <gtest/gtest.h>
 
 #include "device/LinkTexts.h"
-#include "shell/app/WindowIcon.h"
 #include "support/ChildProgram.h"
 #include "support/PollUntil.h"
 #include "support/ScratchFolder.h"
+#include "support/WindowManagerHints.h"
 #include "support/X11Input.h"
 #include "support/X11Windows.h"
 
 #include <chrono>
 #include <memory>
 #include <thread>
-#include <vector>
 #include <unistd.h>
 
-namespace
-{
-    using Clock = std::chrono::steady_clock;
-}
-
-TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
+TEST (EditorWindow, BorderlessCentredAndQuitsWhenAsked)
 {
     const auto display = X11Windows::connect();
     if (display == nullptr)
@@ -40,11 +35,6 @@ TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
     const Window window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", X11Windows::programStartCeiling);
     ASSERT_NE (window, 0u) << "the editor's window did not appear; exit status "
                            << editor.waitForExit (std::chrono::milliseconds (0)) << " (-1: still running)";
-
-    XWindowAttributes attributes {};
-    ASSERT_TRUE (XGetWindowAttributes (d, window, &attributes));
-    EXPECT_EQ (attributes.width, 1280);
-    EXPECT_EQ (attributes.height, 680);
 
     int rootX = 0, rootY = 0;
     Window child = 0;
@@ -68,26 +58,10 @@ TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
     EXPECT_EQ (hints[2], 0) << "decorations";
     XFree (data);
 
-    // Not resizable: its minimum and maximum size are its size, once the
-    // window has settled after its first paint.
-    XSizeHints sizeHints {};
-    const auto fixedSize = [&]
-    {
-        long supplied = 0;
-        return XGetWMNormalHints (d, window, &sizeHints, &supplied)
-            && (sizeHints.flags & PMinSize) && (sizeHints.flags & PMaxSize);
-    };
-    const auto deadline = Clock::now() + std::chrono::seconds (30);
-    while (! fixedSize() && Clock::now() < deadline)
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    // Asked to close by the window system, once the window has settled after
+    // its first paint (its size hints carry their limits), it quits.
+    ASSERT_TRUE (pollUntil ([&] { return WindowManagerHints::sizeLimits (d, window).has_value(); }, std::chrono::seconds (30)));
 
-    ASSERT_TRUE (fixedSize());
-    EXPECT_EQ (sizeHints.min_width, 1280);
-    EXPECT_EQ (sizeHints.max_width, 1280);
-    EXPECT_EQ (sizeHints.min_height, 680);
-    EXPECT_EQ (sizeHints.max_height, 680);
-
-    // Asked to close by the window system, it quits.
     XEvent event {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -110,65 +84,6 @@ TEST (EditorWindow, BorderlessFixedCentredAndQuitsWhenAsked)
     }, std::chrono::seconds (30));
 
     EXPECT_EQ (status, 0) << "-1: still running after the close request";
-}
-
-// The window system gets the program's own icon art for the window, as the
-// task bar and the window switcher show it.
-TEST (EditorWindow, GivesTheWindowSystemItsIcon)
-{
-    const auto display = X11Windows::connect();
-    if (display == nullptr)
-        GTEST_SKIP() << "no X display";
-
-    auto* d = display.get();
-    XSetErrorHandler (X11Windows::ignoreErrors);
-    const Atom iconAtom = XInternAtom (d, "_NET_WM_ICON", False);
-
-    ChildProgram editor (QZ61_EDITOR_PATH);
-    ASSERT_TRUE (editor.started());
-
-    const Window window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", X11Windows::programStartCeiling);
-    ASSERT_NE (window, 0u) << "the editor's window did not appear";
-
-    std::vector<unsigned long> icon;
-    const auto readIcon = [&]
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        icon.clear();
-
-        if (XGetWindowProperty (d, window, iconAtom, 0, 1 << 20, False, XA_CARDINAL,
-                                &type, &format, &items, &remaining, &data) == Success && data != nullptr)
-        {
-            // Format 32 arrives as longs.
-            if (format == 32)
-                icon.assign (reinterpret_cast<const unsigned long*> (data), reinterpret_cast<const unsigned long*> (data) + items);
-
-            XFree (data);
-        }
-
-        return icon.size() > 2;
-    };
-    ASSERT_TRUE (pollUntil (readIcon, std::chrono::seconds (30))) << "no _NET_WM_ICON";
-
-    const auto expected = WindowIcon::editorIcon();
-    ASSERT_EQ (icon[0], static_cast<unsigned long> (expected.getWidth()));
-    ASSERT_EQ (icon[1], static_cast<unsigned long> (expected.getHeight()));
-    ASSERT_EQ (icon.size(), 2 + icon[0] * icon[1]);
-
-    int different = 0;
-    for (int y = 0; y < expected.getHeight(); ++y)
-        for (int x = 0; x < expected.getWidth(); ++x)
-            // Xlib widens each 32-bit item to a long, with its sign.
-            if ((icon[2 + static_cast<size_t> (y * expected.getWidth() + x)] & 0xffffffffu) != expected.getPixelAt (x, y).getARGB())
-                ++different;
-
-    EXPECT_EQ (different, 0);
-
-    // The art itself, not an empty picture: the dark tile fills the middle.
-    EXPECT_EQ (expected.getPixelAt (WindowIcon::size / 2, WindowIcon::size / 2).getAlpha(), 255);
 }
 
 // Without an ALSA sequencer the port lists, read every half second, stay

@@ -4,6 +4,7 @@
 
 #include "shell/platform/ChooserNameFocus.h"
 #include "shell/platform/FrameworkDialogs.h"
+#include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 
 #include <functional>
@@ -12,25 +13,8 @@
 
 namespace
 {
-    template <typename Type>
-    Type* descendant (juce::Component& parent, const std::function<bool (Type&)>& wanted = [] (Type&) { return true; })
-    {
-        for (auto* c : parent.getChildren())
-        {
-            if (auto* found = dynamic_cast<Type*> (c); found != nullptr && wanted (*found))
-                return found;
-
-            if (auto* found = descendant<Type> (*c, wanted))
-                return found;
-        }
-
-        return nullptr;
-    }
-
-    juce::TextButton* buttonOf (juce::Component& parent, const juce::String& text)
-    {
-        return descendant<juce::TextButton> (parent, [&] (juce::TextButton& b) { return b.getButtonText() == text; });
-    }
+    using ComponentSearch::buttonOf;
+    using ComponentSearch::descendant;
 
     // Runs the steps one after another against the modal box on top, on the
     // message thread while the dialog under test waits; a step is done when

@@ -8,8 +8,6 @@
 
 namespace
 {
-    constexpr unsigned char sysExStart = 0xF0;
-    constexpr unsigned char sysExEnd = 0xF7;
     constexpr int pollMs = 20;
 
     void ignoreAlsaError (const char*, int, const char*, int, const char*, ...) {}
@@ -55,7 +53,7 @@ SequencerKeyboardLine::~SequencerKeyboardLine()
 void SequencerKeyboardLine::vanish()
 {
     ending.store (true);
-    queued.notify_all();
+    stopDeliveries();
 
     if (reader.joinable())
         reader.join();
@@ -73,30 +71,7 @@ void SequencerKeyboardLine::vanish()
 
 void SequencerKeyboardLine::splitInto (size_t size)
 {
-    const std::lock_guard<std::mutex> guard (queueLock);
-    pieceSize = size;
-}
-
-void SequencerKeyboardLine::listen (Listener newListener)
-{
-    const std::lock_guard<std::mutex> guard (listenerLock);
-    listener = std::move (newListener);
-}
-
-void SequencerKeyboardLine::stopListening()
-{
-    const std::lock_guard<std::mutex> guard (listenerLock);
-    listener = nullptr;
-}
-
-void SequencerKeyboardLine::deliver (MidiBytes bytes, std::chrono::milliseconds delay)
-{
-    {
-        const std::lock_guard<std::mutex> guard (queueLock);
-        pending.emplace (Clock::now() + delay, std::move (bytes));
-    }
-
-    queued.notify_all();
+    pieceSize.store (size);
 }
 
 //==============================================================================
@@ -161,74 +136,18 @@ void SequencerKeyboardLine::readPending()
     }
 }
 
-// System-exclusive data may come in several events: a message is whole at its F7.
-void SequencerKeyboardLine::heard (const unsigned char* bytes, size_t size)
-{
-    std::vector<MidiBytes> whole;
-
-    for (size_t i = 0; i < size; ++i)
-    {
-        const auto byte = bytes[i];
-
-        if (byte == sysExStart)
-            partial.assign (1, byte);
-        else if (! partial.empty())
-            partial.push_back (byte);
-        else
-            whole.push_back ({ byte });     // anything else, a byte at a time, for the keyboard to refuse
-
-        if (byte == sysExEnd && ! partial.empty())
-        {
-            whole.push_back (std::move (partial));
-            partial.clear();
-        }
-    }
-
-    const std::lock_guard<std::mutex> guard (listenerLock);
-
-    if (listener != nullptr)
-        for (const auto& message : whole)
-            listener (message);
-}
-
 //==============================================================================
 void SequencerKeyboardLine::runDeliveries()
 {
-    std::unique_lock<std::mutex> guard (queueLock);
+    MidiBytes bytes;
 
-    while (! ending.load())
-    {
-        if (pending.empty())
-        {
-            queued.wait (guard, [this] { return ending.load() || ! pending.empty(); });
-            continue;
-        }
-
-        const auto due = pending.begin()->first;
-
-        if (Clock::now() < due)
-        {
-            queued.wait_until (guard, due);
-            continue;
-        }
-
-        auto bytes = std::move (pending.begin()->second);
-        pending.erase (pending.begin());
-        guard.unlock();
+    while (waitForDue (bytes))
         send (bytes);
-        guard.lock();
-    }
 }
 
 void SequencerKeyboardLine::send (const MidiBytes& bytes)
 {
-    size_t piece = 0;
-
-    {
-        const std::lock_guard<std::mutex> guard (queueLock);
-        piece = pieceSize;
-    }
-
+    const auto piece = pieceSize.load();
     const auto step = piece > 0 ? piece : std::max<size_t> (bytes.size(), 1);
     const std::lock_guard<std::mutex> guard (seqLock);
 

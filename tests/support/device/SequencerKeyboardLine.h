@@ -1,14 +1,12 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <map>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <thread>
 
-#include "KeyboardLine.h"
+#include "StreamKeyboardLine.h"
 
 typedef struct _snd_seq snd_seq_t;
 
@@ -17,8 +15,11 @@ typedef struct _snd_seq snd_seq_t;
 // its ports through the framework as it finds a USB keyboard's. One port
 // name for both ways makes one port the editor reads and writes; two names
 // make a port the editor writes to (fromEditor) and one it reads from
-// (toEditor), as a keyboard with an "OUT" and an "IN" port has.
-class SequencerKeyboardLine final : public KeyboardLine
+// (toEditor), as a keyboard with an "OUT" and an "IN" port has. One thread
+// reads the sequencer's events, another sends the answers as they fall due
+// (StreamKeyboardLine joins and keeps the messages); both share the handle
+// under its lock.
+class SequencerKeyboardLine final : public StreamKeyboardLine
 {
 public:
     SequencerKeyboardLine (const std::string& clientName, const std::string& fromEditorPort, const std::string& toEditorPort);
@@ -43,17 +44,10 @@ public:
     int noticesSkipped() const noexcept             { return notices.load(); }
     int deliveriesRefused() const noexcept          { return refused.load(); }
 
-    void listen (Listener listener) override;
-    void stopListening() override;
-    void deliver (MidiBytes bytes, std::chrono::milliseconds delay) override;
-
 private:
-    using Clock = std::chrono::steady_clock;
-
     void runReader();
     void runDeliveries();
     void readPending();
-    void heard (const unsigned char* bytes, size_t size);
     void send (const MidiBytes& bytes);
 
     snd_seq_t* seq = nullptr;
@@ -62,14 +56,7 @@ private:
     std::atomic<int> notices { 0 }, refused { 0 };
 
     std::mutex seqLock;          // the ALSA handle, shared by both threads
-    std::mutex listenerLock;
-    Listener listener;
-    MidiBytes partial;           // system-exclusive bytes until their F7
-
-    std::mutex queueLock;
-    std::condition_variable queued;
-    std::multimap<Clock::time_point, MidiBytes> pending;
-    size_t pieceSize = 0;
+    std::atomic<size_t> pieceSize { 0 };
 
     std::thread reader, deliveries;
 };

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Waits for replies short enough that a missing one costs a few milliseconds.
@@ -31,11 +32,22 @@ struct KeyboardOnLink
     keyflash::HidDevice link { keyboard, std::chrono::milliseconds (5) };
 };
 
-// Drivers of one chip family made from a settings text and an image written
-// to files here, on a simulated keyboard. The status polling's pauses are
-// recorded, not slept.
+// A driver of the pack in these files, not loaded yet. Drivers that poll the
+// flash's status take the sleeper and the time-outs; the others only the link.
 template <typename Driver>
-struct FlashDriverFixture : testing::Test
+std::unique_ptr<Driver> makeDriver (const std::string& cnfgPath, const std::string& dataPath, keyflash::HidDevice& link,
+                                    keyflash::Sleeper& sleeper, const keyflash::FlashTiming& timing)
+{
+    if constexpr (std::is_constructible_v<Driver, std::string, std::string, keyflash::HidDevice&, keyflash::Sleeper&,
+                                          keyflash::FlashTiming>)
+        return std::make_unique<Driver> (cnfgPath, dataPath, link, sleeper, timing);
+    else
+        return std::make_unique<Driver> (cnfgPath, dataPath, link);
+}
+
+// A pack's settings text and image written to files here, for drivers on a
+// simulated keyboard. The status polling's pauses are recorded, not slept.
+struct FlashPackFixture : testing::Test
 {
     ScratchFolder folder;
     SimulatedUpdateKeyboard keyboard;
@@ -50,11 +62,16 @@ struct FlashDriverFixture : testing::Test
         writeFileBytes (cnfgPath, textBytes (settings));
         writeFileBytes (dataPath, image);
     }
+};
 
+// Drivers of one chip family made from the pack written here.
+template <typename Driver>
+struct FlashDriverFixture : FlashPackFixture
+{
     // A driver of the pack last written, not loaded yet.
     std::unique_ptr<Driver> driverOn (keyflash::HidDevice& on)
     {
-        return std::make_unique<Driver> (cnfgPath, dataPath, on, sleeper, timing);
+        return makeDriver<Driver> (cnfgPath, dataPath, on, sleeper, timing);
     }
 
     // The driver of this pack once it loaded, or nothing.

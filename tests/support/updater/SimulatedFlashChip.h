@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// Little-endian fields of the packets.
+std::uint32_t simLe32 (const std::uint8_t* bytes);
+std::uint16_t simLe16 (const std::uint8_t* bytes);
+
 // A flash chip behind the simulated keyboard, for the drivers that erase and
 // program sectors themselves. It takes the packets of its chip family once a
 // handshake has named it, and replies through the keyboard. What they share:
@@ -61,6 +65,26 @@ protected:
     // The checksum reply: the query's nine bytes, then the low 16 bits of the sum.
     void replyChecksum (const std::vector<std::uint8_t>& query, std::uint32_t sum);
 
+    // The checksum reply over the queried span of the memory, whose address
+    // and count are in the memory's own units (bytes or words); a span
+    // outside it is unexpected, and sums to 0.
+    template <typename Unit>
+    void replyChecksumOver (const std::vector<std::uint8_t>& query, const std::vector<Unit>& memory)
+    {
+        const std::uint64_t address = simLe32 (query.data() + 1);
+        const std::uint64_t count = simLe32 (query.data() + 5);
+        std::uint32_t sum = 0;
+
+        if (address + count > memory.size())
+            unexpected (sizeof (Unit) == 1 ? "a checksum query for bytes outside the flash"
+                                           : "a checksum query for words outside the flash");
+        else
+            for (auto i = address; i < address + count; ++i)
+                sum += memory[i];
+
+        replyChecksum (query, sum);
+    }
+
     Reply reply;
     Complaint unexpected;
 
@@ -76,10 +100,6 @@ private:
     std::uint64_t dataAddress = 0;
     std::uint32_t dataExpected = 0, dataSum = 0;
 };
-
-// Little-endian fields of the packets.
-std::uint32_t simLe32 (const std::uint8_t* bytes);
-std::uint16_t simLe16 (const std::uint8_t* bytes);
 
 // `count` pseudo-random bytes: what a memory holds before the update.
 std::vector<std::uint8_t> oldFlashContent (std::size_t count, std::uint32_t seed);

@@ -96,7 +96,7 @@ void SimulatedNorFlash::handleCommand (const std::vector<std::uint8_t>& packet)
     else if (command == 0x07 && size == 12)
         takeDataHeader (packet);
     else if (command == 0x08 && size == 10)
-        answerChecksum (packet);
+        replyChecksumOver (packet, words);
     else
         unexpected ("a parallel flash packet of " + std::to_string (size) + " bytes starting with " + std::to_string (command));
 }
@@ -210,19 +210,4 @@ std::uint32_t SimulatedNorFlash::sumOf (const std::vector<std::uint8_t>& data) c
 std::vector<std::vector<std::uint8_t>> SimulatedNorFlash::acknowledgements() const
 {
     return { { 0xF4 }, { 0xD4 } };
-}
-
-void SimulatedNorFlash::answerChecksum (const std::vector<std::uint8_t>& packet)
-{
-    const std::uint64_t address = simLe32 (packet.data() + 1);
-    const std::uint64_t count = simLe32 (packet.data() + 5);
-    std::uint32_t sum = 0;
-
-    if (address + count > words.size())
-        unexpected ("a checksum query for words outside the flash");
-    else
-        for (auto i = address; i < address + count; ++i)
-            sum += words[i];
-
-    replyChecksum (packet, sum);
 }

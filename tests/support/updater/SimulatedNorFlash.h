@@ -28,7 +28,6 @@ private:
     void takeEraseCycle (const std::vector<std::uint8_t>& packet);
     void takeCycles (const std::vector<std::uint8_t>& packet, const std::vector<std::uint8_t>& expected, Mode armed);
     void takeDataHeader (const std::vector<std::uint8_t>& packet);
-    void answerChecksum (const std::vector<std::uint8_t>& packet);
 
     // The sector that holds the word address, or -1.
     int sectorOf (std::uint64_t address) const;

@@ -37,7 +37,7 @@ void SimulatedSerialFlash::handleCommand (const std::vector<std::uint8_t>& packe
     else if (command == 0x07 && size == 12)
         takeDataHeader (packet);
     else if (command == 0x08 && size == 10)
-        answerChecksum (packet);
+        replyChecksumOver (packet, bytes);
     else
         unexpected ("a serial flash packet of " + std::to_string (size) + " bytes starting with " + std::to_string (command));
 }
@@ -115,19 +115,4 @@ std::uint32_t SimulatedSerialFlash::sumOf (const std::vector<std::uint8_t>& data
 std::vector<std::vector<std::uint8_t>> SimulatedSerialFlash::acknowledgements() const
 {
     return { { 0xF4 } };
-}
-
-void SimulatedSerialFlash::answerChecksum (const std::vector<std::uint8_t>& packet)
-{
-    const std::uint64_t address = simLe32 (packet.data() + 1);
-    const std::uint64_t count = simLe32 (packet.data() + 5);
-    std::uint32_t sum = 0;
-
-    if (address + count > bytes.size())
-        unexpected ("a checksum query for bytes outside the flash");
-    else
-        for (auto i = address; i < address + count; ++i)
-            sum += bytes[i];
-
-    replyChecksum (packet, sum);
 }

@@ -33,7 +33,6 @@ private:
     void configure (const std::vector<std::uint8_t>& packet);
     void takeErase (const std::vector<std::uint8_t>& packet);
     void takeDataHeader (const std::vector<std::uint8_t>& packet);
-    void answerChecksum (const std::vector<std::uint8_t>& packet);
     bool isReserved (std::uint64_t sectorAddress) const;
 
     SerialFlashLayout layout;
