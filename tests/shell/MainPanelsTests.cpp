@@ -78,14 +78,15 @@ TEST_F (MainPanels, ANewNameIsStoredAtMostSixteenCharacters)
     start();
     choose (main->getEditPanel(), 20);
 
-    main->setMultiName ("A name of twenty ch");
+    auto& reports = main->getEditPanel().outlets;
+    reports.setMultiName ("A name of twenty ch");
     EXPECT_EQ (multiNameOf (main->current().bank.multis[20]), "A name of twenty");
 
     const auto before = main->current();
-    main->setMultiName ("");
-    main->setMultiName ("A name of twenty");
+    reports.setMultiName ("");
+    reports.setMultiName ("A name of twenty");
     EXPECT_TRUE (sameImage (before, main->current()));
-    EXPECT_EQ (main->getMultiName(), multiBytes (&main->current().bank.multis[20]) + MultiBlock::name);
+    EXPECT_EQ (reports.getMultiName(), multiBytes (&main->current().bank.multis[20]) + MultiBlock::name);
 }
 
 TEST_F (MainPanels, TheHiddenPanelFollowsTheShownOne)

@@ -351,7 +351,7 @@ TEST_F (Surface, AZoneChosenShowsItsRowOfThePlayTable)
     ASSERT_TRUE (eventsHeard (1));
     EXPECT_EQ (eventsOf (*keyboard), (std::vector<Event> { { 2, 20, 0 } }));
 
-    main->zoneSelected (2);
+    main->getEditPanel().outlets.zoneSelected (2);
     EXPECT_EQ (main->getCurrentZone(), 2);
     EXPECT_DOUBLE_EQ (main->getKnob (4).getValue(), 60 * 100.0 / 127.0);
     EXPECT_DOUBLE_EQ (main->getFader (1).getValue(), 67 * 100.0 / 127.0);
