@@ -54,6 +54,9 @@ public:
     // first asked for, or by this (which does nothing once they exist).
     void makeHiddenPages();
 
+    // The image shown, not owned; nullptr before the first setData.
+    SettingsImage* getSettingsImage() const noexcept    { return settingsImage; }
+
     // The selected item index of the selector: the multi shown; -1 for none.
     int getCurrentMulti() const                 { return multiSelector.getSelectedItemIndex(); }
 

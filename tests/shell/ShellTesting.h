@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedDialogs.h"
+#include "pages/EditComponent.h"
+#include "pages/PlayComponent.h"
 #include "shell/MainComponent.h"
+#include "shell/connect/ConnectComponent.h"
+#include "shell/overlay/MyWindow.h"
 #include "store/DataFolder.h"
 #include "store/SettingsFiles.h"
+#include "support/ComponentSearch.h"
+#include "support/MessageLoop.h"
 #include "support/ScratchFolder.h"
 #include "support/SettingsImages.h"
 #include "support/device/FakeMidiPorts.h"
@@ -14,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace ShellTesting
 {
@@ -25,6 +32,50 @@ namespace ShellTesting
         auto image = std::make_unique<SettingsImage>();
         return loadSettingsFile (*image, file.getFullPathName()) ? std::move (image) : nullptr;
     }
+
+    // The parts of a whole editor, found as its window holds them.
+    inline EditComponent& editPanelOf (const MainComponent& main)    { return childOfType<EditComponent> (main); }
+
+    // The Play Mode panel is made once the first frame has been painted:
+    // painted here when it is not there yet.
+    inline PlayComponent& playPanelOf (MainComponent& main)
+    {
+        if (findChildOfType<PlayComponent> (main) == nullptr)
+        {
+            juce::Image frame (juce::Image::ARGB, main.getWidth(), main.getHeight(), true);
+            juce::Graphics g (frame);
+            main.paintEntireComponent (g, true);
+            deliverPostedMessages();
+        }
+
+        return childOfType<PlayComponent> (main);
+    }
+
+    // The current image, which both panels show.
+    inline SettingsImage& currentImageOf (const MainComponent& main)
+    {
+        auto* image = editPanelOf (main).getSettingsImage();
+
+        if (image == nullptr)
+            throw std::logic_error ("the panel shows no image");
+
+        return *image;
+    }
+
+    // The overlay of the message, wait and progress boxes: the newest
+    // full-window overlay on the editor that carries no connect dialog; nullptr
+    // while none shows.
+    inline MyWindow* boxOverlayOf (const MainComponent& main)
+    {
+        for (int i = main.getNumChildComponents(); --i >= 0;)
+            if (auto* overlay = dynamic_cast<MyWindow*> (main.getChildComponent (i)))
+                if (findChildOfType<ConnectComponent> (*overlay) == nullptr)
+                    return overlay;
+
+        return nullptr;
+    }
+
+    inline bool noBoxShown (const MainComponent& main)  { return boxOverlayOf (main) == nullptr; }
 
     // The bytes a settings file holds, compared with fresh checksums on both sides.
     inline bool sameSettings (const SettingsImage& a, const SettingsImage& b)
@@ -122,7 +173,7 @@ protected:
     // One byte of a user multi's zone settings, changed as a page would.
     void edit (int delta, int multi = 20, size_t byte = 40)
     {
-        auto& b = main->current().bank.multis[multi].zones[1].bytes[byte];
+        auto& b = ShellTesting::currentImageOf (*main).bank.multis[multi].zones[1].bytes[byte];
         b = static_cast<uint8_t> (b + delta);
     }
 };
