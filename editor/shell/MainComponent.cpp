@@ -100,7 +100,7 @@ void MainComponent::connectParts()
     };
 
     files.outlets.showMessage = [this] (const juce::String& title, const juce::String& message) { showMessageWindow (title, message); };
-    files.outlets.nothingShown = [this] { return isOverlayClosed(); };
+    files.outlets.nothingShown = [this] { return overlays.isClosed(); };
     files.outlets.showLoadedSettings = [this] { showLoadedSettings(); };
     files.outlets.showAbout = [this]
     {
@@ -117,7 +117,7 @@ void MainComponent::connectParts()
 
     transfers.outlets.currentMulti = [this] { return currentMultiOfVisiblePanel(); };
     transfers.outlets.isPlayMode = [this] { return playMode.load(); };
-    transfers.outlets.saveWorkingCopy = [this] { saveTempConfig(); };
+    transfers.outlets.saveWorkingCopy = [this] { files.saveTempConfig(); };
     transfers.outlets.showConnectDialog = [this] { showDeviceChoiceWindow(); };
     transfers.outlets.settingsArrived = [this] (bool multis)
     {
@@ -374,7 +374,7 @@ void MainComponent::exitAfterPrompt()
     if (exitRefused())
         return;
 
-    confirmExit (whileAlive ([] (MainComponent& main)
+    files.confirmExit (whileAlive ([] (MainComponent& main)
     {
         if (main.quitApplication != nullptr)
             main.quitApplication();
@@ -485,16 +485,6 @@ void MainComponent::incoming_CallBack (const MessageRecord& record)
 void MainComponent::showMessageWindow (const juce::String& title, const juce::String& message)
 {
     overlays.showMessage (title, message);
-}
-
-void MainComponent::showWaitWindow (const juce::String& text)
-{
-    overlays.showWait (text);
-}
-
-ProcessComponent& MainComponent::showProgressWindow (const juce::String& title)
-{
-    return overlays.showProgress (title);
 }
 
 void MainComponent::showMessage (const juce::String& title, const juce::String& message)

@@ -70,14 +70,10 @@ public:
     // sans-serif typeface.
     void setUiTypeface (juce::Typeface::Ptr typeface);
 
-    // Overlays: each replaces the one shown before. Message thread only.
+    // The message box: it replaces the overlay shown before. Message thread only.
     void showMessageWindow (const juce::String& title, const juce::String& message);
-    void showWaitWindow (const juce::String& text);
-    // A transfer's progress box; closing the window is refused until its overlay closes.
-    ProcessComponent& showProgressWindow (const juce::String& title);
     // Copies both texts and shows them from the message thread; any thread.
     void showMessage (const juce::String& title, const juce::String& message) override;
-    bool isOverlayClosed() const            { return overlays.isClosed(); }
 
     //==============================================================================
     // Transfers with the keyboard, behind the progress box; one at a time.
@@ -89,9 +85,6 @@ public:
     // The global block, then the current multi; true when the job was queued.
     bool pushGlobalandcurrentMulti()                { return transfers.pushGlobalandcurrentMulti(); }
 
-    // Makes multi index (0 to 127) current, as the user's choice in a panel does.
-    void setCurrentMulti (int index)                { multiSelected (index); }
-    int getCurrentMulti() const noexcept            { return currentMulti.load(); }
     bool isTransferRunning() const noexcept         { return transfers.isRunning(); }
 
     //==============================================================================
@@ -120,9 +113,6 @@ public:
     void global_push_finished_CallBack (const juce::String& status) override;
     void cancel_CallBack (const juce::String& status) override;
     void processBarUpdate (int value, bool receiving) override;
-
-    EditComponent& getEditPanel() noexcept          { return *editPanel; }
-    PlayComponent& getPlayPanel()                   { return playPanelNow(); }
 
     //==============================================================================
     // Edit Mode and Play Mode. Play Mode needs the keyboard; it first offers to
@@ -167,31 +157,9 @@ public:
     int getSelectedControl() const noexcept                     { return surface.getSelectedControl(); }
     int getCurrentZone() const noexcept                         { return surface.getCurrentZone(); }
 
-    // The File and Help menus' commands, the working copy and the exit prompt.
-    void loadFile()                                 { files.loadFile(); }
-    void saveFile (std::function<void (FileControl::Saved)> afterwards = {})  { files.saveFile (std::move (afterwards)); }
-    void saveFileAs()                               { files.saveFileAs(); }
-    void loadFactoryMultis()                        { files.loadFactoryMultis(); }
-    void saveFactoryMultis()                        { files.saveFactoryMultis(); }
-    void viewHelp()                                 { files.viewHelp(); }
-    void confirmExit (std::function<void()> afterwards = {})  { files.confirmExit (std::move (afterwards)); }
-    juce::Result keepEditsForNextStart()            { return files.keepEditsForNextStart(); }
-    juce::Result saveTempConfig()                   { return files.saveTempConfig(); }
-    bool hasEdits() const                           { return files.hasEdits(); }
     // A quit from the desktop: the edits go to the working copy, and when
     // they cannot, the user is asked before the application quits.
     void quitFromDesktop();
-    // What the start found wrong, told once.
-    void tellStartupProblems()                      { files.tellStartupProblems(); }
-    const StartupReport& getStartupReport() const noexcept { return files.getStartupReport(); }
-
-    SettingsImage& current() noexcept               { return *currentImage; }
-    const SettingsImage& clean() const noexcept     { return *cleanImage; }
-    const juce::String& getManualPath() const noexcept { return files.getManualPath(); }
-    const std::optional<juce::File>& getRememberedFile() const noexcept { return files.getRememberedFile(); }
-    MyWindow* getOverlay() const noexcept           { return overlays.current(); }
-    MyAlertWindow* getWaitBox() const noexcept      { return overlays.getWaitBox(); }
-    ProcessComponent* getProgressBox() const noexcept { return overlays.getProgressBox(); }
 
     // Hooks the main window installs.
     std::function<void (int x, int y)> moveWindow;

@@ -3,7 +3,6 @@
 // load or a receive.
 #include "KeyboardShell.h"
 
-#include "shell/files/SettingsEdits.h"
 #include "store/MultiName.h"
 #include "store/SettingsFiles.h"
 
@@ -27,19 +26,6 @@ namespace
         ASSERT_TRUE (deliverPostedMessages());
     }
 
-    // An item of the title strip's File menu, as the user picks it.
-    void chooseFromFileMenu (MainComponent& main, ScriptedDialogs& dialogs, int item)
-    {
-        dialogs.choose (item);
-        main.setVisible (true);
-        auto* button = dynamic_cast<CustomImageButton*> (main.getComponentAt (150, 30));
-        ASSERT_NE (button, nullptr);
-        ASSERT_EQ (button->getText(), "File");
-        button->mouseDown (SyntheticMouse::at (*button, { 5.0f, 5.0f }));
-        button->mouseUp (SyntheticMouse::at (*button, { 5.0f, 5.0f }));
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs.exhausted(); }));
-    }
-
     juce::String itemOf (const SettingsImage& image, int index)
     {
         return juce::String (index + 1) + ":" + multiNameOf (image.bank.multis[index]);
@@ -51,9 +37,7 @@ namespace
         EditComponent& edit()       { return editPanelOf (*main); }
         PlayComponent& play()       { return playPanelOf (*main); }
         SettingsImage& current()    { return currentImageOf (*main); }
-
-        // Started on a fresh data folder, the clean copy is the built-in image.
-        bool hasEdits()             { return settingsDiffer (current(), *builtInImage()); }
+        bool hasEdits()             { return editedSinceAFreshStart (*main); }
     };
 }
 
@@ -145,7 +129,7 @@ TEST_F (MainPanels, ALoadEmptiesTheClipboardAndShowsTheLoadedSettings)
     ASSERT_TRUE (saveSettingsFile (*loaded, file.getFullPathName()));
 
     dialogs->pick (file);
-    chooseFromFileMenu (*main, *dialogs, 0);   // "Load"
+    chooseFromMenu (*main, *dialogs, "File", 0);   // "Load"
     ASSERT_TRUE (deliverPostedMessages());
     ASSERT_TRUE (deliverPostedMessages());
 

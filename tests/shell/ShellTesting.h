@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedDialogs.h"
+#include "SyntheticMouse.h"
 #include "pages/EditComponent.h"
 #include "pages/PlayComponent.h"
 #include "shell/MainComponent.h"
 #include "shell/connect/ConnectComponent.h"
 #include "shell/overlay/MyWindow.h"
+#include "shell/files/SettingsEdits.h"
+#include "shell/overlay/ProcessComponent.h"
 #include "store/DataFolder.h"
 #include "store/SettingsFiles.h"
 #include "support/ComponentSearch.h"
@@ -16,6 +19,7 @@
 #include "support/SettingsImages.h"
 #include "support/device/FakeMidiPorts.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -76,6 +80,52 @@ namespace ShellTesting
     }
 
     inline bool noBoxShown (const MainComponent& main)  { return boxOverlayOf (main) == nullptr; }
+
+    // A transfer's progress box while its overlay shows; else nullptr.
+    inline ProcessComponent* progressBoxOf (const MainComponent& main)
+    {
+        auto* overlay = boxOverlayOf (main);
+        return overlay != nullptr ? findChildOfType<ProcessComponent> (*overlay) : nullptr;
+    }
+
+    // Makes multi index (0 to 127) current, as a panel reports the user's choice.
+    inline void makeMultiCurrent (MainComponent& main, int index)
+    {
+        editPanelOf (main).outlets.multiSelected (index);
+    }
+
+    // The editor's current multi, found from its name, as the panels ask for it.
+    inline int currentMultiOf (MainComponent& main)
+    {
+        const auto* name = editPanelOf (main).outlets.getMultiName();
+        const auto* first = multiBytes (&currentImageOf (main).bank.multis[0]) + MultiBlock::name;
+        return static_cast<int> ((name - first) / static_cast<std::ptrdiff_t> (MultiBlock::size));
+    }
+
+    // Whether the settings were edited, for an editor started on an empty
+    // data folder with nothing loaded or saved since: its clean copy is the
+    // built-in image then.
+    inline bool editedSinceAFreshStart (const MainComponent& main)
+    {
+        return settingsDiffer (currentImageOf (main), *builtInImage());
+    }
+
+    // An item of a title strip menu ("File", "Help"), as the user picks it:
+    // the button pressed, the scripted choice taken.
+    inline void chooseFromMenu (MainComponent& main, ScriptedDialogs& dialogs, const juce::String& menu, int item)
+    {
+        CustomImageButton* button = nullptr;
+
+        for (auto* child : main.getChildren())
+            if (auto* candidate = dynamic_cast<CustomImageButton*> (child); candidate != nullptr && candidate->getText() == menu)
+                button = candidate;
+
+        ASSERT_NE (button, nullptr) << menu;
+        dialogs.choose (item);
+        button->mouseDown (SyntheticMouse::at (*button, { 5.0f, 5.0f }));
+        button->mouseUp (SyntheticMouse::at (*button, { 5.0f, 5.0f }));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs.exhausted(); }));
+    }
 
     // The bytes a settings file holds, compared with fresh checksums on both sides.
     inline bool sameSettings (const SettingsImage& a, const SettingsImage& b)
