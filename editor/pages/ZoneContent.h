@@ -15,6 +15,8 @@
 
 // The page behind the "Zones" tab: four zone tabs, the page selector, Copy
 // Zone and Paste Zone, and one of the four zone pages of the zone shown.
+// It reports through its outlets, which the panel that holds it sets.
+// Message thread only.
 class ZoneContent : public MyComponent
 {
 public:
