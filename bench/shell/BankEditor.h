@@ -122,10 +122,19 @@ namespace BankBenchmark
             bank.seconds = std::chrono::duration<double> (Clock::now() - start).count();
             bank.longestGapMs = gaps.longestMs();
 
-            auto* overlay = main->getOverlay();
-            const auto* box = overlay != nullptr ? overlay->getContent() : nullptr;
+            const auto* box = shownMessageBox();
             bank.completed = box != nullptr && box->getMessage().contains ("completed");
             return bank;
+        }
+
+        // The newest overlay's message box on the editor, if any.
+        const ContentWindow* shownMessageBox() const
+        {
+            for (int i = main->getNumChildComponents(); --i >= 0;)
+                if (auto* overlay = dynamic_cast<MyWindow*> (main->getChildComponent (i)))
+                    return overlay->getContent();
+
+            return nullptr;
         }
 
         std::unique_ptr<QZ61AApplication::MainWindow> window;

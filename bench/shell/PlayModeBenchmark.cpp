@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "pages/EditComponent.h"
+#include "pages/PlayComponent.h"
 #include "QuietPlatform.h"
 #include "ShellBenchmarkMain.h"
 #include "shell/MainComponent.h"
@@ -224,9 +225,16 @@ namespace
 
             if (! play)
             {
-                main->setCurrentMulti (9);
-                if (auto pressZones = main->getEditPanel().getZonesTab().onDown)
-                    pressZones();
+                // Multi 10 chosen and its Zones tab pressed, as in the panel.
+                for (auto* child : main->getChildren())
+                    if (auto* edit = dynamic_cast<EditComponent*> (child))
+                    {
+                        edit->outlets.multiSelected (9);
+
+                        if (auto pressZones = edit->getZonesTab().onDown)
+                            pressZones();
+                    }
+
                 return;
             }
 
@@ -358,7 +366,17 @@ namespace
             const auto knob = padPositionTable[x * 128 + y];
             return main.getVolumeFader().getValue() == (double) volume
                 && main.getPitchButton().getPosition() == juce::Point<int> (knob.x, knob.y)
-                && main.getPlayPanel().getCurrentMulti() == multi;
+                && playPanelShows (main, multi);
+        }
+
+        // In Play Mode the Play Mode panel, which has been made by then.
+        static bool playPanelShows (const MainComponent& main, int multi)
+        {
+            for (auto* child : main.getChildren())
+                if (auto* panel = dynamic_cast<PlayComponent*> (child))
+                    return panel->getCurrentMulti() == multi;
+
+            return false;
         }
     };
 

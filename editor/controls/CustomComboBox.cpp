@@ -175,7 +175,7 @@ void CustomComboBox::openNewList()
     host->addAndMakeVisible (*itemList);
     itemList->setAlwaysOnTop (true);
     itemList->setItems (itemTexts());
-    itemList->owner = this;
+    itemList->outlets.rowChosen = [this] (int row) { rowChosen (row); };
 
     const auto position = host->getLocalPoint (this, juce::Point<int>());
     const int rowHeight = itemList->getListBox().getRowHeight();

@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "controls/menuCallback.h"
 #include "controls/mylookfeel.h"
 
 #include <atomic>
@@ -12,18 +11,9 @@
 // A selector bound to one byte of the settings image. Binding only shows the
 // byte; the user's choice writes it at once. A click opens the box's own
 // drop-down list on the nearest ItemListHost instead of the framework's popup menu.
-class CustomComboBox : public juce::ComboBox,
-                       public menuCallback
+class CustomComboBox : public juce::ComboBox
 {
 public:
-    // What the drop-down list's model tells the list: a row was clicked.
-    class listcallback
-    {
-    public:
-        virtual ~listcallback() = default;
-        virtual void rowClicked (int row) = 0;
-    };
-
     class ItemList;
 
     CustomComboBox();
@@ -41,7 +31,8 @@ public:
     // Selects an item as the user's choice: the change handler that follows
     // writes it. A list row chosen comes here.
     void chooseItemIndex (int index);
-    void rowChosen (int row) override;
+    // A row chosen in the drop-down list, which closes it.
+    void rowChosen (int row);
 
     // Whether the selection shown is one the user chose since the last
     // binding, rather than the bound byte's own value. Change handlers write

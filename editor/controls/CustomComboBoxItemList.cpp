@@ -36,8 +36,8 @@ void CustomComboBox::ItemList::SourceItemListboxContents::listBoxItemClicked (in
 {
     selectedRow = row;
 
-    if (listener != nullptr)
-        listener->rowClicked (row);
+    if (rowClicked != nullptr)
+        rowClicked (row);
 }
 
 void CustomComboBox::ItemList::myListBox::focusLost (FocusChangeType cause)
@@ -48,7 +48,10 @@ void CustomComboBox::ItemList::myListBox::focusLost (FocusChangeType cause)
     juce::ListBox::focusLost (cause);
 }
 
-CustomComboBox::ItemList::ItemList() = default;
+CustomComboBox::ItemList::ItemList()
+{
+    contents.rowClicked = [this] (int row) { rowClicked (row); };
+}
 
 CustomComboBox::ItemList::~ItemList()
 {
@@ -79,8 +82,8 @@ void CustomComboBox::ItemList::scrollToFraction (double fraction)
 
 void CustomComboBox::ItemList::rowClicked (int row)
 {
-    if (row >= 0 && owner != nullptr)
-        owner->rowChosen (row);
+    if (row >= 0 && outlets.rowChosen != nullptr)
+        outlets.rowChosen (row);
 }
 
 void CustomComboBox::ItemList::paint (juce::Graphics& g)
@@ -99,7 +102,6 @@ void CustomComboBox::ItemList::resized()
 {
     listBox.setModel (&contents);
     listBox.setBounds (0, 0, getWidth(), getHeight() - 1);
-    contents.listener = this;
     addAndMakeVisible (listBox);
     repaint();
 }

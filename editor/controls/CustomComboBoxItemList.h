@@ -2,10 +2,12 @@
 
 #include "controls/CustomComboBox.h"
 
+#include <functional>
+
 // The drop-down list of a CustomComboBox: a scrolling list of the box's item
-// texts, drawn dark, with the current choice marked.
-class CustomComboBox::ItemList : public juce::Component,
-                                 public CustomComboBox::listcallback
+// texts, drawn dark, with the current choice marked. Owned by its box, which
+// sets the outlets. Message thread only.
+class CustomComboBox::ItemList : public juce::Component
 {
 public:
     // The list's model: the row texts and the row drawn as the current choice.
@@ -18,7 +20,8 @@ public:
 
         juce::StringArray items;
         int selectedRow = -1;
-        CustomComboBox::listcallback* listener = nullptr;
+        // A row was clicked.
+        std::function<void (int row)> rowClicked;
     };
 
     // The scrolling list; it closes the drop-down list when it loses the focus.
@@ -40,7 +43,8 @@ public:
     // scroll; an empty list stays at the top.
     void scrollToFraction (double fraction);
 
-    void rowClicked (int row) override;
+    // A row clicked: reported unless it is no row.
+    void rowClicked (int row);
 
     void paint (juce::Graphics& g) override;
     void focusLost (FocusChangeType cause) override;
@@ -49,7 +53,14 @@ public:
     myListBox& getListBox() noexcept                { return listBox; }
     const SourceItemListboxContents& getContents() const noexcept { return contents; }
 
-    menuCallback* owner = nullptr;
+    // What the list tells its box.
+    struct Outlets
+    {
+        // The user chose a row.
+        std::function<void (int row)> rowChosen;
+    };
+
+    Outlets outlets;
 
 private:
     SourceItemListboxContents contents;

@@ -95,7 +95,7 @@ void ButtonContent::addFunctionList()
         functionList.addItem (function.name);
 
     functionList.setBounds (280, 48, 200, FuncListBox::rowHeight * ButtonFunctions::count);
-    functionList.setCallback (this);
+    functionList.outlets.itemChosen = [this] (uint8_t* functionByte) { itemChosen (functionByte); };
     functionList.updateItems();
     addAndMakeVisible (functionList);
 }

@@ -6,7 +6,6 @@
 #include "pages/ButtonFunctions.h"
 #include "pages/FuncListBox.h"
 #include "pages/MyComponent.h"
-#include "pages/callback.h"
 #include "store/SettingsImage.h"
 
 #include <cstdint>
@@ -16,8 +15,7 @@
 // take one, its parameter (a multi, a virtual switch or a set of zones).
 // Every control edits the button's two bytes in the multi block in place;
 // a read-only page can still be browsed button by button.
-class ButtonContent : public MyComponent,
-                      public callback
+class ButtonContent : public MyComponent
 {
 public:
     static constexpr int zoneCount = MultiBlock::zoneCount;
@@ -42,7 +40,7 @@ public:
     uint8_t* bindButton (int button);
 
     // The function list reports the user's choice of a function.
-    void itemChosen (uint8_t* functionByte) override;
+    void itemChosen (uint8_t* functionByte);
 
     // Read-only disables the function list and the parameter controls; the
     // button selectors stay usable.

@@ -21,7 +21,8 @@ EditComponent::EditComponent()
 
 void EditComponent::hiddenPagesMade()
 {
-    zonesPage().setSaveCallback (this);
+    zonesPage().outlets.copyZone = [this] (uint8_t* zone) { copyZone (zone); };
+    zonesPage().outlets.pasteZone = [this] (uint8_t* zone) { pasteZone (zone); };
     zonesPage().hideCopyWhenReadOnly = false;
 
     if (pagesEditable.has_value())
@@ -90,8 +91,8 @@ void EditComponent::selectorChanged (int index)
     {
         currentMulti = index;
 
-        if (multiCallBack != nullptr)
-            multiCallBack->multiSelected (index);
+        if (outlets.multiSelected != nullptr)
+            outlets.multiSelected (index);
     }
 
     showNameOfCurrentMulti();
@@ -99,17 +100,17 @@ void EditComponent::selectorChanged (int index)
 
 void EditComponent::showNameOfCurrentMulti()
 {
-    if (multiCallBack == nullptr)
+    if (outlets.getMultiName == nullptr)
         return;
 
-    if (const auto* name = multiCallBack->getMultiName())
+    if (const auto* name = outlets.getMultiName())
         multiNameEditor.setText (nameFromBytes (name, MultiBlock::nameLength), true);
 }
 
 void EditComponent::commitName()
 {
-    if (multiCallBack != nullptr)
-        multiCallBack->setMultiName (multiNameEditor.getText());
+    if (outlets.setMultiName != nullptr)
+        outlets.setMultiName (multiNameEditor.getText());
 
     updateMultiList();
 }
@@ -123,8 +124,7 @@ void EditComponent::showControl (int controlId, int key)
         showButtons = true;
         updateTabImages();
 
-        if (multiCallBack != nullptr)
-            multiCallBack->viewChanged (false, true, -1, -1);
+        reportViewChanged (false, true, -1, -1);
 
         showContent (false);
         buttonsPage().selectButton (controlId - 33);

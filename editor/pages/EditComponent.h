@@ -2,7 +2,6 @@
 
 #include "controls/NumTextEditor.h"
 #include "pages/ModePanel.h"
-#include "pages/MutliSaveCallBack.h"
 
 #include <functional>
 #include <memory>
@@ -11,8 +10,7 @@
 
 // The Edit Mode panel: the multi name field, the factory lock (multis 1 to 8
 // read-only unless allowFactoryEdit) and the zone clipboard.
-class EditComponent : public ModePanel,
-                      public MutliSaveCallBack
+class EditComponent : public ModePanel
 {
 public:
     EditComponent();
@@ -24,8 +22,9 @@ public:
     // Opens the page and entry that configure a surface control (controlId; key for id 39).
     void showControl (int controlId, int key);
 
-    void copyZone (uint8_t* zone) override;
-    void pasteZone (uint8_t* zone) override;
+    // The zone editor's Copy Zone and Paste Zone, on the zone shown.
+    void copyZone (uint8_t* zone);
+    void pasteZone (uint8_t* zone);
 
     // Forgets the copied zone, as after a load.
     void clearClipboard()                           { clipboard.reset(); }

@@ -65,6 +65,6 @@ void FuncListBox::itemClicked (int item)
     if (functionByte != nullptr)
         *functionByte = static_cast<uint8_t> (item);
 
-    if (itemCallback != nullptr)
-        itemCallback->itemChosen (functionByte);
+    if (outlets.itemChosen != nullptr)
+        outlets.itemChosen (functionByte);
 }

@@ -2,22 +2,30 @@
 
 #include "controls/CustomCheckButton.h"
 #include "pages/ButtonFunctions.h"
-#include "pages/callback.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 
 // The function list of the Buttons page: one check tile per function, the
 // stored function checked. A click on a tile stores that function in the
-// bound byte and reports it to the callback.
+// bound byte and reports it through the outlets, which the page that holds
+// the list sets. Message thread only.
 class FuncListBox : public juce::Component
 {
 public:
     static constexpr int rowHeight = 24;
 
+    struct Outlets
+    {
+        // The user chose a function; the bound function byte, nullptr while unbound.
+        std::function<void (uint8_t* functionByte)> itemChosen;
+    };
+
+    Outlets outlets;
+
     void addItem (const juce::String& name);
-    void setCallback (callback* receiver) noexcept     { itemCallback = receiver; }
 
     // Rebuilds the tiles from the names, all unchecked.
     void updateItems();
@@ -46,6 +54,5 @@ private:
     int checked = -1;
     juce::OwnedArray<CustomCheckButton> itemButtons;
     juce::StringArray itemNames;
-    callback* itemCallback = nullptr;
     uint8_t* functionByte = nullptr;
 };

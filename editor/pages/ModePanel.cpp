@@ -20,12 +20,12 @@ void ModePanel::makeHiddenPages()
     madeButtonsPage = std::make_unique<ButtonContent>();
     madeZonesPage = std::make_unique<ZoneContent>();
 
-    madeZonesPage->onZonePageChanged = [this] (int zone, int page)
+    madeZonesPage->onZonePageChanged = [this] (int zone, int page) { reportViewChanged (false, false, zone, page); };
+    madeZonesPage->outlets.zoneSelected = [this] (int zone)
     {
-        if (multiCallBack != nullptr)
-            multiCallBack->viewChanged (false, false, zone, page);
+        if (outlets.zoneSelected != nullptr)
+            outlets.zoneSelected (zone);
     };
-    madeZonesPage->setZoneCallback (zoneReport);
 
     if (laidOut)
     {
@@ -42,12 +42,10 @@ void ModePanel::makeHiddenPages()
     }
 }
 
-void ModePanel::setZoneCallback (zoneCallback* callback) noexcept
+void ModePanel::reportViewChanged (bool global, bool buttons, int zone, int page)
 {
-    zoneReport = callback;
-
-    if (hiddenPagesExist())
-        madeZonesPage->setZoneCallback (callback);
+    if (outlets.viewChanged != nullptr)
+        outlets.viewChanged (global, buttons, zone, page);
 }
 
 juce::Rectangle<int> ModePanel::pageArea() const
@@ -123,8 +121,7 @@ void ModePanel::tabPressed (bool global, bool buttons)
     updateTabImages();
     showContentAfterTabPress();
 
-    if (multiCallBack != nullptr)
-        multiCallBack->viewChanged (global, ! global && buttons, -1, -1);
+    reportViewChanged (global, ! global && buttons, -1, -1);
 }
 
 void ModePanel::setTabImage (CustomImageButton& tab, bool selected, bool isLong)

@@ -4,26 +4,44 @@
 #include "controls/CustomImageButton.h"
 #include "pages/ButtonContent.h"
 #include "pages/GlobalContent.h"
-#include "pages/MultiCallBack.h"
 #include "pages/MyComponent.h"
 #include "pages/ZoneContent.h"
-#include "pages/zoneCallback.h"
 #include "store/SettingsImage.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 // What the Edit and Play Mode panels share: the multi selector, the tabs
 // "Global Settings", "Buttons" and "Zones", and one page of the three shown
 // to their right. The panels decide which multi and page is shown and
 // whether it may be edited; the pages' controls write the image in place.
+// The panel reports through its outlets, which the owner sets before the
+// user can act. Message thread only, unless a panel says otherwise.
 class ModePanel : public MyComponent
 {
 public:
+    // What a panel reports to its owner, on the message thread.
+    struct Outlets
+    {
+        // The user chose multi index (0 to 127) in the selector.
+        std::function<void (int index)> multiSelected;
+        // The user finished editing the name in the Edit Mode panel's name field.
+        std::function<void (juce::String name)> setMultiName;
+        // The 16 name bytes of the current multi; not zero-terminated when all 16 are used.
+        std::function<uint8_t*()> getMultiName;
+        // The tab, zone or page shown changed. global: the Global Settings
+        // tab; else buttons: the Buttons tab; else the Zones tab. zone (0 to 3)
+        // and page (1 to 4) are -1 when unchanged.
+        std::function<void (bool global, bool buttons, int zone, int page)> viewChanged;
+        // The user chose a zone tab (0 to 3) in the zone editor.
+        std::function<void (int zone)> zoneSelected;
+    };
+
     ModePanel();
     ~ModePanel() override;
 
-    void setMultiCallBack (MultiCallBack* callback) noexcept    { multiCallBack = callback; }
-    void setZoneCallback (zoneCallback* callback) noexcept;
+    Outlets outlets;
 
     // Shows multi index of the image on every page and in the selector.
     void setData (SettingsImage* image, int index);
@@ -35,6 +53,9 @@ public:
     // The Buttons and Zones pages are hidden at first: they are made when
     // first asked for, or by this (which does nothing once they exist).
     void makeHiddenPages();
+
+    // The image shown, not owned; nullptr before the first setData.
+    SettingsImage* getSettingsImage() const noexcept    { return settingsImage; }
 
     // The selected item index of the selector: the multi shown; -1 for none.
     int getCurrentMulti() const                 { return multiSelector.getSelectedItemIndex(); }
@@ -84,7 +105,7 @@ protected:
     CustomComboBox multiSelector;
     CustomImageButton buttonsTab { 0 }, zonesTab { 0 };
 
-    MultiCallBack* multiCallBack = nullptr;
+    void reportViewChanged (bool global, bool buttons, int zone, int page);
 
     std::unique_ptr<GlobalContent> globalPage;
 
@@ -103,7 +124,6 @@ private:
 
     std::unique_ptr<ButtonContent> madeButtonsPage;
     std::unique_ptr<ZoneContent> madeZonesPage;
-    zoneCallback* zoneReport = nullptr;
     MultiBlock* shownMulti = nullptr;
 
     bool laidOut = false;

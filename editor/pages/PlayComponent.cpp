@@ -55,8 +55,8 @@ void PlayComponent::selectorChanged (int index)
     currentMulti = index;
     setMultiData (multiAt (settingsImage->bank, index));
 
-    if (multiCallBack != nullptr && ! suppressMultiNotify.load())
-        multiCallBack->multiSelected (index);
+    if (outlets.multiSelected != nullptr && ! suppressMultiNotify.load())
+        outlets.multiSelected (index);
 }
 
 void PlayComponent::ChangMulti (int index)

@@ -122,14 +122,14 @@ void ZoneContent::addButtons()
 
     copyZoneButton.onDown = [this]
     {
-        if (saveCallback != nullptr && multiData != nullptr)
-            saveCallback->copyZone (currentZoneData());
+        if (outlets.copyZone != nullptr && multiData != nullptr)
+            outlets.copyZone (currentZoneData());
     };
 
     pasteZoneButton.onDown = [this]
     {
-        if (saveCallback != nullptr && multiData != nullptr)
-            saveCallback->pasteZone (currentZoneData());
+        if (outlets.pasteZone != nullptr && multiData != nullptr)
+            outlets.pasteZone (currentZoneData());
     };
 }
 
@@ -188,8 +188,8 @@ void ZoneContent::zoneTabPressed (int zone)
     currentZone = zone;
     showZoneTabs();
 
-    if (zoneReport != nullptr)
-        zoneReport->zoneSelected (currentZone);
+    if (outlets.zoneSelected != nullptr)
+        outlets.zoneSelected (currentZone);
 
     reportZonePage();
     updatePages();

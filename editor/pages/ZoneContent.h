@@ -1,14 +1,12 @@
 #pragma once
 
 #include "controls/CustomImageButton.h"
-#include "pages/MutliSaveCallBack.h"
 #include "pages/MyComponent.h"
 #include "pages/Page1Content.h"
 #include "pages/Page2Content.h"
 #include "pages/Page3Content.h"
 #include "pages/Page4Content.h"
 #include "pages/myArrowButton.h"
-#include "pages/zoneCallback.h"
 #include "store/SettingsImage.h"
 
 #include <array>
@@ -17,6 +15,8 @@
 
 // The page behind the "Zones" tab: four zone tabs, the page selector, Copy
 // Zone and Paste Zone, and one of the four zone pages of the zone shown.
+// It reports through its outlets, which the panel that holds it sets.
+// Message thread only.
 class ZoneContent : public MyComponent
 {
 public:
@@ -39,9 +39,6 @@ public:
 
     // Opens the page and entry that configure a surface control (its controlId; key for id 39).
     void showControl (int controlId, int key);
-
-    void setSaveCallback (MutliSaveCallBack* callback) noexcept    { saveCallback = callback; }
-    void setZoneCallback (zoneCallback* callback) noexcept          { zoneReport = callback; }
 
     int getCurrentZone() const noexcept         { return currentZone; }
     int getCurrentPage() const noexcept         { return currentPage; }
@@ -69,15 +66,24 @@ public:
     // Every change of zone or page the user makes here.
     std::function<void (int zone, int page)> onZonePageChanged;
 
+    // What the zone editor reports to the panel that holds it, on the message thread.
+    struct Outlets
+    {
+        // Copy Zone and Paste Zone, with the first byte of the zone shown.
+        std::function<void (uint8_t* zone)> copyZone;
+        std::function<void (uint8_t* zone)> pasteZone;
+        // The user chose a zone tab (0 to 3).
+        std::function<void (int zone)> zoneSelected;
+    };
+
+    Outlets outlets;
+
 private:
     void addButtons();
     void zoneTabPressed (int zone);
     void goToPage (int page);
     void reportZonePage();
     void showZoneTabs();
-
-    MutliSaveCallBack* saveCallback = nullptr;
-    zoneCallback* zoneReport = nullptr;
 
     bool editable = true;
     int currentZone = 0;

@@ -51,7 +51,7 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     surface.addValueControlsTo (*this);
 
     editPanel->setData (currentImage.get(), 0);
-    editPanel->setMultiCallBack (this);
+    connectPanel (*editPanel);
 
     refreshVisiblePage();
     reloadPlayTable (0);
@@ -100,7 +100,7 @@ void MainComponent::connectParts()
     };
 
     files.outlets.showMessage = [this] (const juce::String& title, const juce::String& message) { showMessageWindow (title, message); };
-    files.outlets.nothingShown = [this] { return isOverlayClosed(); };
+    files.outlets.nothingShown = [this] { return overlays.isClosed(); };
     files.outlets.showLoadedSettings = [this] { showLoadedSettings(); };
     files.outlets.showAbout = [this]
     {
@@ -109,9 +109,15 @@ void MainComponent::connectParts()
     };
     files.outlets.exit = [this] { exitAfterPrompt(); };
 
+    connection.outlets.connectDevice = [this] (int outputIndex) { return connectDevice (outputIndex); };
+    connection.outlets.showMessageWindow = [this] (const juce::String& title, const juce::String& message)
+    {
+        showMessageWindow (title, message);
+    };
+
     transfers.outlets.currentMulti = [this] { return currentMultiOfVisiblePanel(); };
     transfers.outlets.isPlayMode = [this] { return playMode.load(); };
-    transfers.outlets.saveWorkingCopy = [this] { saveTempConfig(); };
+    transfers.outlets.saveWorkingCopy = [this] { files.saveTempConfig(); };
     transfers.outlets.showConnectDialog = [this] { showDeviceChoiceWindow(); };
     transfers.outlets.settingsArrived = [this] (bool multis)
     {
@@ -187,7 +193,7 @@ void MainComponent::addPanels()
     editPanel->allowFactoryEdit = platform.developMode;
     addChildComponent (editPanel.get());
     editPanel->setBounds (0, 0, 1280, 370);
-    editPanel->setZoneCallback (this);
+    editPanel->outlets.zoneSelected = [this] (int zone) { zoneSelected (zone); };
     editPanel->setVisible (! playMode);
 }
 
@@ -201,10 +207,10 @@ PlayComponent& MainComponent::playPanelNow()
         playPanel = std::make_unique<PlayComponent>();
         addChildComponent (playPanel.get(), getIndexOfChildComponent (editPanel.get()) + 1);
         playPanel->setBounds (0, 0, 1280, 370);
-        playPanel->setZoneCallback (this);
+        playPanel->outlets.zoneSelected = [this] (int zone) { zoneSelected (zone); };
         playPanel->setVisible (playMode);
         playPanel->setData (currentImage.get(), currentMulti);
-        playPanel->setMultiCallBack (this);
+        connectPanel (*playPanel);
     }
 
     return *playPanel;
@@ -289,6 +295,15 @@ void MainComponent::reloadPlayTable (int fill)
 //==============================================================================
 // The panels' reports.
 
+// Set once the panel shows its first multi, as before the user can act.
+void MainComponent::connectPanel (ModePanel& panel)
+{
+    panel.outlets.multiSelected = [this] (int index) { multiSelected (index); };
+    panel.outlets.setMultiName = [this] (juce::String name) { setMultiName (std::move (name)); };
+    panel.outlets.getMultiName = [this] { return getMultiName(); };
+    panel.outlets.viewChanged = [this] (bool global, bool buttons, int zone, int page) { viewChanged (global, buttons, zone, page); };
+}
+
 void MainComponent::multiSelected (int index)
 {
     if (index < 0 || index >= MultiBank::capacity)
@@ -359,7 +374,7 @@ void MainComponent::exitAfterPrompt()
     if (exitRefused())
         return;
 
-    confirmExit (whileAlive ([] (MainComponent& main)
+    files.confirmExit (whileAlive ([] (MainComponent& main)
     {
         if (main.quitApplication != nullptr)
             main.quitApplication();
@@ -383,7 +398,7 @@ void MainComponent::timerCallback()
 
 void MainComponent::showDeviceChoiceWindow()
 {
-    connection.showDialog (*this, *this);
+    connection.showDialog (*this);
 }
 
 bool MainComponent::connectDevice (int outputIndex)
@@ -470,16 +485,6 @@ void MainComponent::incoming_CallBack (const MessageRecord& record)
 void MainComponent::showMessageWindow (const juce::String& title, const juce::String& message)
 {
     overlays.showMessage (title, message);
-}
-
-void MainComponent::showWaitWindow (const juce::String& text)
-{
-    overlays.showWait (text);
-}
-
-ProcessComponent& MainComponent::showProgressWindow (const juce::String& title)
-{
-    return overlays.showProgress (title);
 }
 
 void MainComponent::showMessage (const juce::String& title, const juce::String& message)

@@ -16,13 +16,10 @@
 #include "device/QZ61ADevice.h"
 #include "device/TransCallback.h"
 #include "pages/EditComponent.h"
-#include "pages/MultiCallBack.h"
 #include "pages/PlayComponent.h"
-#include "pages/zoneCallback.h"
 #include "shell/app/EmbeddedImagePreload.h"
 #include "shell/connect/ConnectionControl.h"
 #include "shell/files/FileControl.h"
-#include "shell/mainCallback.h"
 #include "shell/mode/ModeSwitch.h"
 #include "shell/overlay/OverlayHost.h"
 #include "shell/platform/ShellPlatform.h"
@@ -46,17 +43,14 @@ bool isWindows8();
 // current multi, the two panels, and one part per concern (the overlays, the
 // title strip, the Play Mode surface, the transfers, the mode switch, the
 // file commands and the connection), each of which reports through outlets
-// that the main component connects to its own glue. It implements the
-// editor's report interfaces by passing them to the parts. Its size is
-// fixed: every child gets its bounds once. Message thread, but for the
-// link's reports (the transfer job's and the MIDI input thread).
+// that the main component connects to its own glue; the panels and the
+// connect dialog report the same way. Its size is fixed: every child gets
+// its bounds once. Message thread, but for the link's reports (the transfer
+// job's and the MIDI input thread) and the connect dialog's worker.
 class MainComponent : public juce::Component,
-                      public mainCallback,
                       public TransCallback,
                       private juce::Timer,
                       public keyCallback,
-                      public MultiCallBack,
-                      public zoneCallback,
                       public ItemListHost
 {
 public:
@@ -76,14 +70,10 @@ public:
     // sans-serif typeface.
     void setUiTypeface (juce::Typeface::Ptr typeface);
 
-    // Overlays: each replaces the one shown before. Message thread only.
-    void showMessageWindow (const juce::String& title, const juce::String& message) override;
-    void showWaitWindow (const juce::String& text);
-    // A transfer's progress box; closing the window is refused until its overlay closes.
-    ProcessComponent& showProgressWindow (const juce::String& title);
+    // The message box: it replaces the overlay shown before. Message thread only.
+    void showMessageWindow (const juce::String& title, const juce::String& message);
     // Copies both texts and shows them from the message thread; any thread.
     void showMessage (const juce::String& title, const juce::String& message) override;
-    bool isOverlayClosed() const override   { return overlays.isClosed(); }
 
     //==============================================================================
     // Transfers with the keyboard, behind the progress box; one at a time.
@@ -95,16 +85,16 @@ public:
     // The global block, then the current multi; true when the job was queued.
     bool pushGlobalandcurrentMulti()                { return transfers.pushGlobalandcurrentMulti(); }
 
-    // Makes multi index (0 to 127) current, as the user's choice in a panel does.
-    void setCurrentMulti (int index)                { multiSelected (index); }
-    int getCurrentMulti() const noexcept            { return currentMulti.load(); }
     bool isTransferRunning() const noexcept         { return transfers.isRunning(); }
 
     //==============================================================================
     // The connect dialog, in an overlay of its own.
     void showDeviceChoiceWindow();
-    bool connectDevice (int outputIndex) override;
-    bool enableMouseClicks() override;
+    // Connects to that output port; on the connect dialog's worker thread.
+    // True when the link is up afterwards.
+    bool connectDevice (int outputIndex);
+    // Lets the component and its children take mouse clicks again; returns false.
+    bool enableMouseClicks();
 
     // The keyboard's candidate ports, refreshed from the link's output list.
     const PortCandidateList& getPortList() const noexcept   { return connection.getPortList(); }
@@ -123,17 +113,6 @@ public:
     void global_push_finished_CallBack (const juce::String& status) override;
     void cancel_CallBack (const juce::String& status) override;
     void processBarUpdate (int value, bool receiving) override;
-
-    //==============================================================================
-    // MultiCallBack and zoneCallback: the panels' reports, on the message thread.
-    void multiSelected (int index) override;
-    void setMultiName (juce::String name) override;
-    uint8_t* getMultiName() override;
-    void viewChanged (bool global, bool buttons, int zone, int page) override;
-    void zoneSelected (int zone) override;
-
-    EditComponent& getEditPanel() noexcept          { return *editPanel; }
-    PlayComponent& getPlayPanel()                   { return playPanelNow(); }
 
     //==============================================================================
     // Edit Mode and Play Mode. Play Mode needs the keyboard; it first offers to
@@ -178,31 +157,9 @@ public:
     int getSelectedControl() const noexcept                     { return surface.getSelectedControl(); }
     int getCurrentZone() const noexcept                         { return surface.getCurrentZone(); }
 
-    // The File and Help menus' commands, the working copy and the exit prompt.
-    void loadFile()                                 { files.loadFile(); }
-    void saveFile (std::function<void (FileControl::Saved)> afterwards = {})  { files.saveFile (std::move (afterwards)); }
-    void saveFileAs()                               { files.saveFileAs(); }
-    void loadFactoryMultis()                        { files.loadFactoryMultis(); }
-    void saveFactoryMultis()                        { files.saveFactoryMultis(); }
-    void viewHelp()                                 { files.viewHelp(); }
-    void confirmExit (std::function<void()> afterwards = {})  { files.confirmExit (std::move (afterwards)); }
-    juce::Result keepEditsForNextStart()            { return files.keepEditsForNextStart(); }
-    juce::Result saveTempConfig()                   { return files.saveTempConfig(); }
-    bool hasEdits() const                           { return files.hasEdits(); }
     // A quit from the desktop: the edits go to the working copy, and when
     // they cannot, the user is asked before the application quits.
     void quitFromDesktop();
-    // What the start found wrong, told once.
-    void tellStartupProblems()                      { files.tellStartupProblems(); }
-    const StartupReport& getStartupReport() const noexcept { return files.getStartupReport(); }
-
-    SettingsImage& current() noexcept               { return *currentImage; }
-    const SettingsImage& clean() const noexcept     { return *cleanImage; }
-    const juce::String& getManualPath() const noexcept { return files.getManualPath(); }
-    const std::optional<juce::File>& getRememberedFile() const noexcept { return files.getRememberedFile(); }
-    MyWindow* getOverlay() const noexcept           { return overlays.current(); }
-    MyAlertWindow* getWaitBox() const noexcept      { return overlays.getWaitBox(); }
-    ProcessComponent* getProgressBox() const noexcept { return overlays.getProgressBox(); }
 
     // Hooks the main window installs.
     std::function<void (int x, int y)> moveWindow;
@@ -280,6 +237,16 @@ private:
 
     void addPanels();
     PlayComponent& playPanelNow();
+    // A panel's outlets, to the glue below.
+    void connectPanel (ModePanel& panel);
+
+    // The panels' reports, on the message thread.
+    void multiSelected (int index);
+    void setMultiName (juce::String name);
+    uint8_t* getMultiName();
+    void viewChanged (bool global, bool buttons, int zone, int page);
+    void zoneSelected (int zone);
+
     ModePanel& visiblePanel();
     ModePanel& hiddenPanel();
     int currentMultiOfVisiblePanel();

@@ -21,7 +21,7 @@ namespace
     // Both panels as the main component holds them, with its answers to
     // their reports: a chosen multi becomes current on both, a view change
     // is mirrored on the hidden panel, a new name is stored.
-    struct Panels : MultiCallBack
+    struct Panels
     {
         explicit Panels (bool developMode = false, bool pagesFirst = false)
         {
@@ -45,9 +45,9 @@ namespace
 
             edit.setVisible (true);
             edit.setData (image.get(), 0);
-            edit.setMultiCallBack (this);
+            listenTo (edit);
             play.setData (image.get(), 0);
-            play.setMultiCallBack (this);
+            listenTo (play);
             deliver();
         }
 
@@ -58,11 +58,19 @@ namespace
             EXPECT_TRUE (deliverPostedMessages());
         }
 
+        void listenTo (ModePanel& panel)
+        {
+            panel.outlets.multiSelected = [this] (int index) { multiSelected (index); };
+            panel.outlets.setMultiName = [this] (juce::String name) { setMultiName (std::move (name)); };
+            panel.outlets.getMultiName = [this] { return getMultiName(); };
+            panel.outlets.viewChanged = [this] (bool global, bool buttons, int zone, int page) { viewChanged (global, buttons, zone, page); };
+        }
+
         bool playShown() const    { return play.isVisible(); }
         ModePanel& visible()      { return playShown() ? (ModePanel&) play : (ModePanel&) edit; }
         ModePanel& hidden()       { return playShown() ? (ModePanel&) edit : (ModePanel&) play; }
 
-        void multiSelected (int index) override
+        void multiSelected (int index)
         {
             selections.push_back (index);
             current = index;
@@ -75,7 +83,7 @@ namespace
                 edit.showContent (true);
         }
 
-        void setMultiName (juce::String name) override
+        void setMultiName (juce::String name)
         {
             auto& multi = *multiAt (image->bank, current);
 
@@ -83,12 +91,12 @@ namespace
                 storeMultiName (multi, name);
         }
 
-        uint8_t* getMultiName() override
+        uint8_t* getMultiName()
         {
             return multiBytes (multiAt (image->bank, current)) + MultiBlock::name;
         }
 
-        void viewChanged (bool global, bool buttons, int zone, int page) override
+        void viewChanged (bool global, bool buttons, int zone, int page)
         {
             if (playShown())
                 edit.mirrorView (global, buttons, zone, page);

@@ -15,11 +15,15 @@ namespace
 {
     constexpr int zonesMulti = 9;
 
-    struct Reports : zoneCallback, MutliSaveCallBack
+    struct Reports
     {
-        void zoneSelected (int zone) override      { zones.push_back (zone); }
-        void copyZone (uint8_t* zone) override     { copied.push_back (zone); }
-        void pasteZone (uint8_t* zone) override    { pasted.push_back (zone); }
+        // The editor's outlets, to this record.
+        void listenTo (ZoneContent& editor)
+        {
+            editor.outlets.zoneSelected = [this] (int zone) { zones.push_back (zone); };
+            editor.outlets.copyZone = [this] (uint8_t* zone) { copied.push_back (zone); };
+            editor.outlets.pasteZone = [this] (uint8_t* zone) { pasted.push_back (zone); };
+        }
 
         std::vector<int> zones;
         std::vector<uint8_t*> copied, pasted;
@@ -32,8 +36,7 @@ namespace
             EXPECT_TRUE (loadBuiltInImage (*image, BinaryData::Global_Multi_bin, (size_t) BinaryData::Global_Multi_binSize));
             host.addAndMakeVisible (zones);
             zones.setBounds (160, 60, 1120, 310);
-            zones.setZoneCallback (&reports);
-            zones.setSaveCallback (&reports);
+            reports.listenTo (zones);
             zones.onZonePageChanged = [this] (int zone, int page) { views.push_back ({ zone, page }); };
             zones.setMultiData (multi());
             deliver();
@@ -227,7 +230,7 @@ TEST (ZoneContent, UnboundTheButtonsAndPagesDoNothing)
     Reports reports;
     host.addAndMakeVisible (zones);
     zones.setBounds (160, 60, 1120, 310);
-    zones.setSaveCallback (&reports);
+    reports.listenTo (zones);
 
     zones.updatePages();
     Editor::press (zones.getCopyZoneButton());

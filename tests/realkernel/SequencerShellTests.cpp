@@ -129,7 +129,7 @@ TEST_P (VanishingMidBank, EndsTheTransferWithoutABrokenMultiAndComesBack)
     ASSERT_TRUE (main->connectDevice (outputIndexOf ("QZ61 MIDI 1")));
     ASSERT_TRUE (waitForModeChanges (1));
     boxes->shown.clear();
-    const SettingsImage before = main->current();
+    const SettingsImage before = ShellTesting::currentImageOf (*main);
 
     std::thread unplug ([&]
     {
@@ -150,7 +150,7 @@ TEST_P (VanishingMidBank, EndsTheTransferWithoutABrokenMultiAndComesBack)
 
     for (int i = 0; i < MultiBank::capacity; ++i)
     {
-        const auto now = bytesOf (main->current().bank.multis[i]);
+        const auto now = bytesOf (ShellTesting::currentImageOf (*main).bank.multis[i]);
         const bool arrived = now == keyboardMulti (i);
         EXPECT_TRUE (arrived || now == bytesOf (before.bank.multis[i])) << "multi " << i;
         stored += arrived && keyboardMulti (i) != bytesOf (before.bank.multis[i]) ? 1 : 0;

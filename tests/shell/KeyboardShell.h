@@ -299,22 +299,22 @@ protected:
 
     juce::String shownMessage() const
     {
-        auto* overlay = main->getOverlay();
+        auto* overlay = ShellTesting::boxOverlayOf (*main);
         return overlay != nullptr && overlay->getContent() != nullptr ? overlay->getContent()->getMessage() : juce::String();
     }
 
     void pressOk()
     {
-        ASSERT_NE (main->getOverlay(), nullptr);
-        ASSERT_NE (main->getOverlay()->getContent(), nullptr);
-        auto& ok = main->getOverlay()->getContent()->getOkButton();
+        ASSERT_NE (ShellTesting::boxOverlayOf (*main), nullptr);
+        ASSERT_NE (ShellTesting::boxOverlayOf (*main)->getContent(), nullptr);
+        auto& ok = ShellTesting::boxOverlayOf (*main)->getContent()->getOkButton();
         ok.mouseDown (SyntheticMouse::at (ok, { 5.0f, 5.0f }));
         pumpMessages (5);
     }
 
     void pressCancel()
     {
-        auto* box = main->getProgressBox();
+        auto* box = ShellTesting::progressBoxOf (*main);
         ASSERT_NE (box, nullptr);
         box->getCancelButton().triggerClick();
         ASSERT_TRUE (pumpMessagesUntil ([box] { return ! box->isWatching(); }));

@@ -31,15 +31,22 @@ namespace
         return juce::String (index + 1) + ":" + multiNameOf (image.bank.multis[index]);
     }
 
-    class MainPanels : public KeyboardShell {};
+    class MainPanels : public KeyboardShell
+    {
+    protected:
+        EditComponent& edit()       { return editPanelOf (*main); }
+        PlayComponent& play()       { return playPanelOf (*main); }
+        SettingsImage& current()    { return currentImageOf (*main); }
+        bool hasEdits()             { return editedSinceAFreshStart (*main); }
+    };
 }
 
 TEST_F (MainPanels, StartWithBothPanelsOnMulti1AndTheEditPanelShown)
 {
     startShell();
     ASSERT_TRUE (deliverPostedMessages());
-    auto& edit = main->getEditPanel();
-    auto& play = main->getPlayPanel();
+    auto& edit = this->edit();
+    auto& play = this->play();
 
     EXPECT_EQ (edit.getParentComponent(), main.get());
     EXPECT_EQ (edit.getBounds(), juce::Rectangle<int> (0, 0, 1280, 370));
@@ -50,53 +57,56 @@ TEST_F (MainPanels, StartWithBothPanelsOnMulti1AndTheEditPanelShown)
     for (ModePanel* panel : { (ModePanel*) &edit, (ModePanel*) &play })
     {
         EXPECT_EQ (panel->getCurrentMulti(), 0);
-        EXPECT_EQ (panel->getMultiSelector().getText(), itemOf (main->current(), 0));
-        EXPECT_EQ (panel->getMultiSelector().getItemText (8), itemOf (main->current(), 8));
+        EXPECT_EQ (panel->getMultiSelector().getText(), itemOf (current(), 0));
+        EXPECT_EQ (panel->getMultiSelector().getItemText (8), itemOf (current(), 8));
         EXPECT_EQ (panel->getShownPage(), &panel->getGlobalPage());
     }
 
     // The title strip's drag area lies over the panels' top, the pages below it.
     EXPECT_NE (dynamic_cast<MoveComponent*> (main->getComponentAt (400, 20)), nullptr);
     EXPECT_TRUE (edit.isParentOf (main->getComponentAt (300, 200)));
-    EXPECT_FALSE (main->hasEdits());
+    EXPECT_FALSE (hasEdits());
 }
 
 TEST_F (MainPanels, AMultiChosenInThePanelBecomesCurrentOnBoth)
 {
     start();
-    choose (main->getEditPanel(), 12);
+    choose (edit(), 12);
 
-    EXPECT_EQ (main->getCurrentMulti(), 12);
-    EXPECT_EQ (main->getPlayPanel().getCurrentMulti(), 12);
-    EXPECT_EQ (main->getPlayPanel().getMultiSelector().getText(), itemOf (main->current(), 12));
-    EXPECT_EQ (main->getEditPanel().getButtonsPage().getSelectedButton(), 0);
-    EXPECT_FALSE (main->hasEdits());
+    // The editor's current multi: the name field shows its name.
+    EXPECT_EQ (edit().getCurrentMulti(), 12);
+    EXPECT_EQ (edit().getNameField().getText(), multiNameOf (current().bank.multis[12]));
+    EXPECT_EQ (play().getCurrentMulti(), 12);
+    EXPECT_EQ (play().getMultiSelector().getText(), itemOf (current(), 12));
+    EXPECT_EQ (edit().getButtonsPage().getSelectedButton(), 0);
+    EXPECT_FALSE (hasEdits());
 }
 
 TEST_F (MainPanels, ANewNameIsStoredAtMostSixteenCharacters)
 {
     start();
-    choose (main->getEditPanel(), 20);
+    choose (edit(), 20);
 
-    main->setMultiName ("A name of twenty ch");
-    EXPECT_EQ (multiNameOf (main->current().bank.multis[20]), "A name of twenty");
+    auto& reports = edit().outlets;
+    reports.setMultiName ("A name of twenty ch");
+    EXPECT_EQ (multiNameOf (current().bank.multis[20]), "A name of twenty");
 
-    const auto before = main->current();
-    main->setMultiName ("");
-    main->setMultiName ("A name of twenty");
-    EXPECT_TRUE (sameImage (before, main->current()));
-    EXPECT_EQ (main->getMultiName(), multiBytes (&main->current().bank.multis[20]) + MultiBlock::name);
+    const auto before = current();
+    reports.setMultiName ("");
+    reports.setMultiName ("A name of twenty");
+    EXPECT_TRUE (sameImage (before, current()));
+    EXPECT_EQ (reports.getMultiName(), multiBytes (&current().bank.multis[20]) + MultiBlock::name);
 }
 
 TEST_F (MainPanels, TheHiddenPanelFollowsTheShownOne)
 {
     start();
-    choose (main->getEditPanel(), 9);
-    pressAndDeliver (main->getEditPanel().getZonesTab());
-    pressAndDeliver (main->getEditPanel().getZonesPage().getZoneTab (2));
-    pressAndDeliver (main->getEditPanel().getZonesPage().getPageButton (3));
+    choose (edit(), 9);
+    pressAndDeliver (edit().getZonesTab());
+    pressAndDeliver (edit().getZonesPage().getZoneTab (2));
+    pressAndDeliver (edit().getZonesPage().getPageButton (3));
 
-    auto& play = main->getPlayPanel();
+    auto& play = this->play();
     EXPECT_EQ (play.getShownPage(), &play.getZonesPage());
     EXPECT_EQ (play.getZonesPage().getCurrentZone(), 2);
     EXPECT_EQ (play.getZonesPage().getCurrentPage(), 3);
@@ -106,11 +116,11 @@ TEST_F (MainPanels, TheHiddenPanelFollowsTheShownOne)
 TEST_F (MainPanels, ALoadEmptiesTheClipboardAndShowsTheLoadedSettings)
 {
     start();
-    choose (main->getEditPanel(), 9);
-    pressAndDeliver (main->getEditPanel().getZonesTab());
-    main->getEditPanel().showNotice = [] (const juce::String&, const juce::String&) {};
-    pressAndDeliver (main->getEditPanel().getZonesPage().getCopyZoneButton());
-    ASSERT_TRUE (main->getEditPanel().hasClipboard());
+    choose (edit(), 9);
+    pressAndDeliver (edit().getZonesTab());
+    edit().showNotice = [] (const juce::String&, const juce::String&) {};
+    pressAndDeliver (edit().getZonesPage().getCopyZoneButton());
+    ASSERT_TRUE (edit().hasClipboard());
 
     auto loaded = builtInImage();
     storeMultiName (loaded->bank.multis[9], "Loaded Ten");
@@ -119,22 +129,22 @@ TEST_F (MainPanels, ALoadEmptiesTheClipboardAndShowsTheLoadedSettings)
     ASSERT_TRUE (saveSettingsFile (*loaded, file.getFullPathName()));
 
     dialogs->pick (file);
-    main->loadFile();
+    chooseFromMenu (*main, *dialogs, "File", 0);   // "Load"
     ASSERT_TRUE (deliverPostedMessages());
     ASSERT_TRUE (deliverPostedMessages());
 
-    EXPECT_FALSE (main->getEditPanel().hasClipboard());
-    EXPECT_EQ (main->getEditPanel().getMultiSelector().getText(), "10:Loaded Ten");
-    EXPECT_EQ (main->getPlayPanel().getMultiSelector().getItemText (9), "10:Loaded Ten");
-    EXPECT_EQ (main->getEditPanel().getZonesPage().getPage1().getZoneData()[18], 99);
-    EXPECT_EQ (main->getEditPanel().getNameField().getText(), "Loaded Ten");
+    EXPECT_FALSE (edit().hasClipboard());
+    EXPECT_EQ (edit().getMultiSelector().getText(), "10:Loaded Ten");
+    EXPECT_EQ (play().getMultiSelector().getItemText (9), "10:Loaded Ten");
+    EXPECT_EQ (edit().getZonesPage().getPage1().getZoneData()[18], 99);
+    EXPECT_EQ (edit().getNameField().getText(), "Loaded Ten");
 }
 
 TEST_F (MainPanels, AReceivedMultiShowsOnThePages)
 {
     startConnected();
-    main->setCurrentMulti (40);
-    pressAndDeliver (main->getEditPanel().getZonesTab());
+    choose (edit(), 40);
+    pressAndDeliver (edit().getZonesTab());
 
     chooseFromDeviceMenu (3);   // "Receive Current Multi"
     ASSERT_TRUE (waitForTransferEnd());
@@ -142,10 +152,10 @@ TEST_F (MainPanels, AReceivedMultiShowsOnThePages)
 
     const auto& received = keyboardMulti (40);
     const auto name = nameFromBytes (received.data() + MultiBlock::name, MultiBlock::nameLength);
-    EXPECT_EQ (main->getEditPanel().getMultiSelector().getText(), "41:" + name);
-    EXPECT_EQ (main->getEditPanel().getNameField().getText(), name);
-    EXPECT_EQ (main->getEditPanel().getZonesPage().getPage1().getZoneData(), main->current().bank.multis[40].zones[0].bytes);
-    EXPECT_EQ (main->current().bank.multis[40].zones[0].bytes[20], received[MultiBlock::firstZone + 20]);
+    EXPECT_EQ (edit().getMultiSelector().getText(), "41:" + name);
+    EXPECT_EQ (edit().getNameField().getText(), name);
+    EXPECT_EQ (edit().getZonesPage().getPage1().getZoneData(), current().bank.multis[40].zones[0].bytes);
+    EXPECT_EQ (current().bank.multis[40].zones[0].bytes[20], received[MultiBlock::firstZone + 20]);
 }
 
 // The pages paint while Receive All Multis stores what arrives: the stores
@@ -153,7 +163,7 @@ TEST_F (MainPanels, AReceivedMultiShowsOnThePages)
 TEST_F (MainPanels, ThePagesPaintWhileAllMultisArrive)
 {
     startConnected();
-    pressAndDeliver (main->getEditPanel().getZonesTab());
+    pressAndDeliver (edit().getZonesTab());
     auto snapshotTarget = juce::Image (juce::Image::ARGB, 1280, 370, true);
 
     chooseFromDeviceMenu (5);   // "Receive All Multis"
@@ -162,7 +172,7 @@ TEST_F (MainPanels, ThePagesPaintWhileAllMultisArrive)
     const bool ended = pumpMessagesUntil ([&]
     {
         juce::Graphics g (snapshotTarget);
-        main->getEditPanel().paintEntireComponent (g, true);
+        edit().paintEntireComponent (g, true);
         ++paints;
         return ! main->isTransferRunning();
     }, 60000);
@@ -173,5 +183,5 @@ TEST_F (MainPanels, ThePagesPaintWhileAllMultisArrive)
     EXPECT_EQ (boxes->shown, juce::StringArray ("Info:Receive multi data completed."));
 
     for (int i = 0; i < MultiBank::capacity; ++i)
-        EXPECT_EQ (bytesOf (main->current().bank.multis[i]), keyboardMulti (i)) << i;
+        EXPECT_EQ (bytesOf (current().bank.multis[i]), keyboardMulti (i)) << i;
 }

@@ -3,17 +3,28 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedDialogs.h"
+#include "SyntheticMouse.h"
+#include "pages/EditComponent.h"
+#include "pages/PlayComponent.h"
 #include "shell/MainComponent.h"
+#include "shell/connect/ConnectComponent.h"
+#include "shell/overlay/MyWindow.h"
+#include "shell/files/SettingsEdits.h"
+#include "shell/overlay/ProcessComponent.h"
 #include "store/DataFolder.h"
 #include "store/SettingsFiles.h"
+#include "support/ComponentSearch.h"
+#include "support/MessageLoop.h"
 #include "support/ScratchFolder.h"
 #include "support/SettingsImages.h"
 #include "support/device/FakeMidiPorts.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace ShellTesting
 {
@@ -24,6 +35,96 @@ namespace ShellTesting
     {
         auto image = std::make_unique<SettingsImage>();
         return loadSettingsFile (*image, file.getFullPathName()) ? std::move (image) : nullptr;
+    }
+
+    // The parts of a whole editor, found as its window holds them.
+    inline EditComponent& editPanelOf (const MainComponent& main)    { return childOfType<EditComponent> (main); }
+
+    // The Play Mode panel is made once the first frame has been painted:
+    // painted here when it is not there yet.
+    inline PlayComponent& playPanelOf (MainComponent& main)
+    {
+        if (findChildOfType<PlayComponent> (main) == nullptr)
+        {
+            juce::Image frame (juce::Image::ARGB, main.getWidth(), main.getHeight(), true);
+            juce::Graphics g (frame);
+            main.paintEntireComponent (g, true);
+            deliverPostedMessages();
+        }
+
+        return childOfType<PlayComponent> (main);
+    }
+
+    // The current image, which both panels show.
+    inline SettingsImage& currentImageOf (const MainComponent& main)
+    {
+        auto* image = editPanelOf (main).getSettingsImage();
+
+        if (image == nullptr)
+            throw std::logic_error ("the panel shows no image");
+
+        return *image;
+    }
+
+    // The overlay of the message, wait and progress boxes: the newest
+    // full-window overlay on the editor that carries no connect dialog; nullptr
+    // while none shows.
+    inline MyWindow* boxOverlayOf (const MainComponent& main)
+    {
+        for (int i = main.getNumChildComponents(); --i >= 0;)
+            if (auto* overlay = dynamic_cast<MyWindow*> (main.getChildComponent (i)))
+                if (findChildOfType<ConnectComponent> (*overlay) == nullptr)
+                    return overlay;
+
+        return nullptr;
+    }
+
+    inline bool noBoxShown (const MainComponent& main)  { return boxOverlayOf (main) == nullptr; }
+
+    // A transfer's progress box while its overlay shows; else nullptr.
+    inline ProcessComponent* progressBoxOf (const MainComponent& main)
+    {
+        auto* overlay = boxOverlayOf (main);
+        return overlay != nullptr ? findChildOfType<ProcessComponent> (*overlay) : nullptr;
+    }
+
+    // Makes multi index (0 to 127) current, as a panel reports the user's choice.
+    inline void makeMultiCurrent (MainComponent& main, int index)
+    {
+        editPanelOf (main).outlets.multiSelected (index);
+    }
+
+    // The editor's current multi, found from its name, as the panels ask for it.
+    inline int currentMultiOf (MainComponent& main)
+    {
+        const auto* name = editPanelOf (main).outlets.getMultiName();
+        const auto* first = multiBytes (&currentImageOf (main).bank.multis[0]) + MultiBlock::name;
+        return static_cast<int> ((name - first) / static_cast<std::ptrdiff_t> (MultiBlock::size));
+    }
+
+    // Whether the settings were edited, for an editor started on an empty
+    // data folder with nothing loaded or saved since: its clean copy is the
+    // built-in image then.
+    inline bool editedSinceAFreshStart (const MainComponent& main)
+    {
+        return settingsDiffer (currentImageOf (main), *builtInImage());
+    }
+
+    // An item of a title strip menu ("File", "Help"), as the user picks it:
+    // the button pressed, the scripted choice taken.
+    inline void chooseFromMenu (MainComponent& main, ScriptedDialogs& dialogs, const juce::String& menu, int item)
+    {
+        CustomImageButton* button = nullptr;
+
+        for (auto* child : main.getChildren())
+            if (auto* candidate = dynamic_cast<CustomImageButton*> (child); candidate != nullptr && candidate->getText() == menu)
+                button = candidate;
+
+        ASSERT_NE (button, nullptr) << menu;
+        dialogs.choose (item);
+        button->mouseDown (SyntheticMouse::at (*button, { 5.0f, 5.0f }));
+        button->mouseUp (SyntheticMouse::at (*button, { 5.0f, 5.0f }));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs.exhausted(); }));
     }
 
     // The bytes a settings file holds, compared with fresh checksums on both sides.
@@ -122,7 +223,7 @@ protected:
     // One byte of a user multi's zone settings, changed as a page would.
     void edit (int delta, int multi = 20, size_t byte = 40)
     {
-        auto& b = main->current().bank.multis[multi].zones[1].bytes[byte];
+        auto& b = ShellTesting::currentImageOf (*main).bank.multis[multi].zones[1].bytes[byte];
         b = static_cast<uint8_t> (b + delta);
     }
 };

@@ -21,9 +21,9 @@ namespace
     constexpr int reasonInset = 24;
 }
 
-ConnectComponent::ConnectComponent (const PortCandidateList* candidates, mainCallback* connectTo,
+ConnectComponent::ConnectComponent (const PortCandidateList* candidates, Outlets owner,
                                     const juce::String& connectedIdentifier, Dialogs& alerts, Reason reason, int tickMs)
-    : connectedId (connectedIdentifier), source (candidates), connector (connectTo), dialogs (alerts),
+    : connectedId (connectedIdentifier), source (candidates), outlets (std::move (owner)), dialogs (alerts),
       whyEmpty (std::move (reason))
 {
     setSize (width, height);
@@ -141,7 +141,7 @@ void ConnectComponent::showEmpty (bool empty)
 
 void ConnectComponent::connectPressed()
 {
-    if (! connectButton.isEnabled() || connector == nullptr)
+    if (! connectButton.isEnabled() || outlets.connectDevice == nullptr)
         return;
 
     connectButton.setText (Text::waiting);
@@ -154,9 +154,9 @@ void ConnectComponent::connectPressed()
     const auto outputIndex = deviceBox.getSelectedId() - 1;
     const juce::Component::SafePointer<ConnectComponent> self (this);
 
-    worker = std::thread ([connectTo = connector, outputIndex, self]
+    worker = std::thread ([connectDevice = outlets.connectDevice, outputIndex, self]
     {
-        const bool connected = connectTo->connectDevice (outputIndex);
+        const bool connected = connectDevice (outputIndex);
 
         juce::MessageManager::callAsync ([self, connected]
         {
@@ -173,8 +173,8 @@ void ConnectComponent::connectFinished (bool connected)
     // is told in the editor's own box, over the dialog, which stays under it.
     if (connected)
         dialogs.showAlert (Text::info, Text::connected);
-    else
-        connector->showMessageWindow (Text::info, Text::failed);
+    else if (outlets.showMessageWindow != nullptr)
+        outlets.showMessageWindow (Text::info, Text::failed);
     connectButton.setText (Text::connect);
     connectButton.setEnabled (true);
 

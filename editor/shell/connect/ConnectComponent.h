@@ -9,7 +9,6 @@
 #include "shell/platform/Dialogs.h"
 #include "shell/connect/PortCandidates.h"
 #include "shell/ShellTimings.h"
-#include "shell/mainCallback.h"
 
 #include <functional>
 #include <thread>
@@ -20,6 +19,7 @@
 // the editor's message box over the dialog. While nothing is chosen the list
 // follows the candidates; the port connected when the dialog opened is chosen
 // at once. Without candidates the dialog says why, in place of the list.
+// Message thread, but for the connect outlet, which runs on its worker.
 class ConnectComponent : public juce::Component,
                          public ItemListHost,
                          private juce::Timer
@@ -30,9 +30,19 @@ public:
 
     using Reason = std::function<juce::String()>;
 
-    // The source and the connector must outlive the dialog. The reason is
-    // asked whenever the candidates run out.
-    ConnectComponent (const PortCandidateList* source, mainCallback* connector, const juce::String& connectedIdentifier,
+    // What the dialog asks of its owner.
+    struct Outlets
+    {
+        // Connects to that output port, on the dialog's worker thread; true
+        // when the link is up afterwards.
+        std::function<bool (int outputIndex)> connectDevice;
+        // The message box over the editor, on the message thread.
+        std::function<void (const juce::String& title, const juce::String& message)> showMessageWindow;
+    };
+
+    // The source and what the outlets reach must outlive the dialog. The
+    // reason is asked whenever the candidates run out.
+    ConnectComponent (const PortCandidateList* source, Outlets outlets, const juce::String& connectedIdentifier,
                       Dialogs& alerts, Reason whyEmpty, int tickMs = ShellTimings{}.connectDialogTickMs);
 
     // Waits for a connect still under way.
@@ -62,7 +72,7 @@ private:
     const PortCandidateList* source;
     CustomComboBox deviceBox;
     CustomImageButton connectButton { 0 };
-    mainCallback* connector;
+    const Outlets outlets;
 
     Dialogs& dialogs;
     Reason whyEmpty;

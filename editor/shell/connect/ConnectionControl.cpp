@@ -40,7 +40,7 @@ void ConnectionControl::refreshPortList()
     portList = keyboardPortCandidates (outputs);
 }
 
-void ConnectionControl::showDialog (juce::Component& window, mainCallback& connector)
+void ConnectionControl::showDialog (juce::Component& window)
 {
     // The old dialog first waits for a connect of its own still under way.
     dialog.reset();
@@ -49,7 +49,7 @@ void ConnectionControl::showDialog (juce::Component& window, mainCallback& conne
     const auto connectedId = device.getOutIndex() >= 0 ? device.getConnectedOutputId() : juce::String();
 
     const auto whyEmpty = [sequencerDevice = sequencer] { return emptyListReason (checkSequencer (sequencerDevice), sequencerDevice); };
-    dialog = std::make_unique<ConnectComponent> (&portList, &connector, connectedId, dialogs, whyEmpty, tickMs);
+    dialog = std::make_unique<ConnectComponent> (&portList, outlets, connectedId, dialogs, whyEmpty, tickMs);
     overlay = std::make_unique<MyWindow>();
 
     overlay->setVisible (true);

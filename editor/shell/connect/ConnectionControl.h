@@ -5,7 +5,6 @@
 #include "device/QZ61ADevice.h"
 #include "shell/connect/ConnectComponent.h"
 #include "shell/connect/PortCandidates.h"
-#include "shell/mainCallback.h"
 #include "shell/overlay/MyWindow.h"
 #include "shell/platform/Dialogs.h"
 
@@ -13,8 +12,8 @@
 
 // The keyboard's candidate ports, refreshed from the link's outputs, and the
 // connect dialog in an overlay of its own, which lists them and connects
-// through the connector. It reads the owner's link, which outlives it.
-// Message thread only; the dialog's worker thread calls only the connector.
+// through the outlets. It reads the owner's link, which outlives it.
+// Message thread only; the dialog's worker thread calls only the connect outlet.
 class ConnectionControl
 {
 public:
@@ -29,7 +28,10 @@ public:
     void stop();
 
     // A fresh dialog over the window, the connected port chosen.
-    void showDialog (juce::Component& window, mainCallback& connector);
+    void showDialog (juce::Component& window);
+
+    // Handed to every dialog; set by the owner.
+    ConnectComponent::Outlets outlets;
 
     const PortCandidateList& getPortList() const noexcept   { return portList; }
     ConnectComponent* getDialog() const noexcept             { return dialog.get(); }

@@ -72,14 +72,14 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
     EXPECT_EQ (keyboard->log(), std::vector<std::string> { "edit" });
 
     // Multi 10 from the selector, the Zones tab, zone 2 set active.
-    chooseRow (m.getEditPanel().getMultiSelector(), 9);
-    ASSERT_EQ (m.getCurrentMulti(), 9);
-    const auto before = bytesOf (m.current().bank.multis[9]);
+    chooseRow (ShellTesting::editPanelOf (m).getMultiSelector(), 9);
+    ASSERT_EQ (ShellTesting::currentMultiOf (m), 9);
+    const auto before = bytesOf (ShellTesting::currentImageOf (m).bank.multis[9]);
     click ({ 102, 312 });
     click ({ 325, 97 });
-    ASSERT_EQ (m.getEditPanel().getZonesPage().getCurrentZone(), 1);
+    ASSERT_EQ (ShellTesting::editPanelOf (m).getZonesPage().getCurrentZone(), 1);
     click ({ 359, 138 });
-    const auto edited = bytesOf (m.current().bank.multis[9]);
+    const auto edited = bytesOf (ShellTesting::currentImageOf (m).bank.multis[9]);
     ASSERT_NE (edited, before);
     pumpMessages (50);
     writeReadmePicture (*window, "edit-mode-zones.png");
@@ -90,12 +90,12 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! m.isTransferRunning() && ! shownBoxes->shown.isEmpty(); }, 30000));
     EXPECT_EQ (shownBoxes->shown, juce::StringArray ("Info:Send multi data completed."));
     click ({ 399 + 241, 232 + 171 });
-    ASSERT_TRUE (m.isOverlayClosed());
+    ASSERT_TRUE (ShellTesting::noBoxShown (m));
     MultiBlock expected;
     std::memcpy (&expected, edited.data(), MultiBlock::size);
     multiChecksum (expected);
     EXPECT_EQ (keyboard->multi (9), bytesOf (expected));
-    auto sent = std::make_unique<SettingsImage> (m.current());
+    auto sent = std::make_unique<SettingsImage> (ShellTesting::currentImageOf (m));
     markClean (*sent);
     EXPECT_EQ (bytesOf (sent->bank.multis[9]), bytesOf (expected));
 
@@ -110,7 +110,7 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
     EXPECT_EQ (countOf (heard, "req"), 2);
     ASSERT_FALSE (heard.empty());
     EXPECT_EQ (heard.back(), "play");
-    EXPECT_EQ (keyboard->global(), globalOf (m.current()));
+    EXPECT_EQ (keyboard->global(), globalOf (ShellTesting::currentImageOf (m)));
     EXPECT_EQ (keyboard->multi (9), bytesOf (sent->bank.multis[9]));
 
     // Knob 3 turned and C4 pressed on the screen.
@@ -127,8 +127,8 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
     // joystick: the surface shows them all.
     keyboard->setCurrentMulti (14);
     keyboard->sendPlayEvent (2, 14, 0);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return m.getPlayPanel().getCurrentMulti() == 14; }));
-    EXPECT_EQ (m.getPlayPanel().getMultiSelector().getText().upToFirstOccurrenceOf (":", false, false), "15");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ShellTesting::playPanelOf (m).getCurrentMulti() == 14; }));
+    EXPECT_EQ (ShellTesting::playPanelOf (m).getMultiSelector().getText().upToFirstOccurrenceOf (":", false, false), "15");
 
     for (const int key : { 39, 43, 46 })
         keyboard->sendPlayEvent (0, key, 100);
@@ -151,8 +151,8 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
     ASSERT_TRUE (modeChangesSettled (3));
     EXPECT_FALSE (m.isPlayMode());
     EXPECT_EQ (heardSince(), std::vector<std::string> { "edit" });
-    EXPECT_EQ (m.getCurrentMulti(), 14);
-    EXPECT_EQ (m.getEditPanel().getCurrentMulti(), 14);
+    EXPECT_EQ (ShellTesting::currentMultiOf (m), 14);
+    EXPECT_EQ (ShellTesting::editPanelOf (m).getCurrentMulti(), 14);
     EXPECT_FALSE (m.getPianoKeyboard().isHighlighted (39));
 
     // File > Exit: the prompt, answered Cancel; the working copy holds the edit.

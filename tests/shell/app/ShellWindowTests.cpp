@@ -10,6 +10,7 @@
 #include "shell/overlay/MyAlertWindow.h"
 #include "shell/app/MyVersionWindow.h"
 #include "shell/overlay/MyWindow.h"
+#include "shell/overlay/OverlayHost.h"
 #include "shell/overlay/ProcessComponent.h"
 #include "shell/app/QZ61AApplication.h"
 #include "support/MessageLoop.h"
@@ -35,6 +36,21 @@ namespace
         std::unique_ptr<QZ61AApplication::MainWindow> window;
         MainComponent* shown = nullptr;
         std::unique_ptr<RealPointer> pointer;
+        std::unique_ptr<OverlayHost> boxHost;
+
+        // The wait and progress boxes come up in a mode change or a transfer,
+        // which need a keyboard: shown on the window by a host of the test's
+        // own, the editor's kind, whose close guard reaches the window's hook.
+        OverlayHost& boxes()
+        {
+            if (boxHost == nullptr)
+            {
+                boxHost = std::make_unique<OverlayHost> (*shown, 150);
+                boxHost->closeGuard.report = shown->setCloseAllowed;
+            }
+
+            return *boxHost;
+        }
 
         void SetUp() override
         {
@@ -49,6 +65,7 @@ namespace
         void TearDown() override
         {
             pointer.reset();
+            boxHost.reset();
             window.reset();
             ShellFixture::TearDown();
         }
@@ -75,14 +92,14 @@ namespace
 
         juce::String shownMessage() const
         {
-            auto* overlay = shown->getOverlay();
+            auto* overlay = boxOverlayOf (*shown);
             return overlay != nullptr && overlay->getContent() != nullptr ? overlay->getContent()->getMessage() : juce::String();
         }
 
         void pressOk()
         {
             click ({ 399 + 241, 232 + 171 });
-            EXPECT_TRUE (shown->isOverlayClosed());
+            EXPECT_TRUE (noBoxShown (*shown));
         }
 
         juce::Image picture() { return shown->createComponentSnapshot (shown->getLocalBounds(), true); }
@@ -95,7 +112,7 @@ TEST_F (ShellWindow, TheFileMenuLoadsAndSavesThroughTheDialogs)
     const auto second = files.file ("second.qz6");
 
     // SaveAs: the file is written, nothing is remembered.
-    auto& byte = shown->current().bank.multis[15].zones[0].bytes[25];
+    auto& byte = currentImageOf (*shown).bank.multis[15].zones[0].bytes[25];
     byte = static_cast<uint8_t> (byte + 1);
     dialogs->pick (first);
     pickFromMenu (fileButton, 2);
@@ -103,24 +120,29 @@ TEST_F (ShellWindow, TheFileMenuLoadsAndSavesThroughTheDialogs)
     writePicture (picture(), "message-box");
     pressOk();
     ASSERT_NE (imageFromFile (first), nullptr);
-    EXPECT_TRUE (sameSettings (*imageFromFile (first), shown->current()));
-    EXPECT_FALSE (shown->getRememberedFile().has_value());
+    EXPECT_TRUE (sameSettings (*imageFromFile (first), currentImageOf (*shown)));
+    // Nothing remembered: the Save that follows asks for a file.
 
     // Save: asks for a file, then remembers it.
     byte = static_cast<uint8_t> (byte + 1);
     dialogs->pick (second);
     pickFromMenu (fileButton, 1);
     pressOk();
-    EXPECT_TRUE (sameSettings (*imageFromFile (second), shown->current()));
-    EXPECT_EQ (*shown->getRememberedFile(), second);
+    EXPECT_TRUE (sameSettings (*imageFromFile (second), currentImageOf (*shown)));
+
+    // Remembered: a second Save asks nothing and writes to it.
+    byte = static_cast<uint8_t> (byte + 1);
+    pickFromMenu (fileButton, 1);
+    pressOk();
+    EXPECT_TRUE (sameSettings (*imageFromFile (second), currentImageOf (*shown)));
 
     // Load the first file back.
     dialogs->pick (first);
     pickFromMenu (fileButton, 0);
     EXPECT_EQ (shownMessage(), "Load file completed.");
     pressOk();
-    EXPECT_TRUE (sameSettings (shown->current(), *imageFromFile (first)));
-    EXPECT_EQ (*shown->getRememberedFile(), first);
+    EXPECT_TRUE (sameSettings (currentImageOf (*shown), *imageFromFile (first)));
+    // Remembered: the exit's save below goes to it without a chooser.
     EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), *imageFromFile (first)));
 
     // Exit with an edit: the prompt, "OK" saves to the remembered file, then the quit.
@@ -128,8 +150,8 @@ TEST_F (ShellWindow, TheFileMenuLoadsAndSavesThroughTheDialogs)
     dialogs->answer (true);
     pickFromMenu (fileButton, 3);
     EXPECT_EQ (quitCalls, 1);
-    EXPECT_TRUE (sameSettings (*imageFromFile (first), shown->current()));
-    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), shown->current()));
+    EXPECT_TRUE (sameSettings (*imageFromFile (first), currentImageOf (*shown)));
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), currentImageOf (*shown)));
 
     const auto asked = [&]
     {
@@ -138,12 +160,12 @@ TEST_F (ShellWindow, TheFileMenuLoadsAndSavesThroughTheDialogs)
             kinds.add (a.kind + ":" + a.title);
         return kinds.joinIntoString ("|");
     }();
-    EXPECT_EQ (asked, "menu:File|save:Save File|menu:File|save:Save File|menu:File|open:Load File|menu:File|prompt:Info");
+    EXPECT_EQ (asked, "menu:File|save:Save File|menu:File|save:Save File|menu:File|menu:File|open:Load File|menu:File|prompt:Info");
 }
 
 TEST_F (ShellWindow, TheCloseButtonPromptsThenQuits)
 {
-    auto& byte = shown->current().global.bytes[20];
+    auto& byte = currentImageOf (*shown).global.bytes[20];
     byte = static_cast<uint8_t> (byte + 1);
 
     dialogs->answer (false);
@@ -151,7 +173,7 @@ TEST_F (ShellWindow, TheCloseButtonPromptsThenQuits)
 
     EXPECT_TRUE (dialogs->exhausted());
     EXPECT_EQ (quitCalls, 1);
-    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), shown->current()));
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), currentImageOf (*shown)));
 }
 
 TEST_F (ShellWindow, WindowButtonsShowTheirSymbolsTogether)
@@ -214,7 +236,7 @@ TEST_F (ShellWindow, TheAboutBoxShowsNameAndVersionAndBlocksTheEditor)
 
     // A message shown meanwhile lies on top of it.
     shown->showMessageWindow ("Info", "on top");
-    EXPECT_EQ (shown->getComponentAt (100, 100), shown->getOverlay());
+    EXPECT_EQ (shown->getComponentAt (100, 100), boxOverlayOf (*shown));
     pressOk();
 
     click ({ 440 + 200, 240 + 150 });
@@ -229,12 +251,12 @@ TEST_F (ShellWindow, TheAboutBoxShowsNameAndVersionAndBlocksTheEditor)
 
 TEST_F (ShellWindow, WaitAndProgressBoxes)
 {
-    shown->showWaitWindow ("Changing mode now, please wait......");
+    boxes().showWait ("Changing mode now, please wait......");
     pumpMessages (20);
     writePicture (picture(), "wait-box");
-    EXPECT_EQ (shown->getComponentAt (fileButton), shown->getOverlay());
+    EXPECT_EQ (shown->getComponentAt (fileButton), boxOverlayOf (*shown));
 
-    auto& box = shown->showProgressWindow ("Sending data now, please wait......");
+    auto& box = boxes().showProgress ("Sending data now, please wait......");
     EXPECT_FALSE (window->isCloseAllowed());
     box.setProgress (3.0 / 128.0, 0.6);
 
@@ -262,22 +284,22 @@ TEST_F (ShellWindow, EveryBoxAnswersReturnAndEscapeAsItsButtons)
 
     // The window may come to the front only after the first box came up:
     // the box takes the keyboard's focus then.
-    shown->showMessageWindow ("Warning", "Device is not ready.");
+    boxes().showMessage ("Warning", "Device is not ready.");
     window->toFront (true);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shown->getOverlay()->getContent()->hasKeyboardFocus (false); }, 20000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return boxOverlayOf (*shown)->getContent()->hasKeyboardFocus (false); }, 20000));
 
     for (const int code : { juce::KeyPress::returnKey, juce::KeyPress::escapeKey })
     {
         SCOPED_TRACE (code);
 
         // A message box: either key presses "OK".
-        if (shown->isOverlayClosed())
-            shown->showMessageWindow ("Warning", "Device is not ready.");
+        if (noBoxShown (*shown))
+            boxes().showMessage ("Warning", "Device is not ready.");
 
         key ('a');
-        EXPECT_FALSE (shown->isOverlayClosed()) << "another key";
+        EXPECT_FALSE (noBoxShown (*shown)) << "another key";
         key (code);
-        EXPECT_TRUE (shown->isOverlayClosed());
+        EXPECT_TRUE (noBoxShown (*shown));
 
         // The About box: either key presses "OK".
         pickFromMenu (helpButton, 1);
@@ -301,7 +323,7 @@ TEST_F (ShellWindow, EveryBoxAnswersReturnAndEscapeAsItsButtons)
     }
 
     // The progress box: Escape presses "Cancel", Return does nothing.
-    auto& box = shown->showProgressWindow ("Sending data now, please wait......");
+    auto& box = boxes().showProgress ("Sending data now, please wait......");
     int cancels = 0;
     box.onFinish = [&] (bool stalled) { cancels += stalled ? 0 : 1; };
     key (juce::KeyPress::returnKey);
@@ -310,11 +332,11 @@ TEST_F (ShellWindow, EveryBoxAnswersReturnAndEscapeAsItsButtons)
     EXPECT_EQ (cancels, 1);
 
     // The wait box has no way out, and the keys reach nothing underneath.
-    shown->showWaitWindow ("Changing mode now, please wait......");
+    boxes().showWait ("Changing mode now, please wait......");
     key (juce::KeyPress::escapeKey);
     key (juce::KeyPress::returnKey);
-    EXPECT_FALSE (shown->isOverlayClosed());
-    EXPECT_TRUE (shown->getOverlay()->hasKeyboardFocus (true));
+    EXPECT_FALSE (noBoxShown (*shown));
+    EXPECT_TRUE (boxOverlayOf (*shown)->hasKeyboardFocus (true));
 }
 
 // The connect dialog after the pointer has been on its list: Escape closes
@@ -357,11 +379,11 @@ TEST_F (ShellWindow, TheConnectDialogTakesEscapeAfterAClickOnItsList)
     // and gives them back to the dialog once Escape has closed it.
     key (juce::KeyPress::returnKey);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return shownMessage() == "Connection failed."; }));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shown->getOverlay()->getContent()->hasKeyboardFocus (true); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return boxOverlayOf (*shown)->getContent()->hasKeyboardFocus (true); }));
     pumpMessages (20);
-    EXPECT_TRUE (shown->getOverlay()->getContent()->hasKeyboardFocus (true)) << "the dialog took the focus back";
+    EXPECT_TRUE (boxOverlayOf (*shown)->getContent()->hasKeyboardFocus (true)) << "the dialog took the focus back";
     key (juce::KeyPress::escapeKey);
-    EXPECT_TRUE (shown->isOverlayClosed());
+    EXPECT_TRUE (noBoxShown (*shown));
     EXPECT_TRUE (dialogShown());
 
     key (juce::KeyPress::escapeKey);
@@ -403,11 +425,11 @@ TEST_F (ShellWindow, TheConnectDialogTakesEscapeAfterAClickOnItsList)
 
 TEST_F (ShellWindow, ASystemCloseRequestWaitsWhileClosingIsRefused)
 {
-    shown->showProgressWindow ("Receiving data now, please wait......");
+    boxes().showProgress ("Receiving data now, please wait......");
     EXPECT_FALSE (window->isCloseAllowed());
 
     window->closeButtonPressed();   // nothing happens without an application
-    shown->showMessageWindow ("Info", "done");
+    boxes().showMessage ("Info", "done");
     pressOk();
     EXPECT_TRUE (window->isCloseAllowed());
 }
@@ -519,13 +541,13 @@ TEST (ApplicationQuit, ASystemQuitSkipsThePromptButKeepsTheEdits)
     ASSERT_NE (window, nullptr);
 
     auto& main = window->getMainComponent();
-    main.current().bank.multis[60].zones[1].bytes[33] += 1;
+    currentImageOf (main).bank.multis[60].zones[1].bytes[33] += 1;
 
     window->closeButtonPressed();
 
     auto copy = imageFromFile (DataFolder::workingCopy());
     ASSERT_NE (copy, nullptr);
-    EXPECT_TRUE (sameSettings (*copy, main.current()));
+    EXPECT_TRUE (sameSettings (*copy, currentImageOf (main)));
 
     application.shutdown();
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ScriptedDialogs.h"
+#include "ShellTesting.h"
 #include "resources/EmbeddedResources.h"
 #include "shell/MainComponent.h"
 #include "shell/app/EmbeddedTypeface.h"
+#include "shell/files/FileControl.h"
 #include "shell/files/ManualExport.h"
 #include "shell/files/StartupImages.h"
 #include "store/DataFolder.h"
@@ -130,9 +133,24 @@ TEST_F (Startup, MainComponentStartsFromTheWorkingCopy)
 
     EXPECT_EQ (main.getWidth(), 1280);
     EXPECT_EQ (main.getHeight(), 680);
-    EXPECT_TRUE (sameImage (main.current(), *saved));
-    EXPECT_TRUE (sameImage (main.clean(), *saved));
-    EXPECT_EQ (main.getManualPath(), DataFolder::manual().getFullPathName());
+    EXPECT_TRUE (sameImage (ShellTesting::currentImageOf (main), *saved));
+    EXPECT_TRUE (DataFolder::manual().existsAsFile());
+}
+
+TEST_F (Startup, TheFileCommandsStartBothImagesFromTheWorkingCopy)
+{
+    auto saved = builtIn();
+    saved->global.bytes[17] = 70;
+    ASSERT_TRUE (saveSettingsFile (*saved, workingCopy().getFullPathName()));
+
+    ScriptedDialogs dialogs;
+    RecordingOpener opener;
+    FileControl files (*current, *clean, dialogs, opener, false);
+    files.startUp();
+
+    EXPECT_TRUE (sameImage (*current, *saved));
+    EXPECT_TRUE (sameImage (*clean, *saved));
+    EXPECT_EQ (files.getManualPath(), DataFolder::manual().getFullPathName());
     EXPECT_TRUE (DataFolder::manual().existsAsFile());
 }
 

@@ -107,7 +107,7 @@ TEST_F (ValueBoxes, SurfaceBoxesShowTheirNumberCentredFromTheStart)
 TEST_F (ValueBoxes, ZonePageOneFieldsShowTheirNumberCentred)
 {
     click ({ 102, 312 });
-    ASSERT_TRUE (shown->getEditPanel().getZonesPage().isShowing());
+    ASSERT_TRUE (ShellTesting::editPanelOf (*shown).getZonesPage().isShowing());
 
     const struct { const char* what; juce::Point<int> at; } fields[] = {
         { "velocity Min",    { 700, 195 } },
@@ -128,7 +128,7 @@ TEST_F (ValueBoxes, ZonePageOneFieldsShowTheirNumberCentred)
 TEST_F (ValueBoxes, ButtonsPageHeaderIsCentred)
 {
     click ({ 102, 282 });
-    auto& header = shown->getEditPanel().getButtonsPage().getFunctionHeader();
+    auto& header = ShellTesting::editPanelOf (*shown).getButtonsPage().getFunctionHeader();
     ASSERT_TRUE (header.isShowing());
     EXPECT_EQ (header.getText(), "Function");
     expectCentredText (header, "the Function header");
@@ -136,7 +136,7 @@ TEST_F (ValueBoxes, ButtonsPageHeaderIsCentred)
 
 TEST_F (ValueBoxes, NameFieldShowsTheNameCentredWhileTyping)
 {
-    auto& panel = shown->getEditPanel();
+    auto& panel = ShellTesting::editPanelOf (*shown);
     chooseRow (panel.getMultiSelector(), 9);
     auto& name = panel.getNameField();
     ASSERT_TRUE (name.isShowing());

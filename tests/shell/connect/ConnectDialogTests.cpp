@@ -63,7 +63,7 @@ TEST_F (ConnectDialog, OpensInAnOverlayOfItsOwnListingTheCandidates)
     EXPECT_EQ (dialog.getConnectButton().getBounds(), juce::Rectangle<int> (150, 109, 100, 30));
     EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
     EXPECT_EQ (dialog.getCloseButton().getBounds(), juce::Rectangle<int> (16, 10, 14, 14));
-    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_TRUE (ShellTesting::noBoxShown (*main));
 
     EXPECT_EQ (listed (dialog), juce::StringArray ("QZ61_Editor OUT #1"));
     EXPECT_EQ (dialog.getDeviceBox().getSelectedItemIndex(), -1);
@@ -165,8 +165,8 @@ TEST_F (ConnectDialog, AFailedConnectKeepsTheDialogOpen)
         EXPECT_EQ (boxes->shown, juce::StringArray ("Info:Connection failed."));
         EXPECT_TRUE (dialogs->alerts().isEmpty());
         // In front of the dialog, which stays under it.
-        ASSERT_NE (main->getOverlay(), nullptr);
-        EXPECT_GT (main->getIndexOfChildComponent (main->getOverlay()), main->getIndexOfChildComponent (main->getConnectOverlay()));
+        ASSERT_NE (ShellTesting::boxOverlayOf (*main), nullptr);
+        EXPECT_GT (main->getIndexOfChildComponent (ShellTesting::boxOverlayOf (*main)), main->getIndexOfChildComponent (main->getConnectOverlay()));
         EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
         EXPECT_TRUE (dialog.getConnectButton().isEnabled());
         EXPECT_TRUE (dialogShown());

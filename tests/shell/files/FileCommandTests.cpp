@@ -1,4 +1,4 @@
-#include "ShellTesting.h"
+#include "FileControlTesting.h"
 
 #include "SyntheticMouse.h"
 #include "shell/overlay/MyWindow.h"
@@ -13,20 +13,9 @@ using namespace ShellTesting;
 
 namespace
 {
-    class FileCommands : public ShellFixture
+    class FileCommands : public FileControlFixture
     {
     protected:
-        // "title / message" of the box shown, or "" when none is.
-        juce::String shownMessage() const
-        {
-            auto* overlay = main->getOverlay();
-
-            if (overlay == nullptr || overlay->getContent() == nullptr)
-                return {};
-
-            return overlay->getContent()->getTitle() + " / " + overlay->getContent()->getMessage();
-        }
-
         juce::File settingsFile (const juce::String& name, int markerValue)
         {
             auto image = builtInImage();
@@ -38,6 +27,9 @@ namespace
 
         static int marker (const SettingsImage& image)   { return image.bank.multis[30].zones[2].bytes[50]; }
     };
+
+    // The File and Help menus of the whole editor, opened from its title strip.
+    class FileMenus : public ShellFixture {};
 }
 
 TEST_F (FileCommands, LoadTakesTheFileRemembersItAndWritesTheWorkingCopy)
@@ -46,14 +38,14 @@ TEST_F (FileCommands, LoadTakesTheFileRemembersItAndWritesTheWorkingCopy)
     const auto file = settingsFile ("a.qz6", 91);
 
     dialogs->pick (file);
-    main->loadFile();
+    control->loadFile();
 
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "open:Load File:*.qz6;*.QZ6" });
     EXPECT_EQ (shownMessage(), "Info / Load file completed.");
-    EXPECT_EQ (marker (main->current()), 91);
-    EXPECT_FALSE (main->hasEdits());
-    ASSERT_TRUE (main->getRememberedFile().has_value());
-    EXPECT_EQ (*main->getRememberedFile(), file);
+    EXPECT_EQ (marker (current()), 91);
+    EXPECT_FALSE (control->hasEdits());
+    ASSERT_TRUE (control->getRememberedFile().has_value());
+    EXPECT_EQ (*control->getRememberedFile(), file);
 
     auto copy = imageFromFile (workingCopy());
     ASSERT_NE (copy, nullptr);
@@ -64,8 +56,8 @@ TEST_F (FileCommands, RefusedLoadChangesNothing)
 {
     start();
     edit (+3);
-    const auto current = std::make_unique<SettingsImage> (main->current());
-    const auto clean = std::make_unique<SettingsImage> (main->clean());
+    const auto currentBefore = std::make_unique<SettingsImage> (current());
+    const auto cleanBefore = std::make_unique<SettingsImage> (clean());
 
     struct Case { const char* what; juce::String content; juce::String reason; };
     const Case cases[] = {
@@ -81,13 +73,13 @@ TEST_F (FileCommands, RefusedLoadChangesNothing)
             file.replaceWithText (c.content);
 
         dialogs->pick (file);
-        main->loadFile();
+        control->loadFile();
 
         // The first line as ever, then the file and the reason.
         EXPECT_EQ (shownMessage(), "Info / Load file failed." + c.reason) << c.what;
-        EXPECT_TRUE (sameImage (main->current(), *current)) << c.what;
-        EXPECT_TRUE (sameImage (main->clean(), *clean)) << c.what;
-        EXPECT_FALSE (main->getRememberedFile().has_value()) << c.what;
+        EXPECT_TRUE (sameImage (current(), *currentBefore)) << c.what;
+        EXPECT_TRUE (sameImage (clean(), *cleanBefore)) << c.what;
+        EXPECT_FALSE (control->getRememberedFile().has_value()) << c.what;
         EXPECT_FALSE (workingCopy().exists()) << c.what;
     }
 }
@@ -97,7 +89,7 @@ TEST_F (FileCommands, CancelledChoosersChangeNothingAndSayNothing)
     start();
     edit (+1);
 
-    const std::function<void()> commands[] = { [&] { main->loadFile(); }, [&] { main->saveFile(); }, [&] { main->saveFileAs(); } };
+    const std::function<void()> commands[] = { [&] { control->loadFile(); }, [&] { control->saveFile(); }, [&] { control->saveFileAs(); } };
 
     for (const auto& command : commands)
     {
@@ -105,9 +97,9 @@ TEST_F (FileCommands, CancelledChoosersChangeNothingAndSayNothing)
         command();
     }
 
-    EXPECT_TRUE (main->isOverlayClosed());
-    EXPECT_TRUE (main->hasEdits());
-    EXPECT_FALSE (main->getRememberedFile().has_value());
+    EXPECT_TRUE (overlays->isClosed());
+    EXPECT_TRUE (control->hasEdits());
+    EXPECT_FALSE (control->getRememberedFile().has_value());
     EXPECT_FALSE (workingCopy().exists());
 }
 
@@ -118,20 +110,20 @@ TEST_F (FileCommands, SaveWithoutARememberedFileAsksThenWritesToTheRememberedOne
     const auto target = files.file ("saved.qz6");
 
     dialogs->pick (target);
-    main->saveFile();
+    control->saveFile();
 
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "save:Save File:*.qz6;*.QZ6" });
     EXPECT_EQ (shownMessage(), "Info / Save file completed.");
-    EXPECT_FALSE (main->hasEdits());
+    EXPECT_FALSE (control->hasEdits());
     ASSERT_NE (imageFromFile (target), nullptr);
-    EXPECT_TRUE (sameSettings (*imageFromFile (target), main->current()));
+    EXPECT_TRUE (sameSettings (*imageFromFile (target), current()));
 
     // The second Save asks nothing.
     edit (+1);
-    main->saveFile();
+    control->saveFile();
     EXPECT_TRUE (dialogs->takeAsked().empty());
-    EXPECT_TRUE (sameSettings (*imageFromFile (target), main->current()));
-    EXPECT_FALSE (main->hasEdits());
+    EXPECT_TRUE (sameSettings (*imageFromFile (target), current()));
+    EXPECT_FALSE (control->hasEdits());
 }
 
 TEST_F (FileCommands, SaveAsKeepsTheRememberedFile)
@@ -139,37 +131,37 @@ TEST_F (FileCommands, SaveAsKeepsTheRememberedFile)
     start();
     const auto loaded = settingsFile ("loaded.qz6", 12);
     dialogs->pick (loaded);
-    main->loadFile();
+    control->loadFile();
 
     edit (+2);
     const auto other = files.file ("other.qz6");
     dialogs->pick (other);
-    main->saveFileAs();
+    control->saveFileAs();
 
     EXPECT_EQ (shownMessage(), "Info / Save file completed.");
-    EXPECT_EQ (*main->getRememberedFile(), loaded);
-    EXPECT_TRUE (sameSettings (*imageFromFile (other), main->current()));
+    EXPECT_EQ (*control->getRememberedFile(), loaded);
+    EXPECT_TRUE (sameSettings (*imageFromFile (other), current()));
     EXPECT_EQ (marker (*imageFromFile (loaded)), 12);
 
     // Save still goes to the loaded file.
     edit (+1);
     dialogs->takeAsked();
-    main->saveFile();
+    control->saveFile();
     EXPECT_TRUE (dialogs->takeAsked().empty());
-    EXPECT_TRUE (sameSettings (*imageFromFile (loaded), main->current()));
+    EXPECT_TRUE (sameSettings (*imageFromFile (loaded), current()));
 }
 
 TEST_F (FileCommands, SaveAfterOnlySaveAsOpensTheChooser)
 {
     start();
     dialogs->pick (files.file ("as.qz6"));
-    main->saveFileAs();
-    EXPECT_FALSE (main->getRememberedFile().has_value());
+    control->saveFileAs();
+    EXPECT_FALSE (control->getRememberedFile().has_value());
 
     dialogs->pick (files.file ("then.qz6"));
-    main->saveFile();
+    control->saveFile();
     EXPECT_EQ (dialogs->takeAsked().size(), 2u);
-    EXPECT_EQ (*main->getRememberedFile(), files.file ("then.qz6"));
+    EXPECT_EQ (*control->getRememberedFile(), files.file ("then.qz6"));
 }
 
 // Every successful save also writes the working copy, so the next start
@@ -180,9 +172,9 @@ TEST_F (FileCommands, EverySuccessfulSaveWritesTheWorkingCopy)
 
     struct Step { const char* what; int delta; std::function<void()> run; };
     const Step steps[] = {
-        { "save through the chooser", 4, [&] { dialogs->pick (files.file ("first.qz6")); main->saveFile(); } },
-        { "save to the remembered file", 6, [&] { main->saveFile(); } },
-        { "save as", 9, [&] { dialogs->pick (files.file ("copy.qz6")); main->saveFileAs(); } },
+        { "save through the chooser", 4, [&] { dialogs->pick (files.file ("first.qz6")); control->saveFile(); } },
+        { "save to the remembered file", 6, [&] { control->saveFile(); } },
+        { "save as", 9, [&] { dialogs->pick (files.file ("copy.qz6")); control->saveFileAs(); } },
     };
 
     for (const auto& step : steps)
@@ -192,7 +184,7 @@ TEST_F (FileCommands, EverySuccessfulSaveWritesTheWorkingCopy)
 
         auto copy = imageFromFile (workingCopy());
         ASSERT_NE (copy, nullptr) << step.what;
-        EXPECT_TRUE (sameSettings (*copy, main->current())) << step.what;
+        EXPECT_TRUE (sameSettings (*copy, current())) << step.what;
     }
 }
 
@@ -200,8 +192,8 @@ TEST_F (FileCommands, FailedSaveLeavesBothImagesAsTheyWere)
 {
     start();
     edit (+7);
-    const auto current = std::make_unique<SettingsImage> (main->current());
-    const auto clean = std::make_unique<SettingsImage> (main->clean());
+    const auto currentBefore = std::make_unique<SettingsImage> (current());
+    const auto cleanBefore = std::make_unique<SettingsImage> (clean());
 
     const juce::File targets[] = { files.file ("no-such-folder/x.qz6"), files.folder() };
     const juce::String reasons[] = {
@@ -213,26 +205,26 @@ TEST_F (FileCommands, FailedSaveLeavesBothImagesAsTheyWere)
     {
         const auto& target = targets[i];
         dialogs->pick (target);
-        main->saveFileAs();
+        control->saveFileAs();
 
         EXPECT_EQ (shownMessage(), "Info / Save file failed." + reasons[i]) << target.getFullPathName();
-        EXPECT_TRUE (sameImage (main->current(), *current));
-        EXPECT_TRUE (sameImage (main->clean(), *clean));
-        EXPECT_TRUE (main->hasEdits());
+        EXPECT_TRUE (sameImage (current(), *currentBefore));
+        EXPECT_TRUE (sameImage (clean(), *cleanBefore));
+        EXPECT_TRUE (control->hasEdits());
     }
 
     // A failed save through the chooser remembers nothing.
     dialogs->pick (targets[0]);
-    main->saveFile();
-    EXPECT_FALSE (main->getRememberedFile().has_value());
+    control->saveFile();
+    EXPECT_FALSE (control->getRememberedFile().has_value());
     EXPECT_FALSE (workingCopy().exists());
 }
 
 TEST_F (FileCommands, ExitWithoutEditsAsksNothingAndWritesNothing)
 {
     start();
-    main->confirmExit();
-    main->keepEditsForNextStart();
+    control->confirmExit();
+    control->keepEditsForNextStart();
 
     EXPECT_TRUE (dialogs->takeAsked().empty());
     EXPECT_FALSE (workingCopy().exists());
@@ -251,25 +243,25 @@ TEST_F (FileCommands, EditsThatCancelInTheByteSumAreAskedAbout)
     start();
     edit (+1, 20, 40);
     edit (-1, 21, 41);
-    ASSERT_EQ (byteSum (main->current()), byteSum (main->clean()));
+    ASSERT_EQ (byteSum (current()), byteSum (clean()));
 
     dialogs->answer (false);
-    main->confirmExit();
+    control->confirmExit();
 
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> {
         "prompt:Info:Would you like to save the edited Multi and Global settings?" });
     auto copy = imageFromFile (workingCopy());
     ASSERT_NE (copy, nullptr);
-    EXPECT_TRUE (sameSettings (*copy, main->current()));
+    EXPECT_TRUE (sameSettings (*copy, current()));
 }
 
 TEST_F (FileCommands, AStaleChecksumAloneIsNoEdit)
 {
     start();
-    main->current().bank.multis[40].head[BlockHeader::checksum] ^= 0x55;
-    main->current().global.bytes[BlockHeader::checksum] ^= 0x01;
+    current().bank.multis[40].head[BlockHeader::checksum] ^= 0x55;
+    current().global.bytes[BlockHeader::checksum] ^= 0x01;
 
-    EXPECT_FALSE (main->hasEdits());
+    EXPECT_FALSE (control->hasEdits());
 }
 
 TEST_F (FileCommands, ExitPromptCancelStillWritesTheWorkingCopy)
@@ -278,10 +270,10 @@ TEST_F (FileCommands, ExitPromptCancelStillWritesTheWorkingCopy)
     edit (+2);
 
     dialogs->answer (false);
-    main->confirmExit();
+    control->confirmExit();
 
-    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
-    EXPECT_TRUE (main->hasEdits());
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), current()));
+    EXPECT_TRUE (control->hasEdits());
 }
 
 TEST_F (FileCommands, ExitPromptOkSavesThroughTheChooserOrToTheRememberedFile)
@@ -291,16 +283,16 @@ TEST_F (FileCommands, ExitPromptOkSavesThroughTheChooserOrToTheRememberedFile)
     const auto target = files.file ("on-exit.qz6");
 
     dialogs->answer (true).pick (target);
-    main->confirmExit();
+    control->confirmExit();
 
-    EXPECT_TRUE (sameSettings (*imageFromFile (target), main->current()));
-    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
-    EXPECT_FALSE (main->hasEdits());
+    EXPECT_TRUE (sameSettings (*imageFromFile (target), current()));
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), current()));
+    EXPECT_FALSE (control->hasEdits());
 
     edit (+1);
     dialogs->answer (true);
-    main->confirmExit();
-    EXPECT_TRUE (sameSettings (*imageFromFile (target), main->current()));
+    control->confirmExit();
+    EXPECT_TRUE (sameSettings (*imageFromFile (target), current()));
 }
 
 TEST_F (FileCommands, ExitPromptOkWithACancelledChooserStillWritesTheWorkingCopy)
@@ -309,9 +301,9 @@ TEST_F (FileCommands, ExitPromptOkWithACancelledChooserStillWritesTheWorkingCopy
     edit (+3);
 
     dialogs->answer (true).cancelChooser();
-    main->confirmExit();
+    control->confirmExit();
 
-    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), current()));
 }
 
 // A quit from the system asks nothing but keeps the edits for the next start.
@@ -320,29 +312,29 @@ TEST_F (FileCommands, SystemQuitKeepsEditsInTheWorkingCopy)
     start();
     edit (+8);
 
-    main->quitFromDesktop();
+    quitFromDesktop();
 
     EXPECT_TRUE (dialogs->takeAsked().empty());
     EXPECT_EQ (quitCalls, 1);
-    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), current()));
 
     // The next start resumes from it, and the edits, in no settings file yet,
     // are still offered for saving.
-    const auto saved = std::make_unique<SettingsImage> (main->current());
+    const auto saved = std::make_unique<SettingsImage> (current());
     start();
-    EXPECT_TRUE (sameSettings (main->current(), *saved));
-    EXPECT_TRUE (main->hasEdits());
+    EXPECT_TRUE (sameSettings (current(), *saved));
+    EXPECT_TRUE (control->hasEdits());
 
     // Saved to a file: the start after that has nothing to offer.
     dialogs->pick (files.file ("kept.qz6"));
-    main->saveFile();
-    EXPECT_FALSE (main->hasEdits());
+    control->saveFile();
+    EXPECT_FALSE (control->hasEdits());
     start();
-    EXPECT_TRUE (sameSettings (main->current(), *saved));
-    EXPECT_FALSE (main->hasEdits());
+    EXPECT_TRUE (sameSettings (current(), *saved));
+    EXPECT_FALSE (control->hasEdits());
 }
 
-TEST_F (FileCommands, MenusOfferTheirItems)
+TEST_F (FileMenus, MenusOfferTheirItems)
 {
     struct Case { bool developMode; const char* items; };
     const Case cases[] = {
@@ -370,7 +362,7 @@ TEST_F (FileCommands, MenusOfferTheirItems)
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "menu:Help:View help|About" });
 }
 
-TEST_F (FileCommands, ExitFromTheMenuPromptsThenQuits)
+TEST_F (FileMenus, ExitFromTheMenuPromptsThenQuits)
 {
     start();
     main->setVisible (true);
@@ -386,8 +378,8 @@ TEST_F (FileCommands, ExitFromTheMenuPromptsThenQuits)
 TEST_F (FileCommands, FactoryMultiCommandsExistOnlyInDevelopMode)
 {
     start (false);
-    main->loadFactoryMultis();
-    main->saveFactoryMultis();
+    control->loadFactoryMultis();
+    control->saveFactoryMultis();
     EXPECT_TRUE (dialogs->takeAsked().empty());
 }
 
@@ -401,22 +393,22 @@ TEST_F (FileCommands, FactoryMultisLoadRebuildsTheUserMultisAndKeepsTheCleanCopy
     ASSERT_TRUE (saveFactoryFile (*source, factoryFile.getFullPathName()));
 
     dialogs->pick (factoryFile);
-    main->loadFactoryMultis();
+    control->loadFactoryMultis();
 
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "open:Load File:*.QZF;*.qzf" });
     EXPECT_EQ (shownMessage(), "Info / Load factory-multis completed.");
-    EXPECT_EQ (main->current().bank.multis[127].zones[0].bytes[30], 99);
-    EXPECT_TRUE (main->hasEdits());
-    EXPECT_FALSE (main->getRememberedFile().has_value());
-    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+    EXPECT_EQ (current().bank.multis[127].zones[0].bytes[30], 99);
+    EXPECT_TRUE (control->hasEdits());
+    EXPECT_FALSE (control->getRememberedFile().has_value());
+    EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), current()));
 
-    const auto before = std::make_unique<SettingsImage> (main->current());
+    const auto before = std::make_unique<SettingsImage> (current());
     dialogs->pick (files.file ("bad.QZF"));
     files.file ("bad.QZF").replaceWithText ("short");
-    main->loadFactoryMultis();
+    control->loadFactoryMultis();
     EXPECT_EQ (shownMessage(), "Info / Load factory-multis failed.\n" + files.file ("bad.QZF").getFullPathName()
                                + "\nThe file is shorter than 65536 bytes: it is not a whole factory-multi file.");
-    EXPECT_TRUE (sameImage (main->current(), *before));
+    EXPECT_TRUE (sameImage (current(), *before));
 }
 
 TEST_F (FileCommands, FactoryMultisSave)
@@ -425,13 +417,13 @@ TEST_F (FileCommands, FactoryMultisSave)
     const auto target = files.file ("out.QZF");
 
     dialogs->pick (target);
-    main->saveFactoryMultis();
+    control->saveFactoryMultis();
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "save:Save File:*.QZF;*.qzf" });
     EXPECT_EQ (shownMessage(), "Info / Save factory-multis completed.");
     EXPECT_EQ (target.getSize(), static_cast<juce::int64> (SettingsFileLayout::factoryFileSize));
 
     dialogs->pick (files.file ("missing/out.QZF"));
-    main->saveFactoryMultis();
+    control->saveFactoryMultis();
     EXPECT_EQ (shownMessage(), "Info / Save factory-multis failed.\n" + files.file ("missing/out.QZF").getFullPathName()
                                + "\nThe folder " + files.file ("missing").getFullPathName() + " does not exist.");
 }
@@ -439,14 +431,14 @@ TEST_F (FileCommands, FactoryMultisSave)
 TEST_F (FileCommands, ViewHelpOpensTheExportedManualOnlyWhenItExists)
 {
     start();
-    main->viewHelp();
+    control->viewHelp();
     ASSERT_EQ (opener->opened.size(), 1u);
     EXPECT_EQ (opener->opened[0], DataFolder::manual());
-    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_TRUE (overlays->isClosed());
 
     // Gone: nothing to open, and the user is told why.
     DataFolder::manual().deleteFile();
-    main->viewHelp();
+    control->viewHelp();
     EXPECT_EQ (opener->opened.size(), 1u);
     EXPECT_EQ (shownMessage(), "Info / The manual could not be opened:\n" + DataFolder::manual().getFullPathName()
                                + "\nThe file is missing.");
@@ -476,12 +468,12 @@ TEST_F (FileCommands, ViewHelpWithoutAViewerSaysWhereTheManualIs)
 
         start();
         opener->viewerStarts = false;
-        main->viewHelp();
+        control->viewHelp();
 
         const auto folder = *c.shownFolder != 0 ? juce::String (c.shownFolder) : DataFolder::location().getFullPathName() + "/";
         EXPECT_EQ (opener->opened.size(), 1u) << folder;
         EXPECT_EQ (shownMessage(), "Info / The manual could not be opened. It is at:\n" + folder + "Varnholt_QZ61Editor_Owner's Manual.pdf");
-        main.reset();
+        stop();
         ::setenv ("XDG_DATA_HOME", dataHome.path().toRawUTF8(), 1);
     }
 }
@@ -494,10 +486,10 @@ TEST_F (FileCommands, TheManualMessageIsReadableOnTheBoxsTwoLines)
 
     start();
     opener->viewerStarts = false;
-    main->viewHelp();
+    control->viewHelp();
 
     // As the box draws it: each line whole, without an ellipsis.
-    const auto lines = juce::StringArray::fromLines (main->getOverlay()->getContent()->getMessage());
+    const auto lines = juce::StringArray::fromLines (overlays->current()->getContent()->getMessage());
     ASSERT_EQ (lines.size(), 2);
 
     for (const auto& line : lines)
@@ -594,13 +586,13 @@ TEST_F (FileCommands, TheManualsWholePathIsDrawnInTheBoxForALongDataFolder)
 
         start();
         opener->viewerStarts = false;
-        main->viewHelp();
+        control->viewHelp();
 
-        ASSERT_NE (main->getOverlay(), nullptr);
-        auto* box = main->getOverlay()->getContent();
+        ASSERT_NE (overlays->current(), nullptr);
+        auto* box = overlays->current()->getContent();
         ASSERT_NE (box, nullptr);
         const auto expected = juce::String ("The manual could not be opened. It is at:")
-                            + main->getManualPath();
+                            + control->getManualPath();
         ASSERT_EQ (box->getMessage().removeCharacters ("\n"), expected);
 
         juce::Image picture (juce::Image::ARGB, box->getWidth(), box->getHeight(), true);
@@ -628,8 +620,8 @@ TEST_F (FileCommands, TheManualsWholePathIsDrawnInTheBoxForALongDataFolder)
             EXPECT_LE (ink.getBottom(), static_cast<float> (box->getOkButton().getY())) << ink.toString();
         }
 
-        EXPECT_TRUE (main->getOverlay()->getLocalBounds().contains (box->getBounds())) << box->getBounds().toString();
-        main.reset();
+        EXPECT_TRUE (overlays->current()->getLocalBounds().contains (box->getBounds())) << box->getBounds().toString();
+        stop();
     }
 
     ::setenv ("XDG_DATA_HOME", dataHome.path().toRawUTF8(), 1);
@@ -638,22 +630,22 @@ TEST_F (FileCommands, TheManualsWholePathIsDrawnInTheBoxForALongDataFolder)
 TEST_F (FileCommands, AViewerThatFailsLaterShowsTheMessageUnlessAnotherBoxCameUp)
 {
     start();
-    main->viewHelp();
+    control->viewHelp();
     ASSERT_EQ (opener->laterFailures.size(), 1u);
-    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_TRUE (overlays->isClosed());
 
     opener->laterFailures[0]();
     EXPECT_TRUE (shownMessage().startsWith ("Info / The manual could not be opened. It is at:\n")) << shownMessage();
 
     // A later box stays.
-    main->viewHelp();
-    main->showMessageWindow ("Info", "Load file completed.");
+    control->viewHelp();
+    overlays->showMessage ("Info", "Load file completed.");
     ASSERT_EQ (opener->laterFailures.size(), 2u);
     opener->laterFailures[1]();
     EXPECT_EQ (shownMessage(), "Info / Load file completed.");
 
     // A report after the editor went does nothing.
     auto late = opener->laterFailures[0];
-    main.reset();
+    stop();
     late();
 }

@@ -1,6 +1,6 @@
 // Edits that the disk refuses: the exit waits for the user's word, a
 // damaged working copy is kept and what of it is whole can be taken back.
-#include "ShellTesting.h"
+#include "FileControlTesting.h"
 
 #include "shell/overlay/MyWindow.h"
 #include "store/AtomicFile.h"
@@ -15,19 +15,9 @@ namespace
     const char* const unkeptQuestion = "The edited settings could not be kept for the next start.";
     const char* const unkeptButtons = " | Save As|Quit Anyway|Stay";
 
-    class KeepingEdits : public ShellFixture
+    class KeepingEdits : public FileControlFixture
     {
     protected:
-        juce::String shownMessage() const
-        {
-            auto* overlay = main->getOverlay();
-
-            if (overlay == nullptr || overlay->getContent() == nullptr)
-                return {};
-
-            return overlay->getContent()->getTitle() + " / " + overlay->getContent()->getMessage();
-        }
-
         juce::File dataFolder() const   { return dataHome.folder().getChildFile ("qz61"); }
 
         // The ways the working copy cannot be written, whoever runs the test.
@@ -50,7 +40,7 @@ namespace
                 { "a write-protected working copy",
                   [] (KeepingEdits& t)
                   {
-                      ASSERT_TRUE (t.main->saveTempConfig());
+                      ASSERT_TRUE (t.control->saveTempConfig());
                       ::chmod (t.workingCopy().getFullPathName().toRawUTF8(), 0444);
                   },
                   "\nThe file is write-protected: " + copy },
@@ -69,8 +59,8 @@ TEST_F (KeepingEdits, AnExitWhoseEditsCannotBeKeptWaitsForTheUsersWord)
 {
     struct Way { const char* what; std::function<void()> close; };
     const Way ways[] = {
-        { "Cancel on the exit prompt", [this] { dialogs->answer (false); main->confirmExit ([this] { ++quitCalls; }); } },
-        { "the desktop's close", [this] { main->quitFromDesktop(); } },
+        { "Cancel on the exit prompt", [this] { dialogs->answer (false); control->confirmExit ([this] { ++quitCalls; }); } },
+        { "the desktop's close", [this] { quitFromDesktop(); } },
     };
 
     for (const auto& breakage : breakages())
@@ -93,7 +83,7 @@ TEST_F (KeepingEdits, AnExitWhoseEditsCannotBeKeptWaitsForTheUsersWord)
             way.close();
             EXPECT_EQ (dialogs->takeAsked(), expected);
             EXPECT_EQ (quitCalls, 0);
-            EXPECT_TRUE (main->hasEdits());
+            EXPECT_TRUE (control->hasEdits());
 
             // Save As to a place that refuses: its message stays on show, nothing quits.
             dialogs->press ("Save As").pick (files.file ("no-such-folder/x.qz6"));
@@ -107,7 +97,7 @@ TEST_F (KeepingEdits, AnExitWhoseEditsCannotBeKeptWaitsForTheUsersWord)
             way.close();
             EXPECT_EQ (quitCalls, 1);
             ASSERT_NE (imageFromFile (kept), nullptr);
-            EXPECT_TRUE (sameSettings (*imageFromFile (kept), main->current()));
+            EXPECT_TRUE (sameSettings (*imageFromFile (kept), current()));
 
             // Quit Anyway: the user's word.
             edit (+1);
@@ -128,18 +118,18 @@ TEST_F (KeepingEdits, ASaveThatFailsOnTheWayOutKeepsTheEditorOpenWithItsMessage)
 
     start();
     dialogs->pick (file);
-    main->loadFile();
+    control->loadFile();
     edit (+4);
     gone.folder().deleteRecursively();
     dialogs->takeAsked();
 
     dialogs->answer (true);
-    main->confirmExit ([this] { ++quitCalls; });
+    control->confirmExit ([this] { ++quitCalls; });
 
     EXPECT_EQ (quitCalls, 0);
     EXPECT_EQ (shownMessage(), "Info / Save file failed.\n" + file.getFullPathName() + "\nThe folder "
                                + gone.folder().getFullPathName() + " does not exist.");
-    EXPECT_TRUE (main->hasEdits());
+    EXPECT_TRUE (control->hasEdits());
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> {
         "prompt:Info:Would you like to save the edited Multi and Global settings?" });
 }
@@ -152,15 +142,15 @@ TEST_F (KeepingEdits, AnUnwritableDataFolderIsToldOnceAtStartAndViewHelpSaysWhy)
     const auto expected = "Warning / The editor cannot keep its files in " + dataFolder().getFullPathName() + ".\n"
                         + dataFolder().getFullPathName() + " is a file, not a folder.\n"
                         + "Edits last only until the editor closes: save them to a settings file.";
-    main->tellStartupProblems();
+    control->tellStartupProblems();
     EXPECT_EQ (shownMessage(), expected);
 
-    main->viewHelp();
+    control->viewHelp();
     EXPECT_EQ (shownMessage(), "Info / The manual could not be opened:\n" + DataFolder::manual().getFullPathName() + "\n"
                                + dataFolder().getFullPathName() + " is a file, not a folder.");
 
     // Once: the start's message does not come back.
-    main->tellStartupProblems();
+    control->tellStartupProblems();
     EXPECT_TRUE (shownMessage().startsWith ("Info / The manual"));
 }
 
@@ -227,14 +217,14 @@ TEST_F (KeepingEdits, ADamagedWorkingCopyIsKeptToldAndWhatIsWholeComesBack)
         start();
 
         // Kept under a name that says what and when; the editor on factory settings.
-        const auto& report = main->getStartupReport();
+        const auto& report = control->getStartupReport();
         EXPECT_EQ (report.refusedBecause, c.refused);
         EXPECT_FALSE (workingCopy().exists());
         EXPECT_TRUE (report.keptAs.getFileName().startsWith ("Temp_Config.damaged-")) << report.keptAs.getFullPathName();
         juce::MemoryBlock kept;
         report.keptAs.loadFileAsData (kept);
         EXPECT_EQ (kept, damaged);
-        EXPECT_TRUE (sameImage (main->current(), *builtInImage()));
+        EXPECT_TRUE (sameImage (current(), *builtInImage()));
         EXPECT_EQ (report.whole.global, c.global);
         EXPECT_EQ (report.whole.multis, c.wholeMultis);
 
@@ -243,31 +233,31 @@ TEST_F (KeepingEdits, ADamagedWorkingCopyIsKeptToldAndWhatIsWholeComesBack)
 
         if (c.wholeMultis.empty())
         {
-            main->tellStartupProblems();
+            control->tellStartupProblems();
             EXPECT_EQ (shownMessage(), told.replace ("Warning:", "Warning / "));
-            EXPECT_FALSE (main->hasEdits());
+            EXPECT_FALSE (control->hasEdits());
             continue;
         }
 
         dialogs->press ("Recover");
-        main->tellStartupProblems();
+        control->tellStartupProblems();
         EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "choice:" + told + " | Recover|Factory Settings" });
 
         // Whole blocks back, the rest factory; an edit to save, kept in the working copy.
         const auto factory = builtInImage();
-        EXPECT_EQ (main->current().global.bytes[17], 9);
+        EXPECT_EQ (current().global.bytes[17], 9);
         for (int m = 0; m < MultiBank::capacity; ++m)
         {
             const bool whole = std::find (c.wholeMultis.begin(), c.wholeMultis.end(), m) != c.wholeMultis.end();
             const auto& expected = whole ? saved->bank.multis[m] : factory->bank.multis[m];
-            EXPECT_EQ (std::memcmp (&main->current().bank.multis[m], &expected, MultiBlock::size), 0) << "multi " << m;
+            EXPECT_EQ (std::memcmp (&current().bank.multis[m], &expected, MultiBlock::size), 0) << "multi " << m;
         }
-        EXPECT_TRUE (main->hasEdits());
+        EXPECT_TRUE (control->hasEdits());
         ASSERT_NE (imageFromFile (workingCopy()), nullptr);
-        EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+        EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), current()));
 
         // Told once.
-        main->tellStartupProblems();
+        control->tellStartupProblems();
         EXPECT_TRUE (dialogs->takeAsked().empty());
     }
 }

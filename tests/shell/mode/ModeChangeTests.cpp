@@ -65,8 +65,8 @@ namespace
         void expectMode (bool play)
         {
             EXPECT_EQ (main->isPlayMode(), play);
-            EXPECT_EQ (main->getPlayPanel().isVisible(), play);
-            EXPECT_EQ (main->getEditPanel().isVisible(), ! play);
+            EXPECT_EQ (ShellTesting::playPanelOf (*main).isVisible(), play);
+            EXPECT_EQ (ShellTesting::editPanelOf (*main).isVisible(), ! play);
             EXPECT_EQ (main->getPlayModeButton().dimText, ! play);
             EXPECT_EQ (main->getEditModeButton().dimText, play);
             EXPECT_EQ (main->getKnob (4).getKnob().locked, ! play);
@@ -83,18 +83,18 @@ TEST_F (ModeChanges, TheConnectionBringsEditModeAndTheKeyboardsMulti)
     startConnected();
 
     EXPECT_EQ (keyboard->log(), std::vector<std::string> { "edit" });
-    EXPECT_EQ (main->getCurrentMulti(), 5);
+    EXPECT_EQ (ShellTesting::currentMultiOf (*main), 5);
     ASSERT_TRUE (deliverPostedMessages());
-    EXPECT_EQ (main->getEditPanel().getCurrentMulti(), 5);
-    EXPECT_EQ (main->getPlayPanel().getCurrentMulti(), 5);
+    EXPECT_EQ (ShellTesting::editPanelOf (*main).getCurrentMulti(), 5);
+    EXPECT_EQ (ShellTesting::playPanelOf (*main).getCurrentMulti(), 5);
     expectMode (false);
-    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_TRUE (ShellTesting::noBoxShown (*main));
 }
 
 TEST_F (ModeChanges, PlayModeAfterOkSendsTheGlobalBlockTheMultiThenPlay)
 {
     startConnected();
-    main->setCurrentMulti (20);
+    ShellTesting::makeMultiCurrent (*main, 20);
     edit (+1, 20, 40);
     markHeard();
 
@@ -112,15 +112,15 @@ TEST_F (ModeChanges, PlayModeAfterOkSendsTheGlobalBlockTheMultiThenPlay)
     EXPECT_EQ (countOf (heard, "req"), 2);
     EXPECT_EQ (countOf (heard, "play"), 1);
     EXPECT_EQ (heard.back(), "play");
-    EXPECT_EQ (keyboard->global(), globalOf (main->current()));
-    EXPECT_EQ (keyboard->multi (20), bytesOf (main->current().bank.multis[20]));
+    EXPECT_EQ (keyboard->global(), globalOf (ShellTesting::currentImageOf (*main)));
+    EXPECT_EQ (keyboard->multi (20), bytesOf (ShellTesting::currentImageOf (*main).bank.multis[20]));
     EXPECT_EQ (keyboard->blocksStored(), 2);
 
     // The transfer's own message gives way to the wait box; no global message.
     EXPECT_EQ (boxes->shown, juce::StringArray ({ "Info:Send multi data completed.", waitBox }));
-    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_TRUE (ShellTesting::noBoxShown (*main));
     expectMode (true);
-    EXPECT_EQ (main->getPlayPanel().getCurrentMulti(), 20);
+    EXPECT_EQ (ShellTesting::playPanelOf (*main).getCurrentMulti(), 20);
 
     // Closing the window was refused from the start to the end.
     ASSERT_FALSE (closeAllowedCalls.empty());
@@ -162,9 +162,9 @@ protected:
     int pressPlayModeWithTheLinkHeld()
     {
         startConnected();
-        main->setCurrentMulti (20);
+        ShellTesting::makeMultiCurrent (*main, 20);
         edit (+1, 20, 40);
-        main->current().global.bytes[17] = static_cast<uint8_t> (main->current().global.bytes[17] + 1);
+        ShellTesting::currentImageOf (*main).global.bytes[17] = static_cast<uint8_t> (ShellTesting::currentImageOf (*main).global.bytes[17] + 1);
         holdTheLink();
         markHeard();
         const int before = main->getModeChangesEnded();
@@ -191,8 +191,8 @@ TEST_F (BusyLinkModeChanges, PlayModeWaitsForTheLinkThenSendsTheSettings)
     EXPECT_EQ (countOf (heard, "play"), 1);
     ASSERT_FALSE (heard.empty());
     EXPECT_EQ (heard.back(), "play");
-    EXPECT_EQ (keyboard->global(), globalOf (main->current()));
-    EXPECT_EQ (keyboard->multi (20), bytesOf (main->current().bank.multis[20]));
+    EXPECT_EQ (keyboard->global(), globalOf (ShellTesting::currentImageOf (*main)));
+    EXPECT_EQ (keyboard->multi (20), bytesOf (ShellTesting::currentImageOf (*main).bank.multis[20]));
     EXPECT_EQ (keyboard->blocksStored(), 2);
     expectMode (true);
 }
@@ -209,7 +209,7 @@ TEST_F (BusyLinkModeChanges, ALinkStillBusyAtTheEndOfTheWaitStaysInEditModeAndSa
     EXPECT_EQ (boxes->shown, juce::StringArray { busyWarning });
     EXPECT_TRUE (without (heardSince(), "edit").empty()) << "nothing sent, no PLAY";
     expectMode (false);
-    EXPECT_TRUE (main->hasEdits());
+    EXPECT_TRUE (ShellTesting::editedSinceAFreshStart (*main));
 
     releaseTheLink();
     EXPECT_EQ (keyboard->blocksStored(), 0);
@@ -226,7 +226,7 @@ TEST_F (ModeChanges, CancelInTheConfirmationChangesNothing)
 
     EXPECT_TRUE (heardSince().empty());
     EXPECT_TRUE (boxes->shown.isEmpty());
-    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_TRUE (ShellTesting::noBoxShown (*main));
     EXPECT_EQ (main->getSelectedControl(), 25);
     expectMode (false);
 }
@@ -234,7 +234,7 @@ TEST_F (ModeChanges, CancelInTheConfirmationChangesNothing)
 TEST_F (ModeChanges, EditModeSendsEditAndAdoptsTheKeyboardsMulti)
 {
     startConnected();
-    main->setCurrentMulti (20);
+    ShellTesting::makeMultiCurrent (*main, 20);
     enterPlayMode();
     main->getKnob (2).setValue (80.0);
     main->getFader (6).setValue (30.0);
@@ -244,10 +244,10 @@ TEST_F (ModeChanges, EditModeSendsEditAndAdoptsTheKeyboardsMulti)
     changeMode (main->getEditModeButton());
 
     EXPECT_EQ (heardSince(), std::vector<std::string> { "edit" });
-    EXPECT_EQ (main->getCurrentMulti(), 37);
-    EXPECT_EQ (main->getEditPanel().getCurrentMulti(), 37);
-    EXPECT_EQ (main->getPlayPanel().getCurrentMulti(), 37);
-    EXPECT_EQ (main->getEditPanel().getMultiSelector().getText().upToFirstOccurrenceOf (":", false, false), "38");
+    EXPECT_EQ (ShellTesting::currentMultiOf (*main), 37);
+    EXPECT_EQ (ShellTesting::editPanelOf (*main).getCurrentMulti(), 37);
+    EXPECT_EQ (ShellTesting::playPanelOf (*main).getCurrentMulti(), 37);
+    EXPECT_EQ (ShellTesting::editPanelOf (*main).getMultiSelector().getText().upToFirstOccurrenceOf (":", false, false), "38");
     EXPECT_EQ (boxes->shown, juce::StringArray (waitBox));
     expectMode (false);
 
@@ -298,7 +298,7 @@ TEST_F (ModeChanges, EditModeWithoutTheKeyboardSendsNoCommand)
 
     EXPECT_TRUE (heardSince().empty());
     EXPECT_EQ (boxes->shown, juce::StringArray (waitBox));
-    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_TRUE (ShellTesting::noBoxShown (*main));
     expectMode (false);
 }
 
@@ -316,13 +316,13 @@ TEST_F (ModeChanges, TheKeyboardsMultiIsUsedOnlyWithinTheBank)
         SCOPED_TRACE (c.digits);
         freshRig();
         startConnected();
-        main->setCurrentMulti (20);
+        ShellTesting::makeMultiCurrent (*main, 20);
         enterPlayMode();
         addFaults ({ { Heard::edit, keyboard->countOf (Heard::edit), 1, FaultKind::raw, {}, editAnswer (c.digits) } });
 
         changeMode (main->getEditModeButton());
-        EXPECT_EQ (main->getCurrentMulti(), c.current);
-        EXPECT_EQ (main->getEditPanel().getCurrentMulti(), c.current);
+        EXPECT_EQ (ShellTesting::currentMultiOf (*main), c.current);
+        EXPECT_EQ (ShellTesting::editPanelOf (*main).getCurrentMulti(), c.current);
     }
 }
 
@@ -335,7 +335,7 @@ TEST_F (ModeChanges, ALoadInPlayModeBringsEditMode)
     markHeard();
 
     dialogs->pick (file);
-    main->loadFile();
+    ShellTesting::chooseFromMenu (*main, *dialogs, "File", 0);   // "Load"
     ASSERT_TRUE (waitForModeChanges (3));
     ASSERT_TRUE (deliverPostedMessages());
 

@@ -3,14 +3,44 @@
 #include "SyntheticMouse.h"
 #include "shell/overlay/MyAlertWindow.h"
 #include "shell/overlay/MyWindow.h"
+#include "shell/overlay/OverlayHost.h"
 #include "shell/overlay/ProcessComponent.h"
+#include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 
 #include <thread>
 
 namespace
 {
-    class Overlays : public ShellFixture
+    // The overlays on a plain window of the main window's size, its close
+    // guard's reports recorded.
+    class Overlays : public testing::Test
+    {
+    protected:
+        struct Window : juce::Component
+        {
+            Window()    { setSize (1280, 680); setVisible (true); }
+        };
+
+        Window window;
+        OverlayHost overlays { window, 150 };
+        std::vector<bool> closeAllowedCalls;
+
+        void SetUp() override
+        {
+            overlays.closeGuard.report = [this] (bool allowed) { closeAllowedCalls.push_back (allowed); };
+        }
+
+        void pressOk()
+        {
+            auto& ok = overlays.current()->getContent()->getOkButton();
+            ok.mouseDown (SyntheticMouse::at (ok, { 5.0f, 5.0f }));
+        }
+    };
+
+    // The overlays of the whole editor: over its title strip too, and shown
+    // from other threads through the main component.
+    class EditorOverlays : public ShellFixture
     {
     protected:
         void SetUp() override
@@ -20,22 +50,18 @@ namespace
             main->setVisible (true);
         }
 
-        void pressOk()
-        {
-            auto& ok = main->getOverlay()->getContent()->getOkButton();
-            ok.mouseDown (SyntheticMouse::at (ok, { 5.0f, 5.0f }));
-        }
+        MyWindow* overlay() const   { return findChildOfType<MyWindow> (*main); }
     };
 }
 
 TEST_F (Overlays, MessageBoxSitsInTheMiddleOfAFullWindowOverlayOnTop)
 {
-    main->showMessageWindow ("Info", "Load file completed.");
+    overlays.showMessage ("Info", "Load file completed.");
 
-    auto* overlay = main->getOverlay();
+    auto* overlay = overlays.current();
     ASSERT_NE (overlay, nullptr);
     EXPECT_EQ (overlay->getBounds(), juce::Rectangle<int> (0, 0, 1280, 680));
-    EXPECT_EQ (main->getIndexOfChildComponent (overlay), main->getNumChildComponents() - 1);
+    EXPECT_EQ (window.getIndexOfChildComponent (overlay), window.getNumChildComponents() - 1);
 
     auto* box = overlay->getContent();
     ASSERT_NE (box, nullptr);
@@ -43,27 +69,28 @@ TEST_F (Overlays, MessageBoxSitsInTheMiddleOfAFullWindowOverlayOnTop)
     EXPECT_EQ (box->getOkButton().getBounds(), juce::Rectangle<int> (191, 156, 100, 30));
     EXPECT_EQ (box->getOkButton().getText(), "OK");
     EXPECT_EQ (box->getTitle(), "Info");
-    EXPECT_FALSE (main->isOverlayClosed());
+    EXPECT_FALSE (overlays.isClosed());
 }
 
-TEST_F (Overlays, ClicksBesideTheBoxReachOnlyTheOverlay)
+TEST_F (EditorOverlays, ClicksBesideTheBoxReachOnlyTheOverlay)
 {
     main->showMessageWindow ("Info", "x");
+    ASSERT_NE (overlay(), nullptr);
 
     const juce::Point<int> points[] = { { 150, 30 }, { 27, 28 }, { 900, 20 }, { 640, 600 }, { 10, 670 } };
 
     for (const auto p : points)
-        EXPECT_EQ (main->getComponentAt (p), main->getOverlay()) << p.toString();
+        EXPECT_EQ (main->getComponentAt (p), overlay()) << p.toString();
 }
 
 TEST_F (Overlays, OkClosesAtThePressAndAllowsClosingAgain)
 {
-    main->showMessageWindow ("Warning", "Device is busy, please restart it and try again.");
-    juce::Component::SafePointer<MyWindow> shown (main->getOverlay());
+    overlays.showMessage ("Warning", "Device is busy, please restart it and try again.");
+    juce::Component::SafePointer<MyWindow> shown (overlays.current());
 
     pressOk();
 
-    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_TRUE (overlays.isClosed());
     EXPECT_EQ (closeAllowedCalls, std::vector<bool> { true });
     EXPECT_EQ (shown->getParentComponent(), nullptr);
     // Freed once the press has been handled.
@@ -72,50 +99,50 @@ TEST_F (Overlays, OkClosesAtThePressAndAllowsClosingAgain)
 
 TEST_F (Overlays, ANewMessageReplacesTheShownOneAndOneOkClosesAll)
 {
-    main->showMessageWindow ("Info", "first");
-    juce::Component::SafePointer<MyWindow> first (main->getOverlay());
-    main->showMessageWindow ("Info", "second");
+    overlays.showMessage ("Info", "first");
+    juce::Component::SafePointer<MyWindow> first (overlays.current());
+    overlays.showMessage ("Info", "second");
 
     EXPECT_EQ (first, nullptr);
-    EXPECT_EQ (main->getOverlay()->getContent()->getMessage(), "second");
+    EXPECT_EQ (overlays.current()->getContent()->getMessage(), "second");
 
-    int overlays = 0;
-    for (auto* child : main->getChildren())
-        overlays += dynamic_cast<MyWindow*> (child) != nullptr ? 1 : 0;
-    EXPECT_EQ (overlays, 1);
+    int shownOverlays = 0;
+    for (auto* child : window.getChildren())
+        shownOverlays += dynamic_cast<MyWindow*> (child) != nullptr ? 1 : 0;
+    EXPECT_EQ (shownOverlays, 1);
 
     pressOk();
-    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_TRUE (overlays.isClosed());
 }
 
 TEST_F (Overlays, WaitBoxHasNoWayOutAndIsOnlyDetachedWhenReplaced)
 {
-    main->showWaitWindow ("Changing mode now, please wait......");
+    overlays.showWait ("Changing mode now, please wait......");
 
-    auto* box = main->getWaitBox();
+    auto* box = overlays.getWaitBox();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (440, 260, 400, 160));
-    EXPECT_EQ (box->getParentComponent(), main->getOverlay());
-    EXPECT_TRUE (main->getOverlay()->isAlwaysOnTop());
-    EXPECT_FALSE (main->isOverlayClosed());
+    EXPECT_EQ (box->getParentComponent(), overlays.current());
+    EXPECT_TRUE (overlays.current()->isAlwaysOnTop());
+    EXPECT_FALSE (overlays.isClosed());
     EXPECT_EQ (box->getNumChildComponents(), 0);
 
-    main->showMessageWindow ("Info", "after");
-    EXPECT_EQ (main->getWaitBox(), box);
+    overlays.showMessage ("Info", "after");
+    EXPECT_EQ (overlays.getWaitBox(), box);
     EXPECT_EQ (box->getParentComponent(), nullptr);
 }
 
-TEST_F (Overlays, MessagesFromOtherThreadsArePostedToTheMessageThread)
+TEST_F (EditorOverlays, MessagesFromOtherThreadsArePostedToTheMessageThread)
 {
     std::thread sender ([this] { main->showMessage ("Warning", "Device is lost."); });
     sender.join();
 
-    EXPECT_TRUE (main->isOverlayClosed());
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! main->isOverlayClosed(); }));
-    EXPECT_EQ (main->getOverlay()->getContent()->getMessage(), "Device is lost.");
+    EXPECT_EQ (overlay(), nullptr);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return overlay() != nullptr; }));
+    EXPECT_EQ (overlay()->getContent()->getMessage(), "Device is lost.");
 }
 
-TEST_F (Overlays, AMessagePostedBeforeTheComponentWentDoesNothing)
+TEST_F (EditorOverlays, AMessagePostedBeforeTheComponentWentDoesNothing)
 {
     main->showMessage ("Info", "late");
     main.reset();
@@ -177,16 +204,16 @@ TEST_F (Overlays, AMessageWithALineBreakTakesTwoLines)
 
 TEST_F (Overlays, ProgressBoxRefusesClosingInsideItsOverlay)
 {
-    auto& box = main->showProgressWindow ("Sending data now, please wait......");
+    auto& box = overlays.showProgress ("Sending data now, please wait......");
 
     EXPECT_EQ (box.getBounds(), juce::Rectangle<int> (370, 220, 500, 220));
-    EXPECT_EQ (box.getParentComponent(), main->getOverlay());
-    EXPECT_TRUE (main->getOverlay()->isAlwaysOnTop());
+    EXPECT_EQ (box.getParentComponent(), overlays.current());
+    EXPECT_TRUE (overlays.current()->isAlwaysOnTop());
     EXPECT_EQ (closeAllowedCalls, std::vector<bool> { false });
     EXPECT_EQ (box.getTitleLabel().getText(), "Sending data now, please wait......");
 
     // A newer box frees the older one.
     juce::Component::SafePointer<ProcessComponent> first (&box);
-    main->showProgressWindow ("Receiving data now, please wait......");
+    overlays.showProgress ("Receiving data now, please wait......");
     EXPECT_EQ (first, nullptr);
 }

@@ -169,11 +169,11 @@ namespace
 
         bool showsWhereTheManualIs() const
         {
-            auto* overlay = main->getOverlay();
+            auto* overlay = ShellTesting::boxOverlayOf (*main);
             return overlay != nullptr && overlay->getContent() != nullptr
                 && overlay->getContent()->getTitle() == "Info"
                 && overlay->getContent()->getMessage()
-                       == "The manual could not be opened. It is at:\n" + main->getManualPath();
+                       == "The manual could not be opened. It is at:\n" + DataFolder::manual().getFullPathName();
         }
     };
 }
@@ -181,7 +181,7 @@ namespace
 TEST_F (ViewHelpWithXdgOpener, AMissingOpenerShowsTheMessageAtOnce)
 {
     startWithOpener ("qz61-no-such-opener");
-    main->viewHelp();
+    ShellTesting::chooseFromMenu (*main, *dialogs, "Help", 0);   // "View help"
     EXPECT_TRUE (showsWhereTheManualIs());
 }
 
@@ -190,6 +190,6 @@ TEST_F (ViewHelpWithXdgOpener, AFailingOpenerShowsTheMessageWhenItEnds)
     ScratchFolder tools ("qz61-opener-help");
     startWithOpener (script (tools, "failing-open", "#!/bin/sh\nexit 4\n").getFullPathName());
 
-    main->viewHelp();
+    ShellTesting::chooseFromMenu (*main, *dialogs, "Help", 0);   // "View help"
     EXPECT_TRUE (pumpMessagesUntil ([&] { return showsWhereTheManualIs(); }, 10000));
 }

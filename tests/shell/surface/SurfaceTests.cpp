@@ -78,7 +78,7 @@ TEST_F (Surface, EveryControlAtItsPlaceAboveTheOnesBefore)
     startShell();
     auto& m = *main;
 
-    std::vector<juce::Component*> order { &m.getEditPanel(), &m.getPlayPanel() };
+    std::vector<juce::Component*> order { &ShellTesting::editPanelOf (m), &ShellTesting::playPanelOf (m) };
     const auto place = [&] (juce::Component& c, juce::Rectangle<int> bounds)
     {
         EXPECT_EQ (c.getParentComponent(), &m);
@@ -213,12 +213,12 @@ TEST_F (Surface, TheKeyboardsOwnMovesShowWithoutAnEventBack)
     fromKeyboard (1, 13, 100);
 
     // A multi change: the Play Mode panel shows it and the surface its zones' values.
-    auto& zone = m.current().bank.multis[12].zones[0];
+    auto& zone = ShellTesting::currentImageOf (m).bank.multis[12].zones[0];
     zone.bytes[179 + 8 * 2] = 127;
     fromKeyboard (2, 12, 0);
-    ASSERT_TRUE (shownWhen ([&] { return m.getPlayPanel().getCurrentMulti() == 12; }));
-    EXPECT_EQ (m.getCurrentMulti(), 12);
-    EXPECT_EQ (m.getPlayPanel().getMultiSelector().getText().upToFirstOccurrenceOf (":", false, false), "13");
+    ASSERT_TRUE (shownWhen ([&] { return ShellTesting::playPanelOf (m).getCurrentMulti() == 12; }));
+    EXPECT_EQ (ShellTesting::currentMultiOf (m), 12);
+    EXPECT_EQ (ShellTesting::playPanelOf (m).getMultiSelector().getText().upToFirstOccurrenceOf (":", false, false), "13");
     EXPECT_EQ (m.getKnob (2).getValue(), 100.0);
     EXPECT_EQ (m.getPlayTable().row (0)[2], 127);
 
@@ -233,17 +233,17 @@ TEST_F (Surface, TheKeyboardsMultiBecomesCurrentOnTheMessageThread)
     startConnected();
     enterPlayMode();
     auto& m = *main;
-    ASSERT_EQ (m.getCurrentMulti(), 0);
+    ASSERT_EQ (ShellTesting::currentMultiOf (m), 0);
 
     // A key pressed after the change: once it is lit, the change has been handled.
     fromKeyboard (2, 12, 0);
     fromKeyboard (0, 40, 100);
     ASSERT_TRUE (pollUntil ([&] { return m.getPianoKeyboard().isHighlighted (40); }, 20s));
 
-    EXPECT_EQ (m.getCurrentMulti(), 0) << "written on the MIDI input thread";
+    EXPECT_EQ (ShellTesting::currentMultiOf (m), 0) << "written on the MIDI input thread";
 
-    ASSERT_TRUE (shownWhen ([&] { return m.getPlayPanel().getCurrentMulti() == 12; }));
-    EXPECT_EQ (m.getCurrentMulti(), 12);
+    ASSERT_TRUE (shownWhen ([&] { return ShellTesting::playPanelOf (m).getCurrentMulti() == 12; }));
+    EXPECT_EQ (ShellTesting::currentMultiOf (m), 12);
 }
 
 TEST_F (Surface, MessagesOutsideTheirRangesChangeNothing)
@@ -280,8 +280,8 @@ TEST_F (Surface, MessagesOutsideTheirRangesChangeNothing)
     for (int key = 0; key < PianoKeyBoard::keyCount; ++key)
         EXPECT_EQ (m.getPianoKeyboard().isHighlighted (key), key == 5) << key;
 
-    EXPECT_EQ (m.getCurrentMulti(), 0);
-    EXPECT_EQ (m.getPlayPanel().getCurrentMulti(), 0);
+    EXPECT_EQ (ShellTesting::currentMultiOf (m), 0);
+    EXPECT_EQ (ShellTesting::playPanelOf (m).getCurrentMulti(), 0);
     EXPECT_EQ (m.getPitchButton().getPosition(), home);
     EXPECT_EQ (m.getVolumeFader().getValue(), volume);
 
@@ -299,15 +299,15 @@ TEST_F (Surface, InEditModeTheKeyboardsMessagesAreNotShown)
     pumpMessages (50);
 
     EXPECT_FALSE (main->getPianoKeyboard().isHighlighted (39));
-    EXPECT_EQ (main->getCurrentMulti(), 0);
+    EXPECT_EQ (ShellTesting::currentMultiOf (*main), 0);
 }
 
 TEST_F (Surface, InEditModeAPressedControlOpensItsPageAndIsLit)
 {
     startShell();
     auto& m = *main;
-    auto& edit = m.getEditPanel();
-    m.setCurrentMulti (9);
+    auto& edit = ShellTesting::editPanelOf (m);
+    ShellTesting::makeMultiCurrent (m, 9);
 
     m.controlPressed (35, 127);                 // "P3"
     EXPECT_EQ (edit.getShownPage(), &edit.getButtonsPage());
@@ -337,7 +337,7 @@ TEST_F (Surface, InEditModeAPressedControlOpensItsPageAndIsLit)
 TEST_F (Surface, AZoneChosenShowsItsRowOfThePlayTable)
 {
     startConnected();
-    auto& multi = main->current().bank.multis[20];
+    auto& multi = ShellTesting::currentImageOf (*main).bank.multis[20];
 
     for (int z = 0; z < 4; ++z)
     {
@@ -347,11 +347,11 @@ TEST_F (Surface, AZoneChosenShowsItsRowOfThePlayTable)
     }
 
     enterPlayMode();
-    main->setCurrentMulti (20);
+    ShellTesting::makeMultiCurrent (*main, 20);
     ASSERT_TRUE (eventsHeard (1));
     EXPECT_EQ (eventsOf (*keyboard), (std::vector<Event> { { 2, 20, 0 } }));
 
-    main->zoneSelected (2);
+    ShellTesting::editPanelOf (*main).outlets.zoneSelected (2);
     EXPECT_EQ (main->getCurrentZone(), 2);
     EXPECT_DOUBLE_EQ (main->getKnob (4).getValue(), 60 * 100.0 / 127.0);
     EXPECT_DOUBLE_EQ (main->getFader (1).getValue(), 67 * 100.0 / 127.0);
@@ -362,7 +362,7 @@ TEST_F (Surface, AZoneChosenShowsItsRowOfThePlayTable)
     EXPECT_EQ (main->getFaderBox (1).getText(), "67");
 
     // The hidden panel follows.
-    EXPECT_EQ (main->getEditPanel().getZonesPage().getCurrentZone(), 2);
+    EXPECT_EQ (ShellTesting::editPanelOf (*main).getZonesPage().getCurrentZone(), 2);
 }
 
 // Moves from the message thread while the sender sends: every event the

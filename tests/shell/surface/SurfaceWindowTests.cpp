@@ -144,13 +144,13 @@ TEST_F (SurfaceWindow, InPlayModeEveryControlSendsItsEvent)
 TEST_F (SurfaceWindow, InEditModeAControlOpensItsPageAndIsLit)
 {
     auto& m = *shown;
-    m.setCurrentMulti (9);
-    auto& zones = m.getEditPanel().getZonesPage();
+    ShellTesting::makeMultiCurrent (m, 9);
+    auto& zones = ShellTesting::editPanelOf (m).getZonesPage();
 
     // Fader 4: its page, its light; a locked fader does not move.
     drag ({ 809, 466 }, { 809, 395 });
     EXPECT_EQ (m.getSelectedControl(), 5);
-    EXPECT_EQ (m.getEditPanel().getShownPage(), &zones);
+    EXPECT_EQ (ShellTesting::editPanelOf (m).getShownPage(), &zones);
     EXPECT_EQ (zones.getCurrentPage(), 3);
     EXPECT_EQ (zones.getPage3().group (Page3Content::sliders).selector().getSelectedItemIndex(), 3);
     EXPECT_EQ (m.getFader (3).getValue(), 0.0);

@@ -29,7 +29,7 @@ TEST_F (DeviceWindow, ATransferFromTheDeviceMenuBlocksTheWindowUntilItsMessage)
 
     ASSERT_TRUE (shown->connectDevice (outputIndexOf (*shown, outputName)));
     ASSERT_TRUE (connectionSettled());
-    shown->setCurrentMulti (9);
+    ShellTesting::makeMultiCurrent (*shown, 9);
     addFaults ({ { Heard::request, 0, 1, FaultKind::held } });
 
     pickFromDeviceMenu (3);
@@ -50,8 +50,8 @@ TEST_F (DeviceWindow, ATransferFromTheDeviceMenuBlocksTheWindowUntilItsMessage)
     writeDevicePicture (*shown, "result-message");
 
     click ({ 399 + 241, 232 + 171 });
-    EXPECT_TRUE (shown->isOverlayClosed());
-    EXPECT_EQ (bytesOf (shown->current().bank.multis[9]), keyboardMulti (9));
+    EXPECT_TRUE (ShellTesting::noBoxShown (*shown));
+    EXPECT_EQ (bytesOf (ShellTesting::currentImageOf (*shown).bank.multis[9]), keyboardMulti (9));
 }
 
 TEST_F (DeviceWindow, TheConnectDialogConnectsThroughThePointer)

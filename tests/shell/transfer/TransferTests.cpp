@@ -37,8 +37,8 @@ namespace
         void startWith (int currentMulti, bool developMode = false)
         {
             startConnected (developMode);
-            main->setCurrentMulti (currentMulti);
-            before = std::make_unique<SettingsImage> (main->current());
+            ShellTesting::makeMultiCurrent (*main, currentMulti);
+            before = std::make_unique<SettingsImage> (ShellTesting::currentImageOf (*main));
         }
 
         // The transfer ended in exactly this one message, its overlay went and closing is allowed again.
@@ -49,7 +49,7 @@ namespace
             EXPECT_EQ (boxes->shown, juce::StringArray ("Info:" + message));
             EXPECT_EQ (closeAllowedCalls, (std::vector<bool> { false, true }));
             pressOk();
-            EXPECT_TRUE (main->isOverlayClosed());
+            EXPECT_TRUE (ShellTesting::noBoxShown (*main));
         }
 
         // Every package answered a little late: a multi takes a fifth of a second.
@@ -60,7 +60,7 @@ namespace
 
         bool multiAsBefore (int index) const
         {
-            return bytesOf (main->current().bank.multis[index]) == bytesOf (before->bank.multis[index]);
+            return bytesOf (ShellTesting::currentImageOf (*main).bank.multis[index]) == bytesOf (before->bank.multis[index]);
         }
     };
 }
@@ -101,48 +101,49 @@ TEST_P (EveryMenuItem, EndsInItsMessage)
     addFaultsFromNow ({ { Heard::request, 0, 1, FaultKind::late, 100ms } });
 
     chooseFromDeviceMenu (c.item);
-    ASSERT_NE (main->getProgressBox(), nullptr);
-    EXPECT_EQ (main->getProgressBox()->getParentComponent(), main->getOverlay());
-    EXPECT_EQ (main->getProgressBox()->getTitleLabel().getText(),
+    ASSERT_NE (ShellTesting::progressBoxOf (*main), nullptr);
+    const juce::Component::SafePointer<ProcessComponent> shownBox (ShellTesting::progressBoxOf (*main));
+    EXPECT_EQ (ShellTesting::progressBoxOf (*main)->getParentComponent(), ShellTesting::boxOverlayOf (*main));
+    EXPECT_EQ (ShellTesting::progressBoxOf (*main)->getTitleLabel().getText(),
                c.item % 2 == 1 ? "Receiving data now, please wait......" : "Sending data now, please wait......");
 
     expectOneResult (c.message);
-    EXPECT_EQ (main->getProgressBox(), nullptr);
+    EXPECT_EQ (shownBox, nullptr);
 
     switch (c.item)
     {
         case 1:
-            EXPECT_EQ (globalOf (main->current()), keyboard->global());
-            EXPECT_TRUE (std::equal (main->current().global.bytes + GlobalBlock::transmitted, main->current().global.bytes + GlobalBlock::size,
+            EXPECT_EQ (globalOf (ShellTesting::currentImageOf (*main)), keyboard->global());
+            EXPECT_TRUE (std::equal (ShellTesting::currentImageOf (*main).global.bytes + GlobalBlock::transmitted, ShellTesting::currentImageOf (*main).global.bytes + GlobalBlock::size,
                                      before->global.bytes + GlobalBlock::transmitted));
             EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), *before));
             break;
 
         case 2:
-            EXPECT_EQ (keyboard->global(), globalOf (main->current()));
+            EXPECT_EQ (keyboard->global(), globalOf (ShellTesting::currentImageOf (*main)));
             EXPECT_EQ (keyboard->blocksStored(), 1);
             break;
 
         case 3:
-            EXPECT_EQ (bytesOf (main->current().bank.multis[current]), keyboardMulti (current));
+            EXPECT_EQ (bytesOf (ShellTesting::currentImageOf (*main).bank.multis[current]), keyboardMulti (current));
 
             for (int i = 0; i < MultiBank::capacity; ++i)
                 EXPECT_TRUE (i == current || multiAsBefore (i)) << i;
             break;
 
         case 4:
-            EXPECT_EQ (keyboard->multi (current), bytesOf (main->current().bank.multis[current]));
+            EXPECT_EQ (keyboard->multi (current), bytesOf (ShellTesting::currentImageOf (*main).bank.multis[current]));
             EXPECT_EQ (keyboard->blocksStored(), 1);
             ASSERT_EQ (multiSendRequests (*ports).size(), 1u);
             EXPECT_TRUE (multiSendRequests (*ports)[0].current);
-            EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), main->current()));
+            EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), ShellTesting::currentImageOf (*main)));
             break;
 
         case 5:
             for (int i = 0; i < MultiBank::capacity; ++i)
-                EXPECT_EQ (bytesOf (main->current().bank.multis[i]), keyboardMulti (i)) << i;
+                EXPECT_EQ (bytesOf (ShellTesting::currentImageOf (*main).bank.multis[i]), keyboardMulti (i)) << i;
 
-            EXPECT_EQ (globalOf (main->current()), globalOf (*before));
+            EXPECT_EQ (globalOf (ShellTesting::currentImageOf (*main)), globalOf (*before));
             break;
 
         case 6:
@@ -150,7 +151,7 @@ TEST_P (EveryMenuItem, EndsInItsMessage)
             EXPECT_EQ (keyboard->blocksStored(), MultiBank::capacity);
 
             for (int i = 0; i < MultiBank::capacity; ++i)
-                EXPECT_EQ (keyboard->multi (i), bytesOf (main->current().bank.multis[i])) << i;
+                EXPECT_EQ (keyboard->multi (i), bytesOf (ShellTesting::currentImageOf (*main).bank.multis[i])) << i;
 
             // The factory multis too, only the current one flagged as current.
             const auto requests = multiSendRequests (*ports);
@@ -178,13 +179,13 @@ TEST_F (Transfers, AFactoryMultiIsSentOnlyInDevelopMode)
     chooseFromDeviceMenu (4);
     expectOneResult ("The factory multi can not be sent to device.");
     EXPECT_TRUE (multiSendRequests (*ports).empty());
-    EXPECT_EQ (main->getProgressBox(), nullptr);
+    EXPECT_EQ (ShellTesting::progressBoxOf (*main), nullptr);
 
     freshRig();
     startWith (2, true);
     chooseFromDeviceMenu (4);
     expectOneResult ("Send multi data completed.");
-    EXPECT_EQ (keyboard->multi (2), bytesOf (main->current().bank.multis[2]));
+    EXPECT_EQ (keyboard->multi (2), bytesOf (ShellTesting::currentImageOf (*main).bank.multis[2]));
 }
 
 TEST_F (Transfers, TheMenuHoldsTheTransferItemsOnlyWhileConnected)
@@ -232,7 +233,7 @@ TEST_F (Transfers, WithoutPortsOnlyTheSendsWriteTheWorkingCopy)
 
         EXPECT_EQ (boxes->shown, juce::StringArray (c.message));
         EXPECT_EQ (workingCopy().existsAsFile(), c.writesWorkingCopy) << c.message;
-        EXPECT_EQ (main->getProgressBox(), nullptr);
+        EXPECT_EQ (ShellTesting::progressBoxOf (*main), nullptr);
         EXPECT_FALSE (main->isTransferRunning());
         EXPECT_FALSE (main->pushGlobalandcurrentMulti());
     }
@@ -293,17 +294,17 @@ TEST_P (KeyboardFault, EndsInOneMessageAndLeavesTheImageWhole)
     switch (c.item)
     {
         case 1:
-            EXPECT_EQ (globalOf (main->current()) == keyboard->global(), c.dataArrives);
-            EXPECT_EQ (globalOf (main->current()) == globalOf (*before), ! c.dataArrives);
+            EXPECT_EQ (globalOf (ShellTesting::currentImageOf (*main)) == keyboard->global(), c.dataArrives);
+            EXPECT_EQ (globalOf (ShellTesting::currentImageOf (*main)) == globalOf (*before), ! c.dataArrives);
             break;
         case 2:
             EXPECT_EQ (keyboard->blocksStored(), c.dataArrives ? 1 : 0);
             break;
         case 3:
-            EXPECT_EQ (bytesOf (main->current().bank.multis[current]), c.dataArrives ? keyboardMulti (current) : bytesOf (before->bank.multis[current]));
+            EXPECT_EQ (bytesOf (ShellTesting::currentImageOf (*main).bank.multis[current]), c.dataArrives ? keyboardMulti (current) : bytesOf (before->bank.multis[current]));
             break;
         case 4:
-            EXPECT_EQ (keyboard->multi (current), c.dataArrives ? bytesOf (main->current().bank.multis[current]) : keyboardBefore);
+            EXPECT_EQ (keyboard->multi (current), c.dataArrives ? bytesOf (ShellTesting::currentImageOf (*main).bank.multis[current]) : keyboardBefore);
             break;
         default:
             FAIL();
@@ -366,7 +367,7 @@ TEST_F (Transfers, ReceiveAllStopsAtASpoiltMultiKeepingWhatCameBefore)
     expectOneResult ("Receive multi data failed.");
 
     for (int i = 0; i < MultiBank::capacity; ++i)
-        EXPECT_EQ (bytesOf (main->current().bank.multis[i]), i < 20 ? keyboardMulti (i) : bytesOf (before->bank.multis[i])) << i;
+        EXPECT_EQ (bytesOf (ShellTesting::currentImageOf (*main).bank.multis[i]), i < 20 ? keyboardMulti (i) : bytesOf (before->bank.multis[i])) << i;
 
     EXPECT_EQ (keyboard->countOf (Heard::request), 21);
 }
@@ -406,7 +407,7 @@ TEST_F (Transfers, UnpluggedMidTransferEndsInTheFailure)
 
         // Whole multis up to the unplugging, nothing of the rest.
         for (int i = 0; i < MultiBank::capacity && c.item == 5; ++i)
-            EXPECT_TRUE (bytesOf (main->current().bank.multis[i]) == keyboardMulti (i) || multiAsBefore (i)) << i;
+            EXPECT_TRUE (bytesOf (ShellTesting::currentImageOf (*main).bank.multis[i]) == keyboardMulti (i) || multiAsBefore (i)) << i;
 
         EXPECT_FALSE (main->getDevice().isBusy());
     }
@@ -419,7 +420,7 @@ TEST_F (Transfers, TheMainBarCountsMultisAndTheSubBarPackages)
     chooseFromDeviceMenu (6);
     ASSERT_TRUE (pumpUntilHeard (Heard::request, 3));
 
-    auto* box = main->getProgressBox();
+    auto* box = ShellTesting::progressBoxOf (*main);
     ASSERT_NE (box, nullptr);
     // Within the third multi: two multis counted, its packages under way.
     ASSERT_TRUE (pumpMessagesUntil ([&] { return box->getSubProgress() > 0.3 && box->getSubProgress() < 0.9; }));
@@ -463,7 +464,7 @@ TEST_F (Transfers, CancelDuringReceiveKeepsEveryMultiWhole)
 
     for (int i = 0; i < MultiBank::capacity; ++i)
     {
-        const bool arrived = bytesOf (main->current().bank.multis[i]) == keyboardMulti (i);
+        const bool arrived = bytesOf (ShellTesting::currentImageOf (*main).bank.multis[i]) == keyboardMulti (i);
         EXPECT_TRUE (arrived || multiAsBefore (i)) << i;
         received += arrived ? 1 : 0;
     }
@@ -526,8 +527,8 @@ TEST_F (Transfers, GlobalAndCurrentMultiShowOnlyTheMultisMessage)
 
     // A factory multi goes too; both blocks arrived.
     EXPECT_EQ (keyboard->blocksStored(), 2);
-    EXPECT_EQ (keyboard->multi (3), bytesOf (main->current().bank.multis[3]));
-    EXPECT_EQ (keyboard->global(), globalOf (main->current()));
+    EXPECT_EQ (keyboard->multi (3), bytesOf (ShellTesting::currentImageOf (*main).bank.multis[3]));
+    EXPECT_EQ (keyboard->global(), globalOf (ShellTesting::currentImageOf (*main)));
 
     // The next global send has its message again.
     closeAllowedCalls.clear();
@@ -591,7 +592,7 @@ TEST_F (Transfers, AnEarlierJobDecidesNothingOfTheNext)
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.message);
-        main->setCurrentMulti (step.current);
+        ShellTesting::makeMultiCurrent (*main, step.current);
         addFaultsFromNow (step.faults);
         closeAllowedCalls.clear();
         boxes->shown.clear();
@@ -614,7 +615,7 @@ TEST_F (Transfers, ABusyLinkRefusesAStartWithoutAWord)
     main->popData (true, 1);
     EXPECT_FALSE (main->pushGlobalandcurrentMulti());
 
-    EXPECT_TRUE (main->isOverlayClosed());
+    EXPECT_TRUE (ShellTesting::noBoxShown (*main));
     EXPECT_FALSE (main->isTransferRunning());
     EXPECT_TRUE (closeAllowedCalls.empty());
     EXPECT_EQ (keyboard->countOf (Heard::request), 0);
@@ -653,8 +654,8 @@ TEST_F (Transfers, QuittingDuringATransferCancelsItAndKeepsTheEdits)
 
         // The window refused to close; the system quits anyway.
         EXPECT_EQ (closeAllowedCalls, std::vector<bool> { false });
-        main->keepEditsForNextStart();
-        const auto atQuit = std::make_unique<SettingsImage> (main->current());
+        main->quitFromDesktop();
+        const auto atQuit = std::make_unique<SettingsImage> (ShellTesting::currentImageOf (*main));
         boxes.reset();
         main.reset();
 
