@@ -14,7 +14,6 @@
 #include "controls/keyCallback.h"
 #include "device/AlertLinkNotifier.h"
 #include "device/QZ61ADevice.h"
-#include "device/TransCallback.h"
 #include "pages/EditComponent.h"
 #include "pages/MultiCallBack.h"
 #include "pages/PlayComponent.h"
@@ -49,10 +48,9 @@ bool isWindows8();
 // that the main component connects to its own glue. It implements the
 // editor's report interfaces by passing them to the parts. Its size is
 // fixed: every child gets its bounds once. Message thread, but for the
-// link's reports (the transfer job's and the MIDI input thread).
+// incoming messages it hands to the surface (the MIDI input thread).
 class MainComponent : public juce::Component,
                       public mainCallback,
-                      public TransCallback,
                       private juce::Timer,
                       public keyCallback,
                       public MultiCallBack,
@@ -82,7 +80,7 @@ public:
     // A transfer's progress box; closing the window is refused until its overlay closes.
     ProcessComponent& showProgressWindow (const juce::String& title);
     // Copies both texts and shows them from the message thread; any thread.
-    void showMessage (const juce::String& title, const juce::String& message) override;
+    void showMessage (const juce::String& title, const juce::String& message);
     bool isOverlayClosed() const override   { return overlays.isClosed(); }
 
     //==============================================================================
@@ -111,18 +109,6 @@ public:
     ConnectComponent* getConnectDialog() const noexcept      { return connection.getDialog(); }
     MyWindow* getConnectOverlay() const noexcept             { return connection.getOverlay(); }
     QZ61ADevice& getDevice() const noexcept                  { return *device; }
-
-    //==============================================================================
-    // TransCallback: the link's reports, on the thread that runs the transfer.
-    void pop_CallBack (const uint8_t* data, const juce::String& status) override;
-    void push_CallBack (const juce::String& status) override;
-    void pop_finished_CallBack() override;
-    void push_finished_CallBack() override;
-    void incoming_CallBack (const MessageRecord& record) override;
-    void global_pop_finished_CallBack (const uint8_t* data, const juce::String& status) override;
-    void global_push_finished_CallBack (const juce::String& status) override;
-    void cancel_CallBack (const juce::String& status) override;
-    void processBarUpdate (int value, bool receiving) override;
 
     //==============================================================================
     // MultiCallBack and zoneCallback: the panels' reports, on the message thread.
@@ -256,6 +242,9 @@ private:
     ModeSwitch modes { *device, *platform.dialogs, overlays, transfers, platform.timings.modeChangeJobWaitMs };
 
     ConnectionControl connection { *device, *platform.dialogs, platform.sequencerDevice, platform.timings.connectDialogTickMs };
+
+    // Incoming messages reach the surface in Play Mode; ended before the surface goes.
+    MessagePump::Subscription incoming;
 
     // X events that the framework's loop has not seen.
     XEventQueueWatch xEvents { *this };

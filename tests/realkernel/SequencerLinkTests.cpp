@@ -11,7 +11,7 @@
 #include "shell/connect/PortCandidates.h"
 #include "support/MessageLoop.h"
 #include "support/device/Hex.h"
-#include "support/device/RecordingCallback.h"
+#include "support/device/LinkReports.h"
 #include "support/device/RecordingNotifier.h"
 
 #include <gmock/gmock.h>
@@ -20,7 +20,7 @@
 #include <thread>
 
 using Heard = SimulatedKeyboard::Heard;
-using Kind = RecordingCallback::Kind;
+using Kind = LinkReports::Kind;
 using namespace std::chrono_literals;
 
 namespace
@@ -52,7 +52,8 @@ namespace
         // A new link (its port lists read now), connected to the named output.
         bool connect (const juce::String& outputName)
         {
-            device = std::make_unique<QZ61ADevice> (reports, ports, notifier, GuestTimings::link());
+            device = std::make_unique<QZ61ADevice> (ports, notifier, GuestTimings::link());
+            reports.listenTo (*device);
             return connectAgain (outputName);
         }
 
@@ -87,7 +88,7 @@ namespace
         }
 
         JuceMidiPortLayer ports;
-        RecordingCallback reports;
+        LinkReports reports;
         RecordingNotifier notifier;
         std::unique_ptr<QZ61ADevice> device;
     };
@@ -200,16 +201,16 @@ TEST_F (ThroughSequencer, AllMultisAndTheGlobalBlockTravelByteForByte)
     ASSERT_TRUE (connect ("QZ61 MIDI 1"));
 
     // The link takes a whole global block, of which the first 128 bytes travel.
-    device->receiveGlobal();
+    reports.receiveGlobal (*device);
     auto globalBlock = editedMulti (rig.keyboard.global(), 1);
     globalBlock.resize (4096, 0);
-    device->sendGlobal (globalBlock.data(), 0);
+    reports.sendGlobal (*device, globalBlock.data(), 0);
 
     for (int i = 0; i < 128; ++i)
     {
-        device->receiveMulti (i, i == 0);
+        reports.receiveMulti (*device, i, i == 0);
         const auto edited = editedMulti (rig.keyboard.multi (i), i);
-        device->sendMulti (edited.data(), i, false);
+        reports.sendMulti (*device, edited.data(), i, false);
     }
 
     const auto results = reports.results();
@@ -252,7 +253,7 @@ TEST_F (ThroughSequencer, MessagesInPiecesArriveWhole)
         device->setDeviceMode (true);
         EXPECT_EQ (device->getModeReplyNumber(), 7);
 
-        device->receiveMulti (3, false);
+        reports.receiveMulti (*device, 3, false);
         ASSERT_EQ (reports.results().size(), before + 1);
         EXPECT_EQ (reports.results().back().status, "ok");
         EXPECT_EQ (reports.results().back().data, rig.keyboard.multi (3));
@@ -307,9 +308,9 @@ TEST_F (ThroughSequencer, AKeyboardThatVanishesMidTransferEndsItAsLostAndCanCome
         const bool ended = transferUntilResults ([&]
         {
             if (receiving)
-                device->receiveMulti (9, false);
+                reports.receiveMulti (*device, 9, false);
             else
-                device->sendMulti (multi.data(), 9, false);
+                reports.sendMulti (*device, multi.data(), 9, false);
         }, before + 1);
 
         unplug.join();
@@ -328,7 +329,7 @@ TEST_F (ThroughSequencer, AKeyboardThatVanishesMidTransferEndsItAsLostAndCanCome
         ASSERT_TRUE (connectAgain ("QZ61 MIDI 1"));
         device->setDeviceMode (true);
         EXPECT_EQ (device->getModeReplyNumber(), 11);
-        device->receiveMulti (9, false);
+        reports.receiveMulti (*device, 9, false);
         EXPECT_EQ (reports.results().back().status, "ok");
         device.reset();
     }

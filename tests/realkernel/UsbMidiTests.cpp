@@ -13,7 +13,7 @@
 #include "shell/connect/PortCandidates.h"
 #include "support/MessageLoop.h"
 #include "support/device/Hex.h"
-#include "support/device/RecordingCallback.h"
+#include "support/device/LinkReports.h"
 #include "support/device/RecordingNotifier.h"
 
 #include <gmock/gmock.h>
@@ -22,7 +22,7 @@
 #include <thread>
 
 using Heard = SimulatedKeyboard::Heard;
-using Kind = RecordingCallback::Kind;
+using Kind = LinkReports::Kind;
 using namespace std::chrono_literals;
 
 namespace
@@ -61,7 +61,8 @@ namespace
 
         bool connect()
         {
-            device = std::make_unique<QZ61ADevice> (reports, ports, notifier, GuestTimings::link());
+            device = std::make_unique<QZ61ADevice> (ports, notifier, GuestTimings::link());
+            reports.listenTo (*device);
             return connectAgain();
         }
 
@@ -96,7 +97,7 @@ namespace
         }
 
         JuceMidiPortLayer ports;
-        RecordingCallback reports;
+        LinkReports reports;
         RecordingNotifier notifier;
         std::unique_ptr<UsbKeyboard> usb;
         std::unique_ptr<QZ61ADevice> device;
@@ -152,16 +153,16 @@ TEST_F (ThroughUsbMidi, AllMultisAndTheGlobalBlockTravelByteForByte)
     auto& keyboard = usb->editMode();
     ASSERT_TRUE (connect());
 
-    device->receiveGlobal();
+    reports.receiveGlobal (*device);
     auto globalBlock = editedMulti (keyboard.global(), 1);
     globalBlock.resize (4096, 0);
-    device->sendGlobal (globalBlock.data(), 0);
+    reports.sendGlobal (*device, globalBlock.data(), 0);
 
     for (int i = 0; i < 128; ++i)
     {
-        device->receiveMulti (i, i == 0);
+        reports.receiveMulti (*device, i, i == 0);
         const auto edited = editedMulti (keyboard.multi (i), i);
-        device->sendMulti (edited.data(), i, false);
+        reports.sendMulti (*device, edited.data(), i, false);
     }
 
     const auto results = reports.results();
@@ -234,9 +235,9 @@ TEST_F (ThroughUsbMidi, UnpluggedMidTransferTheTransferIsLostAndThePlugInAgainCo
         const bool ended = transferUntilResults ([&]
         {
             if (receiving)
-                device->receiveMulti (9, false);
+                reports.receiveMulti (*device, 9, false);
             else
-                device->sendMulti (multi.data(), 9, false);
+                reports.sendMulti (*device, multi.data(), 9, false);
         }, before + 1);
 
         unplug.join();
@@ -255,7 +256,7 @@ TEST_F (ThroughUsbMidi, UnpluggedMidTransferTheTransferIsLostAndThePlugInAgainCo
         ASSERT_TRUE (connectAgain());
         device->setDeviceMode (true);
         EXPECT_EQ (device->getModeReplyNumber(), 11);
-        device->receiveMulti (9, false);
+        reports.receiveMulti (*device, 9, false);
         EXPECT_EQ (reports.results().back().status, "ok");
         EXPECT_EQ (reports.results().back().data, keyboard.multi (9));
     }
