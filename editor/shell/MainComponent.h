@@ -84,18 +84,10 @@ public:
     bool isOverlayClosed() const override   { return overlays.isClosed(); }
 
     //==============================================================================
-    // Transfers with the keyboard, behind the progress box; one at a time.
-    // Each refuses, showing nothing, while a transfer or another exchange runs.
-
-    // The global block (global), the current multi (count 1) or all multis (count 128).
-    void pushData (bool global, int count)          { transfers.pushData (global, count); }
-    void popData (bool global, int count)           { transfers.popData (global, count); }
-    // The global block, then the current multi; true when the job was queued.
-    bool pushGlobalandcurrentMulti()                { return transfers.pushGlobalandcurrentMulti(); }
-
     // Makes multi index (0 to 127) current, as the user's choice in a panel does.
     void setCurrentMulti (int index)                { multiSelected (index); }
     int getCurrentMulti() const noexcept            { return currentMulti.load(); }
+    // A transfer with the keyboard runs, behind the progress box.
     bool isTransferRunning() const noexcept         { return transfers.isRunning(); }
 
     //==============================================================================
