@@ -72,9 +72,9 @@ namespace
             for (int i = 0; i < multiCount; ++i)
             {
                 if (sending)
-                    bench.rig.device->sendMulti (bench.multis[static_cast<size_t> (i)].data(), i, i == 0);
+                    bench.rig.sendMulti (bench.multis[static_cast<size_t> (i)].data(), i, i == 0);
                 else
-                    bench.rig.device->receiveMulti (i, i == 0);
+                    bench.rig.receiveMulti (i, i == 0);
             }
 
             answers += multiCount * answersPerMulti;

@@ -58,7 +58,10 @@ namespace BankBenchmark
         Editor (std::shared_ptr<MidiPortLayer> ports, const juce::String& outputName)
         {
             ShellPlatform platform;
-            platform.dialogs = std::make_unique<QuietPlatform::Dialogs> (false);
+            auto quietDialogs = std::make_unique<QuietPlatform::Dialogs> (false);
+            dialogs = quietDialogs.get();
+            platform.dialogs = std::move (quietDialogs);
+            platform.timings.menuOpenDelayMs = 1;
             platform.opener = std::make_unique<QuietPlatform::Opener>();
             platform.ports = std::move (ports);
             platform.linkTimings.connectSettle = std::chrono::milliseconds (0);
@@ -100,17 +103,22 @@ namespace BankBenchmark
             bool completed = false;
         };
 
-        // "Send All Multis" or "Receive All Multis", to its end message.
+        // "Send All Multis" or "Receive All Multis" from the Device menu, to its end message.
         Bank runBank (bool sending)
         {
             GapWatch gaps;
             Bank bank;
             const auto start = Clock::now();
 
-            if (sending)
-                main->pushData (false, MultiBank::capacity);
-            else
-                main->popData (false, MultiBank::capacity);
+            dialogs->nextMenuItem = sending ? sendAllMultis : receiveAllMultis;
+
+            if (auto* button = deviceButton(); button != nullptr && button->onDown != nullptr)
+                button->onDown();
+
+            const auto menuEnd = Clock::now() + std::chrono::seconds (20);
+
+            while (! main->isTransferRunning() && Clock::now() < menuEnd)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
             // The start itself writes the working copy; the transfer runs from here.
             bank.startMs = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
@@ -137,6 +145,18 @@ namespace BankBenchmark
             return nullptr;
         }
 
+        static constexpr int receiveAllMultis = 5, sendAllMultis = 6;
+
+        CustomImageButton* deviceButton() const
+        {
+            for (auto* child : main->getChildren())
+                if (auto* button = dynamic_cast<CustomImageButton*> (child); button != nullptr && button->getText() == "Device")
+                    return button;
+
+            return nullptr;
+        }
+
+        QuietPlatform::Dialogs* dialogs = nullptr;
         std::unique_ptr<QZ61AApplication::MainWindow> window;
         std::unique_ptr<MainComponent> ownMain;
         MainComponent* main = nullptr;

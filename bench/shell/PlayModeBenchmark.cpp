@@ -3,7 +3,7 @@
 // - idle: wakeups of every thread of the process and its CPU time over 10 s,
 //   next to a bare window of the framework (one empty component) measured the
 //   same way in the same process;
-// - a burst of 1,000 incoming Play Mode messages handed to the main component
+// - a burst of 1,000 incoming Play Mode messages handed to the link's message pump
 //   on a thread of their own, as the MIDI input thread does: the time each
 //   takes there, and how long after the burst the surface shows its last state.
 #include <benchmark/benchmark.h>
@@ -400,6 +400,14 @@ namespace
         std::vector<double> perMessage;
         perMessage.reserve (records.size() * 20);
 
+        // As the MIDI input thread hands them to the link's message pump.
+        std::vector<juce::MidiMessage> messages;
+
+        for (const auto& r : records)
+            messages.emplace_back (r.bytes.data(), static_cast<int> (r.bytes.size()));
+
+        auto& pump = editor.main->getDevice().getMessagePump();
+
         for (auto _ : state)
         {
             // Each burst starts from a surface at rest.
@@ -413,10 +421,10 @@ namespace
             {
                 const auto start = Clock::now();
 
-                for (const auto& r : records)
+                for (const auto& message : messages)
                 {
                     const auto before = Clock::now();
-                    editor.main->incoming_CallBack (r);
+                    pump.handleIncomingMidiMessage (nullptr, message);
                     perMessage.push_back (std::chrono::duration<double> (Clock::now() - before).count());
                 }
 

@@ -12,7 +12,9 @@ namespace QuietPlatform
     public:
         explicit Dialogs (bool answerOk) : ok (answerOk) {}
 
-        void showItemMenu (const std::vector<MenuItem>&, juce::Component&, Chosen then) override                 { then (-1); }
+        // The next menu answers nextMenuItem once, then menus are dismissed again.
+        int nextMenuItem = -1;
+        void showItemMenu (const std::vector<MenuItem>&, juce::Component&, Chosen then) override                 { then (std::exchange (nextMenuItem, -1)); }
         void askOkCancel (const juce::String&, const juce::String&, Icon, Answered then) override                { then (ok); }
         void askChoice (const juce::String&, const juce::String&, const juce::StringArray& buttons, Chosen then) override { then (buttons.size() - 1); }
         void showAlert (const juce::String&, const juce::String&) override                                       {}

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 // The link's single claim on the keyboard, held while a transfer, a mode
 // command, a Play Mode event or a keep-alive is under way. Claimed with one
@@ -44,4 +45,26 @@ private:
     Clock::time_point claimedAt {};
     Clock::duration heldTotal {};
     Clock::time_point lastRelease {};
+};
+
+// The claim as one holder owns it: released once, by that holder only, at
+// the latest when this goes.
+class OwnedClaim
+{
+public:
+    OwnedClaim (BusyClaim& claim, bool owned) : busy (claim), held (owned) {}
+    ~OwnedClaim()       { release(); }
+
+    void release()
+    {
+        if (std::exchange (held, false))
+            busy.release();
+    }
+
+private:
+    BusyClaim& busy;
+    bool held;
+
+    OwnedClaim (const OwnedClaim&) = delete;
+    OwnedClaim& operator= (const OwnedClaim&) = delete;
 };

@@ -28,7 +28,7 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
           if (auto* main = self.getComponent())
               main->showMessageWindow (title, message);
       })),
-      device (std::make_unique<QZ61ADevice> (*this, *platform.ports, *linkNotifier, platform.linkTimings))
+      device (std::make_unique<QZ61ADevice> (*platform.ports, *linkNotifier, platform.linkTimings))
 {
     jassert (platform.dialogs != nullptr && platform.opener != nullptr && platform.ports != nullptr);
 
@@ -72,6 +72,7 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
 MainComponent::~MainComponent()
 {
     // No incoming message is handled from here on.
+    incoming.end();
     surface.closeIncoming();
 
     device->stopInput();
@@ -185,6 +186,13 @@ void MainComponent::connectParts()
     modes.outlets.adoptMulti = [this] (int multi) { currentMulti = multi; };
     modes.outlets.showMode = [this] (bool resetSurface) { showMode (resetSurface); };
     modes.outlets.setSurfaceInteractive = [this] (bool interactive) { surface.setInteractive (interactive); };
+
+    // On the MIDI input thread.
+    incoming = device->subscribe ([this] (const MessageRecord& record)
+    {
+        if (playMode)
+            surface.handleIncoming (record.bytes);
+    });
 }
 
 void MainComponent::addPanels()
@@ -428,55 +436,6 @@ bool MainComponent::enableMouseClicks()
 {
     setInterceptsMouseClicks (true, true);
     return false;
-}
-
-//==============================================================================
-// The link's reports, on the job's thread but for the incoming messages,
-// which arrive on the MIDI input thread.
-
-void MainComponent::pop_CallBack (const uint8_t* data, const juce::String& status)
-{
-    if (auto* job = transfers.reportingJob())
-        job->multiReceived (data, status);
-}
-
-void MainComponent::push_CallBack (const juce::String& status)
-{
-    if (auto* job = transfers.reportingJob())
-        job->multiSent (status);
-}
-
-void MainComponent::global_pop_finished_CallBack (const uint8_t* data, const juce::String& status)
-{
-    if (auto* job = transfers.reportingJob())
-        job->globalReceived (data, status);
-}
-
-void MainComponent::global_push_finished_CallBack (const juce::String& status)
-{
-    if (auto* job = transfers.reportingJob())
-        job->globalSent (status);
-}
-
-void MainComponent::cancel_CallBack (const juce::String& status)
-{
-    if (auto* job = transfers.reportingJob())
-        job->transferCancelled (status);
-}
-
-void MainComponent::processBarUpdate (int value, bool receiving)
-{
-    if (auto* job = transfers.reportingJob())
-        job->packagesDone (value, receiving);
-}
-
-void MainComponent::pop_finished_CallBack()     { transfers.showMultisReceived(); }
-void MainComponent::push_finished_CallBack()    { transfers.showMultisSent(); }
-
-void MainComponent::incoming_CallBack (const MessageRecord& record)
-{
-    if (playMode)
-        surface.handleIncoming (record.bytes);
 }
 
 //==============================================================================

@@ -14,7 +14,6 @@
 #include "controls/keyCallback.h"
 #include "device/AlertLinkNotifier.h"
 #include "device/QZ61ADevice.h"
-#include "device/TransCallback.h"
 #include "pages/EditComponent.h"
 #include "pages/PlayComponent.h"
 #include "shell/app/EmbeddedImagePreload.h"
@@ -45,10 +44,9 @@ bool isWindows8();
 // file commands and the connection), each of which reports through outlets
 // that the main component connects to its own glue; the panels and the
 // connect dialog report the same way. Its size is fixed: every child gets
-// its bounds once. Message thread, but for the link's reports (the transfer
-// job's and the MIDI input thread) and the connect dialog's worker.
+// its bounds once. Message thread, but for the incoming messages it hands
+// to the surface (the MIDI input thread) and the connect dialog's worker.
 class MainComponent : public juce::Component,
-                      public TransCallback,
                       private juce::Timer,
                       public keyCallback,
                       public ItemListHost
@@ -73,18 +71,10 @@ public:
     // The message box: it replaces the overlay shown before. Message thread only.
     void showMessageWindow (const juce::String& title, const juce::String& message);
     // Copies both texts and shows them from the message thread; any thread.
-    void showMessage (const juce::String& title, const juce::String& message) override;
+    void showMessage (const juce::String& title, const juce::String& message);
 
     //==============================================================================
-    // Transfers with the keyboard, behind the progress box; one at a time.
-    // Each refuses, showing nothing, while a transfer or another exchange runs.
-
-    // The global block (global), the current multi (count 1) or all multis (count 128).
-    void pushData (bool global, int count)          { transfers.pushData (global, count); }
-    void popData (bool global, int count)           { transfers.popData (global, count); }
-    // The global block, then the current multi; true when the job was queued.
-    bool pushGlobalandcurrentMulti()                { return transfers.pushGlobalandcurrentMulti(); }
-
+    // A transfer with the keyboard runs, behind the progress box.
     bool isTransferRunning() const noexcept         { return transfers.isRunning(); }
 
     //==============================================================================
@@ -101,18 +91,6 @@ public:
     ConnectComponent* getConnectDialog() const noexcept      { return connection.getDialog(); }
     MyWindow* getConnectOverlay() const noexcept             { return connection.getOverlay(); }
     QZ61ADevice& getDevice() const noexcept                  { return *device; }
-
-    //==============================================================================
-    // TransCallback: the link's reports, on the thread that runs the transfer.
-    void pop_CallBack (const uint8_t* data, const juce::String& status) override;
-    void push_CallBack (const juce::String& status) override;
-    void pop_finished_CallBack() override;
-    void push_finished_CallBack() override;
-    void incoming_CallBack (const MessageRecord& record) override;
-    void global_pop_finished_CallBack (const uint8_t* data, const juce::String& status) override;
-    void global_push_finished_CallBack (const juce::String& status) override;
-    void cancel_CallBack (const juce::String& status) override;
-    void processBarUpdate (int value, bool receiving) override;
 
     //==============================================================================
     // Edit Mode and Play Mode. Play Mode needs the keyboard; it first offers to
@@ -213,6 +191,9 @@ private:
     ModeSwitch modes { *device, *platform.dialogs, overlays, transfers, platform.timings.modeChangeJobWaitMs };
 
     ConnectionControl connection { *device, *platform.dialogs, platform.sequencerDevice, platform.timings.connectDialogTickMs };
+
+    // Incoming messages reach the surface in Play Mode; ended before the surface goes.
+    MessagePump::Subscription incoming;
 
     // X events that the framework's loop has not seen.
     XEventQueueWatch xEvents { *this };

@@ -25,7 +25,7 @@ TEST_F (ShortEditLink, ATransferFindingTheLinkBusyWaitsBrieflyThenReportsAFailur
 
     const auto start = std::chrono::steady_clock::now();
     const auto global = patternedGlobal (0);
-    rig.device->sendGlobal (global.data(), 0);
+    rig.sendGlobal (global.data(), 0);
     const auto waited = std::chrono::steady_clock::now() - start;
     mode.join();
 
@@ -50,7 +50,7 @@ TEST_F (LinkTest, ModeCommandsAndPlayEventsLeaveATransfersClaimToIt)
     });
 
     const auto global = patternedGlobal (0);
-    rig.device->sendGlobal (global.data(), 0);
+    rig.sendGlobal (global.data(), 0);
     meddler.join();
 
     EXPECT_TRUE (stillBusy);
@@ -72,7 +72,7 @@ TEST_F (LinkTest, ATransferWhoseLinkGoesDownReportsTheLostDeviceAtOnce)
     });
 
     const auto global = patternedGlobal (0);
-    rig.device->sendGlobal (global.data(), 0);
+    rig.sendGlobal (global.data(), 0);
     const auto reportedAt = std::chrono::steady_clock::now().time_since_epoch().count();
     unplug.join();
 

@@ -32,10 +32,10 @@ TEST_F (Everything, EveryTransferReportsOnceWhileEverythingElseRuns)
     {
         for (int i = 0; i < rounds; ++i)
         {
-            rig.device->sendMulti (multi.data(), 30 + i, i == 0);
-            rig.device->receiveMulti (i, false);
-            rig.device->sendGlobal (global.data(), 0);
-            rig.device->receiveGlobal();
+            rig.sendMulti (multi.data(), 30 + i, i == 0);
+            rig.receiveMulti (i, false);
+            rig.sendGlobal (global.data(), 0);
+            rig.receiveGlobal();
         }
 
         done = true;
@@ -61,7 +61,7 @@ TEST_F (Everything, EveryTransferReportsOnceWhileEverythingElseRuns)
 
     while (! done)
     {
-        rig.device->timerCallback();
+        rig.device->getPorts().refreshPortLists();
         (void) rig.device->isSendingBusy();
         std::this_thread::sleep_for (5ms);
     }
@@ -90,7 +90,7 @@ TEST_F (Everything, DestructionWhileConnectedEndsARunningTransfer)
     auto* device = rig.device.get();
     std::atomic<bool> stopTraffic { false };
 
-    std::thread transfer ([device] { device->receiveMulti (9, true); });
+    std::thread transfer ([this, device] { rig.reports.receiveMulti (*device, 9, true); });
 
     std::thread traffic ([&]
     {

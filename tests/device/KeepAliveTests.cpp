@@ -111,7 +111,7 @@ TEST_F (KeepAlive, WaitsWhileTheLinkIsBusyAndResumesAfterIt)
     ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, 2, 2s));
 
     const auto global = patternedGlobal (0);
-    rig.device->sendGlobal (global.data(), 0);
+    rig.sendGlobal (global.data(), 0);
     const auto released = std::chrono::steady_clock::now();
     ASSERT_TRUE (rig.keyboard.waitFor (Heard::endOfFile, 1, 1s));
     const auto handsBefore = rig.keyboard.countOf (Heard::hand);
@@ -161,7 +161,7 @@ TEST_F (KeepAlive, TheReplyWaitEndsAtItsTimeOutAndNoLater)
     rig.keyboard.addFault ({ Heard::request, 0, 3, FaultKind::noAnswer });
 
     const auto global = patternedGlobal (0);
-    rig.device->sendGlobal (global.data(), 0);
+    rig.sendGlobal (global.data(), 0);
 
     const auto requests = rig.keyboard.timesOf (Heard::request);
     ASSERT_EQ (requests.size(), 4u);
@@ -183,7 +183,7 @@ TEST_F (KeepAlive, AnAnsweredTransferWaitsForNoTimer)
     const auto multi = patternedMulti (4, "Fast");
 
     const auto start = std::chrono::steady_clock::now();
-    rig.device->sendMulti (multi.data(), 12, false);
+    rig.sendMulti (multi.data(), 12, false);
     const auto took = millisecondsBetween (start, std::chrono::steady_clock::now());
 
     EXPECT_EQ (rig.reports.results().at (0).status, "ok");

@@ -5,7 +5,7 @@
 #include "support/device/FakeMidiPorts.h"
 #include "support/device/Hex.h"
 #include "support/device/KeyboardRig.h"
-#include "support/device/RecordingCallback.h"
+#include "support/device/LinkReports.h"
 #include "support/device/RecordingNotifier.h"
 #include "device/QZ61ADevice.h"
 
@@ -39,14 +39,19 @@ class Ports : public testing::Test
 protected:
     QZ61ADevice& makeDevice()
     {
-        device = std::make_unique<QZ61ADevice> (reports, ports, notifier, noSettle());
+        device = std::make_unique<QZ61ADevice> (ports, notifier, noSettle());
+        reports.listenTo (*device);
         return *device;
     }
 
-    void TearDown() override    { device.reset(); }
+    void TearDown() override
+    {
+        reports.stopListening();
+        device.reset();
+    }
 
     FakeMidiPorts ports;
-    RecordingCallback reports;
+    LinkReports reports;
     RecordingNotifier notifier;
     std::unique_ptr<QZ61ADevice> device;
 };
@@ -132,7 +137,7 @@ TEST_P (Refreshing, FollowsTheOpenPortsByIdentifier)
     ASSERT_TRUE (link.isConnected());
 
     c.change (ports);
-    link.timerCallback();
+    link.getPorts().refreshPortLists();
 
     EXPECT_EQ (link.isConnected(), c.connected);
     EXPECT_EQ (link.getInIndex(), c.inIndex);
@@ -170,7 +175,7 @@ TEST_F (Ports, OpenPortsStayOpenAcrossRefreshes)
     link.connectOutput (0);
 
     for (int i = 0; i < 3; ++i)
-        link.timerCallback();
+        link.getPorts().refreshPortLists();
 
     EXPECT_TRUE (link.isConnected());
     EXPECT_TRUE (ports.isInputOpen ("QZ61_K IN"));
@@ -210,14 +215,14 @@ TEST_F (Ports, ATransferWhileNotConnectedReportsTheLostDevice)
     auto& link = makeDevice();
     MidiBytes block (8192, 0);
 
-    link.sendMulti (block.data(), 9, true);
-    link.receiveGlobal();
+    reports.sendMulti (link, block.data(), 9, true);
+    reports.receiveGlobal (link);
 
     const auto results = reports.results();
     ASSERT_EQ (results.size(), 2u);
-    EXPECT_EQ (results[0].kind, RecordingCallback::Kind::push);
+    EXPECT_EQ (results[0].kind, LinkReports::Kind::push);
     EXPECT_EQ (results[0].status, "Device is lost.");
-    EXPECT_EQ (results[1].kind, RecordingCallback::Kind::globalPop);
+    EXPECT_EQ (results[1].kind, LinkReports::Kind::globalPop);
     EXPECT_EQ (results[1].status, "Device is lost.");
     EXPECT_FALSE (results[1].hasData);
     EXPECT_FALSE (link.isBusy());
@@ -246,9 +251,9 @@ TEST (Unplugging, AKeyboardUnpluggedDuringATransferEndsItAsLost)
         const MidiBytes block (8192, 0x11);
 
         if (receiving)
-            rig.device->receiveMulti (9, false);
+            rig.receiveMulti (9, false);
         else
-            rig.device->sendMulti (block.data(), 9, false);
+            rig.sendMulti (block.data(), 9, false);
 
         unplug.join();
         const auto results = rig.reports.results();

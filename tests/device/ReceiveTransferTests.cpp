@@ -59,7 +59,7 @@ TEST_P (GlobalReceive, FollowsTheScript)
     const auto& c = GetParam();
     addFaults (c.faults);
 
-    rig.device->receiveGlobal();
+    rig.receiveGlobal();
 
     EXPECT_EQ (heardLog (tokens (c.heard)), tokens (c.heard));
     ASSERT_EQ (rig.reports.results().size(), 1u);
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P (Scripts, GlobalReceive, testing::ValuesIn (globalRecei
 
 TEST_F (LinkTest, ReceivesAWholeMulti)
 {
-    rig.device->receiveMulti (77, true);
+    rig.receiveMulti (77, true);
 
     EXPECT_EQ (heardLog (tokens ("req ack*99")), tokens ("req ack*99"));
     EXPECT_EQ (hex (sentMatching ("req").at (0)), "F0 7E 00 07 03 10 4D 55 4C 20 01 30 37 37 F7");
@@ -102,7 +102,7 @@ TEST_F (LinkTest, AMultiWithoutEndOfFileEndsOnceEveryPackageIsIn)
 {
     addFaults ({ { Heard::request, 0, 1, FaultKind::endOfFileNever } });
 
-    rig.device->receiveMulti (3, false);
+    rig.receiveMulti (3, false);
 
     EXPECT_EQ (heardLog (tokens ("req ack*99")), tokens ("req ack*99"));
     ASSERT_EQ (rig.reports.results().size(), 1u);
@@ -114,7 +114,7 @@ TEST_F (LinkTest, AMultiCutShortIsNeverDeliveredAsOk)
 {
     addFaults ({ { Heard::ack, 97, 1, FaultKind::endOfFileEarly } });
 
-    rig.device->receiveMulti (5, false);
+    rig.receiveMulti (5, false);
 
     ASSERT_EQ (rig.reports.results().size(), 1u);
     EXPECT_EQ (rig.reports.results()[0].status, LinkText::busyCancelled);
@@ -125,7 +125,7 @@ TEST_F (LinkTest, ARepeatedPacketIsStoredOnce)
 {
     addFaults ({ { Heard::ack, 10, 1, FaultKind::packetTwice }, { Heard::ack, 50, 1, FaultKind::packetTwice } });
 
-    rig.device->receiveMulti (11, false);
+    rig.receiveMulti (11, false);
 
     ASSERT_EQ (rig.reports.results().size(), 1u);
     EXPECT_EQ (rig.reports.results()[0].status, "ok");
@@ -139,7 +139,7 @@ TEST_F (LinkTest, AGlobalBlockWithoutItsTagIsRefused)
     global[0] = 'X';
     rig.keyboard.setGlobal (global);
 
-    rig.device->receiveGlobal();
+    rig.receiveGlobal();
 
     ASSERT_EQ (rig.reports.results().size(), 1u);
     EXPECT_EQ (rig.reports.results()[0].status, LinkText::busyCancelled);
@@ -150,7 +150,7 @@ TEST_F (LinkTest, RepeatedReceptionRequestsAreIdenticalToTheFirst)
 {
     addFaults ({ { Heard::request, 0, 3, FaultKind::noAnswer } });
 
-    rig.device->receiveMulti (127, true);
+    rig.receiveMulti (127, true);
 
     const auto requests = sentMatching ("req");
     ASSERT_EQ (requests.size(), 4u);
@@ -164,7 +164,7 @@ TEST_F (LinkTest, UsersCancelOfAReceptionWhileRequesting)
     addFaults ({ { Heard::request, 0, 100, FaultKind::noAnswer } });
     auto canceller = whenHeard (Heard::request, 2, [this] { rig.device->requestCancel(); });
 
-    rig.device->receiveMulti (1, false);
+    rig.receiveMulti (1, false);
     canceller.join();
 
     EXPECT_EQ (heardLog (tokens ("req*2 can")), tokens ("req*2 can"));
@@ -178,7 +178,7 @@ TEST_F (LinkTest, UsersCancelOfAReceptionAmongThePackages)
 {
     rig.reports.onProgress = [this] (int value, bool) { if (value == 1) rig.device->requestCancel(); };
 
-    rig.device->receiveGlobal();
+    rig.receiveGlobal();
 
     EXPECT_EQ (heardLog (tokens ("req ack*2 can")), tokens ("req ack*2 can"));
     ASSERT_EQ (rig.reports.results().size(), 1u);

@@ -63,7 +63,7 @@ TEST_P (GlobalSend, FollowsTheScript)
     addFaults (c.faults);
     const auto global = patternedGlobal (3);
 
-    rig.device->sendGlobal (global.data(), 0);
+    rig.sendGlobal (global.data(), 0);
 
     EXPECT_EQ (heardLog (tokens (c.heard)), tokens (c.heard));
     ASSERT_EQ (rig.reports.results().size(), 1u);
@@ -89,7 +89,7 @@ TEST_F (LinkTest, SendsAWholeMultiAndTheKeyboardStoresIt)
 {
     const auto multi = patternedMulti (9, "Split Bass");
 
-    rig.device->sendMulti (multi.data(), 42, true);
+    rig.sendMulti (multi.data(), 42, true);
 
     EXPECT_EQ (heardLog (tokens ("req hdr" + packets (0, 98) + " eof")), tokens ("req hdr" + packets (0, 98) + " eof"));
     EXPECT_EQ (rig.device->getPackageCount(), 98.0);
@@ -111,7 +111,7 @@ TEST_F (LinkTest, RepeatedRequestsAreIdenticalToTheFirst)
     addFaults ({ { Heard::request, 0, 2, FaultKind::noAnswer } });
     const auto multi = patternedMulti (1, "A");
 
-    rig.device->sendMulti (multi.data(), 7, false);
+    rig.sendMulti (multi.data(), 7, false);
 
     const auto requests = sentMatching ("req");
     ASSERT_EQ (requests.size(), 3u);
@@ -125,7 +125,7 @@ TEST_F (LinkTest, RetransmissionsAreIdenticalToTheFirstPackage)
     addFaults ({ { Heard::packet, 1, 3, FaultKind::nak } });
     const auto global = patternedGlobal (5);
 
-    rig.device->sendGlobal (global.data(), 0);
+    rig.sendGlobal (global.data(), 0);
 
     const auto second = sentMatching ("p1");
     ASSERT_EQ (second.size(), 4u);
@@ -165,7 +165,7 @@ TEST_P (UsersCancelOfASend, SendsOneCancelAndReportsItAtOnce)
         rig.device->requestCancel();
     });
 
-    rig.device->sendGlobal (global.data(), 0);
+    rig.sendGlobal (global.data(), 0);
     const auto reportedAt = std::chrono::steady_clock::now();
     canceller.join();
 
@@ -189,7 +189,7 @@ TEST_F (LinkTest, ACancelFromTheProgressReportEndsTheSendAfterThatPackage)
     const auto multi = patternedMulti (2, "M");
     rig.reports.onProgress = [this] (int value, bool) { if (value == 1) rig.device->requestCancel(); };
 
-    rig.device->sendMulti (multi.data(), 20, false);
+    rig.sendMulti (multi.data(), 20, false);
 
     EXPECT_EQ (heardLog (tokens ("req hdr p0 p1 can")), tokens ("req hdr p0 p1 can"));
     ASSERT_EQ (rig.reports.results().size(), 1u);
@@ -201,7 +201,7 @@ TEST_F (LinkTest, ACancelRaisedBeforeATransferDoesNotStopIt)
     rig.device->requestCancel();
     const auto global = patternedGlobal (0);
 
-    rig.device->sendGlobal (global.data(), 0);
+    rig.sendGlobal (global.data(), 0);
 
     EXPECT_EQ (heardLog (tokens ("req hdr p0 p1 eof")), tokens ("req hdr p0 p1 eof"));
     EXPECT_EQ (rig.reports.results().at (0).status, "ok");

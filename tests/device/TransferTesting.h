@@ -14,8 +14,8 @@
 using Fault = SimulatedKeyboard::Fault;
 using Heard = SimulatedKeyboard::Heard;
 using FaultKind = SimulatedKeyboard::Fault::Kind;
-using Report = RecordingCallback::Report;
-using ReportKind = RecordingCallback::Kind;
+using Report = LinkReports::Report;
+using ReportKind = LinkReports::Kind;
 using namespace std::chrono_literals;
 
 // The results a transfer reports.

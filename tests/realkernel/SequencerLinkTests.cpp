@@ -1,95 +1,24 @@
 // The keyboard link through the kernel's ALSA sequencer: the framework's
 // ports (JuceMidiPortLayer) against the simulated keyboard as a sequencer
 // client, as a USB keyboard is one.
-#include "GuestMachine.h"
-#include "GuestTimings.h"
+#include "RealLinkFixture.h"
 #include "SequencerKeyboard.h"
 
-#include "device/JuceMidiPortLayer.h"
-#include "device/LinkTexts.h"
-#include "device/QZ61ADevice.h"
 #include "shell/connect/PortCandidates.h"
-#include "support/MessageLoop.h"
-#include "support/device/Hex.h"
-#include "support/device/RecordingCallback.h"
-#include "support/device/RecordingNotifier.h"
 
-#include <gmock/gmock.h>
-
-#include <memory>
-#include <thread>
-
-using Heard = SimulatedKeyboard::Heard;
-using Kind = RecordingCallback::Kind;
 using namespace std::chrono_literals;
 
 namespace
 {
-    // Each multi different from the others and from the keyboard's own.
-    MidiBytes editedMulti (const MidiBytes& multi, int index)
-    {
-        auto bytes = multi;
-
-        for (size_t k = 32; k < bytes.size(); k += 13)
-            bytes[k] = static_cast<uint8_t> (bytes[k] ^ (0x5A + index));
-
-        return bytes;
-    }
-
-    class ThroughSequencer : public testing::Test
+    class ThroughSequencer : public RealLinkFixture
     {
     protected:
+        ThroughSequencer() : RealLinkFixture (60000) {}
+
         void SetUp() override
         {
             QZ61_REQUIRE_DEVICE_NODE ("/dev/snd/seq");
         }
-
-        void TearDown() override
-        {
-            device.reset();
-        }
-
-        // A new link (its port lists read now), connected to the named output.
-        bool connect (const juce::String& outputName)
-        {
-            device = std::make_unique<QZ61ADevice> (reports, ports, notifier, GuestTimings::link());
-            return connectAgain (outputName);
-        }
-
-        bool connectAgain (const juce::String& outputName)
-        {
-            const auto index = outputIndex (outputName);
-
-            if (index < 0)
-                return false;
-
-            device->connectOutput (index);
-            return device->isConnected();
-        }
-
-        int outputIndex (const juce::String& name) const
-        {
-            for (int i = 0; i < device->outputCount(); ++i)
-                if (device->portEntry (i, false)->portInfo.name == name)
-                    return i;
-
-            return -1;
-        }
-
-        // Runs a transfer on a thread of its own, as a transfer job does,
-        // while this thread runs the message loop (the port refresh).
-        bool transferUntilResults (const std::function<void()>& transfer, size_t results, int timeoutMs = 60000)
-        {
-            std::thread job (transfer);
-            const bool ended = pumpMessagesUntil ([&] { return reports.results().size() >= results; }, timeoutMs);
-            job.join();
-            return ended;
-        }
-
-        JuceMidiPortLayer ports;
-        RecordingCallback reports;
-        RecordingNotifier notifier;
-        std::unique_ptr<QZ61ADevice> device;
     };
 
     struct PortCase
@@ -199,41 +128,7 @@ TEST_F (ThroughSequencer, AllMultisAndTheGlobalBlockTravelByteForByte)
     SequencerKeyboard rig ("QZ61", "QZ61 MIDI 1", "QZ61 MIDI 1");
     ASSERT_TRUE (connect ("QZ61 MIDI 1"));
 
-    // The link takes a whole global block, of which the first 128 bytes travel.
-    device->receiveGlobal();
-    auto globalBlock = editedMulti (rig.keyboard.global(), 1);
-    globalBlock.resize (4096, 0);
-    device->sendGlobal (globalBlock.data(), 0);
-
-    for (int i = 0; i < 128; ++i)
-    {
-        device->receiveMulti (i, i == 0);
-        const auto edited = editedMulti (rig.keyboard.multi (i), i);
-        device->sendMulti (edited.data(), i, false);
-    }
-
-    const auto results = reports.results();
-    ASSERT_EQ (results.size(), 2u + 2u * 128u);
-
-    const auto keyboardGlobal = rig.keyboard.global();
-    EXPECT_EQ (results[0].kind, Kind::globalPop);
-    EXPECT_EQ (results[0].status, "ok");
-    EXPECT_EQ (results[1].status, "ok");
-
-    for (int i = 0; i < 128; ++i)
-    {
-        const auto& received = results[2 + 2 * static_cast<size_t> (i)];
-        const auto& sent = results[3 + 2 * static_cast<size_t> (i)];
-        ASSERT_EQ (received.status, "ok") << "multi " << i;
-        ASSERT_EQ (sent.status, "ok") << "multi " << i;
-
-        // The keyboard now holds the edited multi, the editor received the one before it.
-        const auto nowHeld = rig.keyboard.multi (i);
-        EXPECT_EQ (editedMulti (received.data, i), nowHeld) << "multi " << i;
-    }
-
-    EXPECT_EQ (editedMulti (results[0].data, 1), keyboardGlobal);
-    EXPECT_EQ (rig.keyboard.blocksStored(), 129);
+    ASSERT_NO_FATAL_FAILURE (expectEveryBlockTravels (rig.keyboard));
 }
 
 // A USB keyboard's system-exclusive message reaches the editor in several
@@ -252,7 +147,7 @@ TEST_F (ThroughSequencer, MessagesInPiecesArriveWhole)
         device->setDeviceMode (true);
         EXPECT_EQ (device->getModeReplyNumber(), 7);
 
-        device->receiveMulti (3, false);
+        reports.receiveMulti (*device, 3, false);
         ASSERT_EQ (reports.results().size(), before + 1);
         EXPECT_EQ (reports.results().back().status, "ok");
         EXPECT_EQ (reports.results().back().data, rig.keyboard.multi (3));
@@ -265,23 +160,7 @@ TEST_F (ThroughSequencer, PlayModeEventsGoBothWays)
     SequencerKeyboard rig ("QZ61", "QZ61 MIDI 1", "QZ61 MIDI 1");
     ASSERT_TRUE (connect ("QZ61 MIDI 1"));
 
-    device->sendPlayEvent (0, 39, 100);
-    device->sendPlayEvent (0, 39, 0);
-    device->sendPlayEvent (1, 31, 64);
-    device->sendPlayEvent (2, 5, 0);
-    ASSERT_TRUE (rig.keyboard.waitFor (Heard::playEvent, 4, 20s));
-
-    std::vector<std::tuple<int, int, int, int>> heard;
-    for (const auto& e : rig.keyboard.playEvents())
-        heard.emplace_back (e.kind, e.param, e.value, e.portKind);
-
-    EXPECT_EQ (heard, (std::vector<std::tuple<int, int, int, int>> { { 0, 39, 100, 5 }, { 0, 39, 0, 5 }, { 1, 31, 64, 5 }, { 2, 5, 0, 5 } }));
-
-    rig.keyboard.sendPlayEvent (0, 40, 100);
-    rig.keyboard.sendPlayEvent (1, 1, 127);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return reports.incoming().size() >= 2; }, 20000));
-    EXPECT_EQ (hex (reports.incoming()[0]), "F0 07 07 43 00 10 06 00 28 64 F7");
-    EXPECT_EQ (hex (reports.incoming()[1]), "F0 07 07 43 00 10 06 01 01 7F F7");
+    ASSERT_NO_FATAL_FAILURE (expectPlayEventsGoBothWays (rig.keyboard));
 }
 
 // The keyboard's client goes in the middle of a transfer: the link notices
@@ -292,32 +171,11 @@ TEST_F (ThroughSequencer, AKeyboardThatVanishesMidTransferEndsItAsLostAndCanCome
     for (const bool receiving : { true, false })
     {
         SCOPED_TRACE (receiving ? "receiving" : "sending");
-        const auto before = reports.results().size();
         auto rig = std::make_unique<SequencerKeyboard> ("QZ61", "QZ61 MIDI 1", "QZ61 MIDI 1");
         ASSERT_TRUE (connect ("QZ61 MIDI 1"));
-        const auto multi = editedMulti (rig->keyboard.multi (9), 9);
 
         // Pulled out once 30 packages have gone one way or the other.
-        std::thread unplug ([&]
-        {
-            rig->keyboard.waitFor (receiving ? Heard::ack : Heard::packet, 30, 60s);
-            rig->line.vanish();
-        });
-
-        const bool ended = transferUntilResults ([&]
-        {
-            if (receiving)
-                device->receiveMulti (9, false);
-            else
-                device->sendMulti (multi.data(), 9, false);
-        }, before + 1);
-
-        unplug.join();
-        ASSERT_TRUE (ended);
-        const auto result = reports.results().at (before);
-        EXPECT_EQ (result.status, LinkText::lost);
-        EXPECT_FALSE (result.hasData);
-        EXPECT_FALSE (device->isConnected());
+        ASSERT_NO_FATAL_FAILURE (expectLostWhenPulledMidTransfer (rig->keyboard, receiving, 30, [&] { rig->line.vanish(); }));
         EXPECT_EQ (rig->keyboard.blocksStored(), 0);
         rig.reset();
 
@@ -328,7 +186,7 @@ TEST_F (ThroughSequencer, AKeyboardThatVanishesMidTransferEndsItAsLostAndCanCome
         ASSERT_TRUE (connectAgain ("QZ61 MIDI 1"));
         device->setDeviceMode (true);
         EXPECT_EQ (device->getModeReplyNumber(), 11);
-        device->receiveMulti (9, false);
+        reports.receiveMulti (*device, 9, false);
         EXPECT_EQ (reports.results().back().status, "ok");
         device.reset();
     }

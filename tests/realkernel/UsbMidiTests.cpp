@@ -4,25 +4,12 @@
 // sequencer client named after the product, cuts its system-exclusive
 // messages into events, paces them by USB frames and announces an unplug.
 #include "GuestTimings.h"
+#include "RealLinkFixture.h"
 #include "UsbGuest.h"
 #include "usb/UsbKeyboard.h"
 
-#include "device/JuceMidiPortLayer.h"
-#include "device/LinkTexts.h"
-#include "device/QZ61ADevice.h"
 #include "shell/connect/PortCandidates.h"
-#include "support/MessageLoop.h"
-#include "support/device/Hex.h"
-#include "support/device/RecordingCallback.h"
-#include "support/device/RecordingNotifier.h"
 
-#include <gmock/gmock.h>
-
-#include <memory>
-#include <thread>
-
-using Heard = SimulatedKeyboard::Heard;
-using Kind = RecordingCallback::Kind;
 using namespace std::chrono_literals;
 
 namespace
@@ -30,20 +17,11 @@ namespace
     constexpr auto plugCeiling = 20s;
     const juce::String usbPort = "QZ61 MIDI 1";
 
-    // Each multi different from the others and from the keyboard's own.
-    MidiBytes editedMulti (const MidiBytes& multi, int index)
-    {
-        auto bytes = multi;
-
-        for (size_t k = 32; k < bytes.size(); k += 13)
-            bytes[k] = static_cast<uint8_t> (bytes[k] ^ (0x5A + index));
-
-        return bytes;
-    }
-
-    class ThroughUsbMidi : public testing::Test
+    class ThroughUsbMidi : public RealLinkFixture
     {
     protected:
+        ThroughUsbMidi() : RealLinkFixture (120000) {}
+
         void SetUp() override
         {
             QZ61_REQUIRE_DEVICE_NODE ("/dev/snd/seq");
@@ -55,51 +33,14 @@ namespace
 
         void TearDown() override
         {
-            device.reset();
+            RealLinkFixture::TearDown();
             usb.reset();
         }
 
-        bool connect()
-        {
-            device = std::make_unique<QZ61ADevice> (reports, ports, notifier, GuestTimings::link());
-            return connectAgain();
-        }
+        bool connect()          { return RealLinkFixture::connect (usbPort); }
+        bool connectAgain()     { return RealLinkFixture::connectAgain (usbPort); }
 
-        bool connectAgain()
-        {
-            const auto index = outputIndex (usbPort);
-
-            if (index < 0)
-                return false;
-
-            device->connectOutput (index);
-            return device->isConnected();
-        }
-
-        int outputIndex (const juce::String& name) const
-        {
-            for (int i = 0; i < device->outputCount(); ++i)
-                if (device->portEntry (i, false)->portInfo.name == name)
-                    return i;
-
-            return -1;
-        }
-
-        // Runs a transfer on a thread of its own, as a transfer job does,
-        // while this thread runs the message loop (the port refresh).
-        bool transferUntilResults (const std::function<void()>& transfer, size_t results, int timeoutMs = 120000)
-        {
-            std::thread job (transfer);
-            const bool ended = pumpMessagesUntil ([&] { return reports.results().size() >= results; }, timeoutMs);
-            job.join();
-            return ended;
-        }
-
-        JuceMidiPortLayer ports;
-        RecordingCallback reports;
-        RecordingNotifier notifier;
         std::unique_ptr<UsbKeyboard> usb;
-        std::unique_ptr<QZ61ADevice> device;
     };
 }
 
@@ -149,62 +90,14 @@ TEST_F (ThroughUsbMidi, ConnectsAndTheKeepAliveGoesOutWhileIdle)
 // in events of at most 256 bytes, paced by USB frames.
 TEST_F (ThroughUsbMidi, AllMultisAndTheGlobalBlockTravelByteForByte)
 {
-    auto& keyboard = usb->editMode();
     ASSERT_TRUE (connect());
-
-    device->receiveGlobal();
-    auto globalBlock = editedMulti (keyboard.global(), 1);
-    globalBlock.resize (4096, 0);
-    device->sendGlobal (globalBlock.data(), 0);
-
-    for (int i = 0; i < 128; ++i)
-    {
-        device->receiveMulti (i, i == 0);
-        const auto edited = editedMulti (keyboard.multi (i), i);
-        device->sendMulti (edited.data(), i, false);
-    }
-
-    const auto results = reports.results();
-    ASSERT_EQ (results.size(), 2u + 2u * 128u);
-    EXPECT_EQ (results[0].kind, Kind::globalPop);
-    EXPECT_EQ (results[0].status, "ok");
-    EXPECT_EQ (results[1].status, "ok");
-    EXPECT_EQ (editedMulti (results[0].data, 1), keyboard.global());
-
-    for (int i = 0; i < 128; ++i)
-    {
-        const auto& received = results[2 + 2 * static_cast<size_t> (i)];
-        const auto& sent = results[3 + 2 * static_cast<size_t> (i)];
-        ASSERT_EQ (received.status, "ok") << "multi " << i;
-        ASSERT_EQ (sent.status, "ok") << "multi " << i;
-        EXPECT_EQ (editedMulti (received.data, i), keyboard.multi (i)) << "multi " << i;
-    }
-
-    EXPECT_EQ (keyboard.blocksStored(), 129);
+    ASSERT_NO_FATAL_FAILURE (expectEveryBlockTravels (usb->editMode()));
 }
 
 TEST_F (ThroughUsbMidi, PlayModeEventsGoBothWays)
 {
-    auto& keyboard = usb->editMode();
     ASSERT_TRUE (connect());
-
-    device->sendPlayEvent (0, 39, 100);
-    device->sendPlayEvent (0, 39, 0);
-    device->sendPlayEvent (1, 31, 64);
-    device->sendPlayEvent (2, 5, 0);
-    ASSERT_TRUE (keyboard.waitFor (Heard::playEvent, 4, 20s));
-
-    std::vector<std::tuple<int, int, int, int>> heard;
-    for (const auto& e : keyboard.playEvents())
-        heard.emplace_back (e.kind, e.param, e.value, e.portKind);
-
-    EXPECT_EQ (heard, (std::vector<std::tuple<int, int, int, int>> { { 0, 39, 100, 5 }, { 0, 39, 0, 5 }, { 1, 31, 64, 5 }, { 2, 5, 0, 5 } }));
-
-    keyboard.sendPlayEvent (0, 40, 100);
-    keyboard.sendPlayEvent (1, 1, 127);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return reports.incoming().size() >= 2; }, 20000));
-    EXPECT_EQ (hex (reports.incoming()[0]), "F0 07 07 43 00 10 06 00 28 64 F7");
-    EXPECT_EQ (hex (reports.incoming()[1]), "F0 07 07 43 00 10 06 01 01 7F F7");
+    ASSERT_NO_FATAL_FAILURE (expectPlayEventsGoBothWays (usb->editMode()));
 }
 
 // Pulled out of the bus mid-transfer: the kernel's client goes, the link
@@ -219,32 +112,11 @@ TEST_F (ThroughUsbMidi, UnpluggedMidTransferTheTransferIsLostAndThePlugInAgainCo
     for (const bool receiving : { true, false })
     {
         SCOPED_TRACE (receiving ? "receiving" : "sending");
-        const auto before = reports.results().size();
         const auto stored = keyboard.blocksStored();
         const auto heardBefore = keyboard.countOf (receiving ? Heard::ack : Heard::packet);
         ASSERT_TRUE (device == nullptr ? connect() : connectAgain());
-        const auto multi = editedMulti (keyboard.multi (9), 9);
 
-        std::thread unplug ([&]
-        {
-            keyboard.waitFor (receiving ? Heard::ack : Heard::packet, heardBefore + 30, 60s);
-            usb->unplug();
-        });
-
-        const bool ended = transferUntilResults ([&]
-        {
-            if (receiving)
-                device->receiveMulti (9, false);
-            else
-                device->sendMulti (multi.data(), 9, false);
-        }, before + 1);
-
-        unplug.join();
-        ASSERT_TRUE (ended);
-        const auto result = reports.results().at (before);
-        EXPECT_EQ (result.status, LinkText::lost);
-        EXPECT_FALSE (result.hasData);
-        EXPECT_FALSE (device->isConnected());
+        ASSERT_NO_FATAL_FAILURE (expectLostWhenPulledMidTransfer (keyboard, receiving, heardBefore + 30, [&] { usb->unplug(); }));
         EXPECT_EQ (keyboard.blocksStored(), stored);
 
         // Plugged in again: the same client, listed again at the next refresh, connecting works.
@@ -255,7 +127,7 @@ TEST_F (ThroughUsbMidi, UnpluggedMidTransferTheTransferIsLostAndThePlugInAgainCo
         ASSERT_TRUE (connectAgain());
         device->setDeviceMode (true);
         EXPECT_EQ (device->getModeReplyNumber(), 11);
-        device->receiveMulti (9, false);
+        reports.receiveMulti (*device, 9, false);
         EXPECT_EQ (reports.results().back().status, "ok");
         EXPECT_EQ (reports.results().back().data, keyboard.multi (9));
     }

@@ -13,7 +13,7 @@
 #include "device/QZ61ADevice.h"
 #include "support/MessageLoop.h"
 #include "support/ScratchFolder.h"
-#include "support/device/RecordingCallback.h"
+#include "support/device/LinkReports.h"
 #include "support/device/RecordingNotifier.h"
 #include "support/updater/RecordingUpdaterView.h"
 #include "support/updater/UpdateFileBuilder.h"
@@ -81,9 +81,9 @@ TEST_F (ThroughUsbHid, SwitchedToUpdateModeTheEditorLosesItAndKeyflashUpdatesIt)
 {
     ASSERT_TRUE (usb->plugInEditMode (switchCeiling));
     JuceMidiPortLayer ports;
-    RecordingCallback reports;
+    LinkReports reports;
     RecordingNotifier notifier;
-    auto device = std::make_unique<QZ61ADevice> (reports, ports, notifier, GuestTimings::link());
+    auto device = std::make_unique<QZ61ADevice> (ports, notifier, GuestTimings::link());
 
     int index = -1;
     for (int i = 0; i < device->outputCount(); ++i)
@@ -101,7 +101,7 @@ TEST_F (ThroughUsbHid, SwitchedToUpdateModeTheEditorLosesItAndKeyflashUpdatesIt)
     ASSERT_TRUE (usb->plugInUpdateMode (switchCeiling));
     EXPECT_LT (usb->hostClient(), 0);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! device->isConnected(); }, 20000)) << "the editor still holds the keyboard";
-    device->receiveMulti (5, false);
+    reports.receiveMulti (*device, 5, false);
     ASSERT_EQ (reports.results().size(), 1u);
     EXPECT_EQ (reports.results()[0].status, LinkText::lost);
     device->sendPlayEvent (0, 39, 100);

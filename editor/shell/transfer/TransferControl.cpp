@@ -223,9 +223,7 @@ void TransferControl::queue (TransferRequest request)
     // change waiting for it shows its wait box after that result.
     pool.addJob ([this, queued = job]
     {
-        reporting = queued.get();
         const auto end = queued->run();
-        reporting = nullptr;
 
         post ([end] (TransferControl& control) { control.jobEnded (end); });
         queued->putBackAfterStall();

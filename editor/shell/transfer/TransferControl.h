@@ -19,8 +19,7 @@
 // box, the end's message, and what arrived stored into the owner's image.
 // It uses the owner's link and image, which outlive it, and shows its boxes
 // through the overlay host. Starts, the menu and the ends run on the message
-// thread; the link's reports arrive on the job's thread and go to the
-// running job.
+// thread; the job runs on the pool's thread and posts what arrives.
 class TransferControl
 {
 public:
@@ -54,9 +53,6 @@ public:
     // Shut-down: the running job is cancelled and has ended when this returns;
     // a job the cancel cannot reach within 100 ms is ended by breaking the link.
     void stop();
-
-    // The job that the link's reports belong to, while it runs; on the job's thread.
-    TransferJob* reportingJob() const noexcept     { return reporting.load(); }
 
     // The end of a job of multis, shown on the message thread.
     void showMultisSent();
@@ -94,8 +90,6 @@ private:
     TransferEnd finishedJob;
     std::shared_ptr<TransferJob> job;
 
-    // The job whose reports are due, set and cleared by the job's thread.
-    std::atomic<TransferJob*> reporting { nullptr };
     std::atomic<int> progressValue { 0 };
     std::atomic<bool> progressReceiving { false };
     std::atomic<bool> progressPosted { false };

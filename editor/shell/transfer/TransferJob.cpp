@@ -67,7 +67,7 @@ TransferEnd TransferJob::runTransfers()
             if (cancelled)
                 return endOf (TransferKind::pushGlobal, true);
 
-            device.sendGlobal (globalBytes (*request.image), 0);
+            globalSent (device.sendGlobal (globalBytes (*request.image), 0, progressOf (false)));
 
             if (request.kind == TransferKind::pushGlobal || cancelReported || transferError)
                 return endOf (TransferKind::pushGlobal, false);
@@ -97,7 +97,7 @@ TransferEnd TransferJob::runTransfers()
             if (cancelled)
                 return endOf (TransferKind::popGlobal, true);
 
-            device.receiveGlobal();
+            globalReceived (device.receiveGlobal (progressOf (true)));
             return endOf (TransferKind::popGlobal, false);
 
         case TransferKind::popMultis:
@@ -121,7 +121,7 @@ bool TransferJob::sendMultiOf (int index, bool current, bool& stoppedByCancel)
 {
     return transferMulti (stoppedByCancel, [&]
     {
-        device.sendMulti (multiBytes (multiAt (request.image->bank, index)), index, current);
+        multiSent (device.sendMulti (multiBytes (multiAt (request.image->bank, index)), index, current, progressOf (false)));
     });
 }
 
@@ -130,7 +130,7 @@ bool TransferJob::receiveMultiInto (int index, bool current, bool& stoppedByCanc
     return transferMulti (stoppedByCancel, [&]
     {
         multiBeingReceived = index;
-        device.receiveMulti (index, current);
+        multiReceived (device.receiveMulti (index, current, progressOf (true)));
     });
 }
 
@@ -192,53 +192,75 @@ TransferEnd TransferJob::endOf (TransferKind kind, bool stoppedByCancel) const
 }
 
 //==============================================================================
-void TransferJob::multiReceived (const uint8_t* data, const juce::String& status)
+TransferProgress TransferJob::progressOf (bool receiving) const
 {
-    errorText = status;
+    if (outlets.progress == nullptr)
+        return {};
 
-    if (status != LinkText::ok || data == nullptr)
-    {
-        transferError = true;
-    }
-    else
-    {
-        // Stored on the message thread, from a copy, only when it is whole.
-        auto received = std::make_shared<MultiBlock>();
-        std::memcpy (received.get(), data, MultiBlock::size);
-
-        if (! isWholeMulti (*received))
-            transferError = true;
-        else if (outlets.multiArrived != nullptr)
-            outlets.multiArrived (multiBeingReceived, std::move (received));
-    }
-
-    device.clearPackages();
+    return [this, receiving] (int packages) { outlets.progress (packages, receiving); };
 }
 
-void TransferJob::multiSent (const juce::String& status)
+bool TransferJob::endedByCancel (const TransferOutcome& outcome)
 {
-    errorText = status;
+    if (! outcome.cancelled())
+        return false;
 
-    if (status != LinkText::ok)
+    messageText = outcome.text;
+    cancelReported = true;
+    return true;
+}
+
+void TransferJob::multiReceived (const TransferOutcome& outcome)
+{
+    if (endedByCancel (outcome))
+        return;
+
+    errorText = outcome.text;
+
+    if (! outcome.succeeded() || outcome.data.size() != MultiBlock::size)
+    {
         transferError = true;
+        return;
+    }
 
-    device.clearPackages();
+    // Stored on the message thread, from a copy, only when it is whole.
+    auto received = std::make_shared<MultiBlock>();
+    std::memcpy (received.get(), outcome.data.data(), MultiBlock::size);
+
+    if (! isWholeMulti (*received))
+        transferError = true;
+    else if (outlets.multiArrived != nullptr)
+        outlets.multiArrived (multiBeingReceived, std::move (received));
+}
+
+void TransferJob::multiSent (const TransferOutcome& outcome)
+{
+    if (endedByCancel (outcome))
+        return;
+
+    errorText = outcome.text;
+
+    if (! outcome.succeeded())
+        transferError = true;
 
     if (outlets.multiSent != nullptr)
         outlets.multiSent();
 }
 
-void TransferJob::globalReceived (const uint8_t* data, const juce::String& status)
+void TransferJob::globalReceived (const TransferOutcome& outcome)
 {
-    if (status != LinkText::ok || data == nullptr)
+    if (endedByCancel (outcome))
+        return;
+
+    if (! outcome.succeeded() || outcome.data.size() != GlobalBlock::transmitted)
     {
-        messageText = status;
+        messageText = outcome.text;
         transferError = true;
         return;
     }
 
     std::array<uint8_t, GlobalBlock::transmitted> received {};
-    std::memcpy (received.data(), data, received.size());
+    std::memcpy (received.data(), outcome.data.data(), received.size());
 
     if (outlets.globalArrived != nullptr)
         outlets.globalArrived (received);
@@ -246,11 +268,14 @@ void TransferJob::globalReceived (const uint8_t* data, const juce::String& statu
     messageText = JobText::globalReceived;
 }
 
-void TransferJob::globalSent (const juce::String& status)
+void TransferJob::globalSent (const TransferOutcome& outcome)
 {
-    if (status != LinkText::ok)
+    if (endedByCancel (outcome))
+        return;
+
+    if (! outcome.succeeded())
     {
-        messageText = status;
+        messageText = outcome.text;
         transferError = true;
     }
     else if (std::exchange (globalMessageSuppressed, false))
@@ -261,16 +286,4 @@ void TransferJob::globalSent (const juce::String& status)
     {
         messageText = JobText::globalSent;
     }
-}
-
-void TransferJob::transferCancelled (const juce::String& status)
-{
-    messageText = status;
-    cancelReported = true;
-}
-
-void TransferJob::packagesDone (int value, bool receiving)
-{
-    if (outlets.progress != nullptr)
-        outlets.progress (value, receiving);
 }

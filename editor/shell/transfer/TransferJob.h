@@ -9,10 +9,10 @@
 #include <memory>
 
 // One transfer on the pool's thread: the link's blocking transfers for one
-// request, and what the link reports while they run. It knows no window:
-// whatever arrives goes out through its outlets, on the job's thread, and
-// its end is what run() returns. Only cancel() is called from elsewhere
-// (the message thread); everything else runs on the job's thread.
+// request, and what each of them returns. It knows no window: whatever
+// arrives goes out through its outlets, on the job's thread, and its end is
+// what run() returns. Only cancel() is called from elsewhere (the message
+// thread); everything else runs on the job's thread.
 class TransferJob
 {
 public:
@@ -40,15 +40,16 @@ public:
     void stopForShutDown();
     bool isCancelled() const noexcept          { return cancelled.load(); }
 
-    // The link's reports, while run() runs.
-    void multiReceived (const uint8_t* data, const juce::String& status);
-    void multiSent (const juce::String& status);
-    void globalReceived (const uint8_t* data, const juce::String& status);
-    void globalSent (const juce::String& status);
-    void transferCancelled (const juce::String& status);
-    void packagesDone (int value, bool receiving);
-
 private:
+    // What each transfer returned.
+    void multiReceived (const TransferOutcome& outcome);
+    void multiSent (const TransferOutcome& outcome);
+    void globalReceived (const TransferOutcome& outcome);
+    void globalSent (const TransferOutcome& outcome);
+    // True, and the job's end taken from it, when the user's cancel ended the transfer.
+    bool endedByCancel (const TransferOutcome& outcome);
+    TransferProgress progressOf (bool receiving) const;
+
     TransferEnd runTransfers();
     bool sendMultiOf (int index, bool current, bool& stoppedByCancel);
     bool receiveMultiInto (int index, bool current, bool& stoppedByCancel);

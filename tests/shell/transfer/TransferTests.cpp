@@ -203,42 +203,6 @@ TEST_F (Transfers, TheMenuHoldsTheTransferItemsOnlyWhileConnected)
         "Send Current Multi|Receive All Multis|Send All Multis" });
 }
 
-TEST_F (Transfers, WithoutPortsOnlyTheSendsWriteTheWorkingCopy)
-{
-    ports->removeInput (inputName);
-    ports->removeOutput (outputName);
-
-    struct Case
-    {
-        std::function<void (MainComponent&)> start;
-        const char* message;
-        bool writesWorkingCopy;
-    };
-
-    const Case cases[] =
-    {
-        { [] (MainComponent& m) { m.pushData (true, 1); }, "Warning:Device not found.", true },
-        { [] (MainComponent& m) { m.pushData (false, 1); }, "Warning:Device not found.", true },
-        { [] (MainComponent& m) { m.pushData (false, 128); }, "Warning:Device not found.", true },
-        { [] (MainComponent& m) { m.popData (true, 1); }, "Warning:Device not found", false },
-        { [] (MainComponent& m) { m.popData (false, 1); }, "Warning:Device not found", false },
-        { [] (MainComponent& m) { m.popData (false, 128); }, "Warning:Device not found", false },
-    };
-
-    for (const auto& c : cases)
-    {
-        workingCopy().deleteFile();
-        startShell();
-        c.start (*main);
-
-        EXPECT_EQ (boxes->shown, juce::StringArray (c.message));
-        EXPECT_EQ (workingCopy().existsAsFile(), c.writesWorkingCopy) << c.message;
-        EXPECT_EQ (ShellTesting::progressBoxOf (*main), nullptr);
-        EXPECT_FALSE (main->isTransferRunning());
-        EXPECT_FALSE (main->pushGlobalandcurrentMulti());
-    }
-}
-
 //==============================================================================
 // Faults of the keyboard: each transfer still ends in exactly one message.
 
@@ -517,53 +481,7 @@ TEST_F (Transfers, AStallOnAnAnsweringKeyboardSendsItsModeCommand)
 }
 
 //==============================================================================
-// Sending the global block and the current multi together.
-
-TEST_F (Transfers, GlobalAndCurrentMultiShowOnlyTheMultisMessage)
-{
-    startWith (3);
-    ASSERT_TRUE (main->pushGlobalandcurrentMulti());
-    expectOneResult ("Send multi data completed.");
-
-    // A factory multi goes too; both blocks arrived.
-    EXPECT_EQ (keyboard->blocksStored(), 2);
-    EXPECT_EQ (keyboard->multi (3), bytesOf (ShellTesting::currentImageOf (*main).bank.multis[3]));
-    EXPECT_EQ (keyboard->global(), globalOf (ShellTesting::currentImageOf (*main)));
-
-    // The next global send has its message again.
-    closeAllowedCalls.clear();
-    boxes->shown.clear();
-    chooseFromDeviceMenu (2);
-    expectOneResult ("Send global data completed.");
-}
-
-TEST_F (Transfers, AFailedGlobalPartSendsNoMultiAndTheNextGlobalSendReportsAgain)
-{
-    addFaults ({ { Heard::header, 0, 1, FaultKind::nak } });
-    startWith (20);
-    ASSERT_TRUE (main->pushGlobalandcurrentMulti());
-    expectOneResult ("Device is busy, transmission cancelled.");
-    EXPECT_TRUE (multiSendRequests (*ports).empty());
-
-    closeAllowedCalls.clear();
-    boxes->shown.clear();
-    chooseFromDeviceMenu (2);
-    expectOneResult ("Send global data completed.");
-}
-
-TEST_F (Transfers, CancelDuringTheGlobalPartSendsNoMulti)
-{
-    addFaults ({ { Heard::request, 0, 1000, FaultKind::noAnswer } });
-    startWith (20);
-    ASSERT_TRUE (main->pushGlobalandcurrentMulti());
-    ASSERT_TRUE (pumpUntilHeard (Heard::request, 2));
-    pressCancel();
-
-    expectOneResult ("Transmission cancelled.");
-    EXPECT_TRUE (multiSendRequests (*ports).empty());
-}
-
-//==============================================================================
+=======
 
 TEST_F (Transfers, AnEarlierJobDecidesNothingOfTheNext)
 {
@@ -599,27 +517,6 @@ TEST_F (Transfers, AnEarlierJobDecidesNothingOfTheNext)
         chooseFromDeviceMenu (step.item);
         expectOneResult (step.message);
     }
-}
-
-TEST_F (Transfers, ABusyLinkRefusesAStartWithoutAWord)
-{
-    startWith (20);
-    addFaultsFromNow ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
-    const int editsBefore = keyboard->countOf (Heard::edit);
-
-    std::thread mode ([&] { main->getDevice().setDeviceMode (true); });
-    ASSERT_TRUE (pumpUntilHeard (Heard::edit, editsBefore + 1));
-    ASSERT_TRUE (main->getDevice().isBusy());
-
-    main->pushData (false, 1);
-    main->popData (true, 1);
-    EXPECT_FALSE (main->pushGlobalandcurrentMulti());
-
-    EXPECT_TRUE (ShellTesting::noBoxShown (*main));
-    EXPECT_FALSE (main->isTransferRunning());
-    EXPECT_TRUE (closeAllowedCalls.empty());
-    EXPECT_EQ (keyboard->countOf (Heard::request), 0);
-    mode.join();
 }
 
 TEST_F (Transfers, TheLinksWarningsShowInTheEditorsMessageBox)

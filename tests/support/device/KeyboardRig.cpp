@@ -9,6 +9,7 @@ KeyboardRig::KeyboardRig (const juce::String& output, const juce::String& input)
 
 KeyboardRig::~KeyboardRig()
 {
+    reports.stopListening();
     device.reset();
 }
 
@@ -24,7 +25,8 @@ LinkTimings KeyboardRig::quickTimings()
 
 bool KeyboardRig::connect (LinkTimings timings)
 {
-    device = std::make_unique<QZ61ADevice> (reports, ports, notifier, timings);
+    device = std::make_unique<QZ61ADevice> (ports, notifier, timings);
+    reports.listenTo (*device);
 
     for (int i = 0; i < device->outputCount(); ++i)
         if (device->portEntry (i, false)->portInfo.name == outputName)

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "FakeMidiPorts.h"
-#include "RecordingCallback.h"
+#include "LinkReports.h"
 #include "RecordingNotifier.h"
 #include "SimulatedKeyboard.h"
 #include "device/QZ61ADevice.h"
@@ -21,11 +21,18 @@ public:
     // Timings for tests: no settling pause, short retry pauses; a reply is late after 400 ms.
     static LinkTimings quickTimings();
 
-    // Makes the link with these timings and connects it to the keyboard's output; true when connected.
+    // Makes the link with these timings, listens to it and connects it to the
+    // keyboard's output; true when connected.
     bool connect (LinkTimings timings = quickTimings());
 
+    // The link's transfers, kept in reports.
+    TransferOutcome sendGlobal (const uint8_t* globalBlock, int number)    { return reports.sendGlobal (*device, globalBlock, number); }
+    TransferOutcome sendMulti (const uint8_t* multiBlock, int number, bool current)  { return reports.sendMulti (*device, multiBlock, number, current); }
+    TransferOutcome receiveGlobal()                                         { return reports.receiveGlobal (*device); }
+    TransferOutcome receiveMulti (int number, bool current)                 { return reports.receiveMulti (*device, number, current); }
+
     FakeMidiPorts ports;
-    RecordingCallback reports;
+    LinkReports reports;
     RecordingNotifier notifier;
     SimulatedKeyboard keyboard;
     std::unique_ptr<QZ61ADevice> device;

@@ -1,0 +1,173 @@
+#include "BlockTransfers.h"
+
+#include "LinkTexts.h"
+#include "ReceiveExchange.h"
+#include "SendExchange.h"
+#include "store/SettingsImage.h"
+
+namespace
+{
+    TransferOutcome failure (const char* text)
+    {
+        return { TransferOutcome::Result::failed, text, {} };
+    }
+
+    TransferOutcome outcomeOf (ExchangeStep& end, size_t dataSize)
+    {
+        if (! end.succeeded())
+            return { TransferOutcome::Result::failed, end.status, {} };
+
+        auto data = std::move (end.data);
+        data.resize (dataSize);
+        return { TransferOutcome::Result::ok, end.status, std::move (data) };
+    }
+}
+
+BlockTransfers::BlockTransfers (BusyClaim& claim, ReplyHolder& replyHolder, ActiveCalls& activeCalls,
+                                const LinkTimings& linkTimings, Hooks linkHooks)
+    : busy (claim), replies (replyHolder), calls (activeCalls), timings (linkTimings), hooks (std::move (linkHooks))
+{
+}
+
+TransferOutcome BlockTransfers::sendGlobal (const uint8_t* globalBlock, int number, const TransferProgress& progress)
+{
+    SendExchange exchange (BlockKind::global, globalBlock, number, false, timings.sendRetryLimit);
+    return runTransfer (exchange, exchange.packageCount(), 0, progress);
+}
+
+TransferOutcome BlockTransfers::sendMulti (const uint8_t* multiBlock, int number, bool current, const TransferProgress& progress)
+{
+    SendExchange exchange (BlockKind::multi, multiBlock, number, current, timings.sendRetryLimit);
+    return runTransfer (exchange, exchange.packageCount(), 0, progress);
+}
+
+TransferOutcome BlockTransfers::receiveGlobal (const TransferProgress& progress)
+{
+    ReceiveExchange exchange (BlockKind::global, 0, false, timings.receiveFailureLimit);
+    return runTransfer (exchange, -1, GlobalBlock::transmitted, progress);
+}
+
+TransferOutcome BlockTransfers::receiveMulti (int number, bool current, const TransferProgress& progress)
+{
+    ReceiveExchange exchange (BlockKind::multi, number, current, timings.receiveFailureLimit);
+    return runTransfer (exchange, -1, MultiBlock::size, progress);
+}
+
+void BlockTransfers::requestCancel()
+{
+    cancelRequested.store (true);
+    replies.wakeAll();
+}
+
+void BlockTransfers::clearPackages()
+{
+    const std::lock_guard<std::mutex> guard (exchangeLock);
+
+    if (runningExchange != nullptr)
+        runningExchange->clearPackages();
+}
+
+TransferOutcome BlockTransfers::runTransfer (BlockExchange& exchange, int packages, size_t dataSize,
+                                             const TransferProgress& progress)
+{
+    const ActiveCalls::Scope active (calls);
+
+    if (hooks.linkLost())
+        return failure (LinkText::lost);
+
+    // The keep-alive or a Play Mode event holds the claim for one message only.
+    const bool claimed = busy.claimWithin (timings.busyClaimWait, hooks.linkLost);
+    OwnedClaim claim (busy, claimed);
+
+    if (! claimed || hooks.linkLost())
+    {
+        claim.release();
+        return failure (hooks.linkLost() ? LinkText::lost : LinkText::busyCancelled);
+    }
+
+    cancelRequested.store (false);
+
+    if (packages >= 0)
+        packageCount.store (packages);
+
+    replies.clear();
+
+    {
+        const std::lock_guard<std::mutex> guard (exchangeLock);
+        runningExchange = &exchange;
+    }
+
+    TransferOutcome outcome;
+
+    try
+    {
+        outcome = runExchange (exchange, claim, dataSize, progress);
+    }
+    catch (...)
+    {
+        claim.release();
+        outcome = failure (LinkText::busyCancelled);
+    }
+
+    const std::lock_guard<std::mutex> guard (exchangeLock);
+    exchange.clearPackages();
+
+    if (runningExchange == &exchange)
+        runningExchange = nullptr;
+
+    return outcome;
+}
+
+TransferOutcome BlockTransfers::runExchange (BlockExchange& exchange, OwnedClaim& claim, size_t dataSize,
+                                             const TransferProgress& progress)
+{
+    hooks.send (exchange.start(), true);
+
+    for (;;)
+    {
+        const bool answered = replies.waitForReply (timings.replyTimeout,
+                                                    [this] { return hooks.linkLost() || cancelRequested.load(); });
+
+        if (hooks.linkLost())
+            return failure (LinkText::lost);
+
+        if (cancelRequested.load())
+        {
+            hooks.send (exchange.cancelMessage(), true);
+            return { TransferOutcome::Result::cancelled, LinkText::cancelled, {} };
+        }
+
+        // The port lists are not re-read while the link is busy: a keyboard
+        // that stops answering is looked for at once, and when it has been
+        // unplugged the transfer ends as lost instead of retrying into nothing.
+        if (! answered && hooks.connectedPortsVanished())
+        {
+            hooks.dropConnection();
+            return failure (LinkText::lost);
+        }
+
+        auto step = stepAfterWait (exchange, answered);
+
+        if (step.progress >= 0 && progress != nullptr)
+            progress (step.progress);
+
+        if (! step.message.empty())
+            hooks.send (step.message, true);
+
+        if (step.finished)
+        {
+            claim.release();
+            return outcomeOf (step, dataSize);
+        }
+    }
+}
+
+ExchangeStep BlockTransfers::stepAfterWait (BlockExchange& exchange, bool answered)
+{
+    const std::lock_guard<std::mutex> guard (exchangeLock);
+
+    if (! answered)
+        return exchange.onTimeout();
+
+    return exchange.onAnswer (replies.take(), replies.lastSentCommand());
+}

@@ -1,0 +1,309 @@
+// The connection control on its own, on a link to the simulated keyboard
+// through fake ports: the candidate list, the dialog in its overlay, a
+// failed connect and the reason shown when there is nothing to list.
+#include "KeyboardShell.h"
+
+#include "shell/connect/ConnectionControl.h"
+#include "support/ScratchFolder.h"
+#include "support/device/KeyboardRig.h"
+
+namespace
+{
+    // What the dialog asks of the window: the link connects, the window's own message box shows.
+    class Connector final : public mainCallback
+    {
+    public:
+        Connector (QZ61ADevice& device, OverlayHost& overlayHost, juce::Component& shownOn)
+            : link (device), overlays (overlayHost), window (shownOn) {}
+
+        bool connectDevice (int outputIndex) override
+        {
+            link.connectOutput (outputIndex);
+            return link.isConnected();
+        }
+
+        bool enableMouseClicks() override
+        {
+            window.setInterceptsMouseClicks (true, true);
+            return false;
+        }
+
+        void showMessageWindow (const juce::String& title, const juce::String& message) override   { overlays.showMessage (title, message); }
+        bool isOverlayClosed() const override                                                      { return overlays.isClosed(); }
+
+    private:
+        QZ61ADevice& link;
+        OverlayHost& overlays;
+        juce::Component& window;
+    };
+
+    // The candidates read again every tick, as the window does.
+    class Refresh final : private juce::Timer
+    {
+    public:
+        Refresh (ConnectionControl& control, int everyMs) : connection (control)    { startTimer (everyMs); }
+        ~Refresh() override                                                         { stopTimer(); }
+
+    private:
+        void timerCallback() override   { connection.refreshPortList(); }
+        ConnectionControl& connection;
+    };
+
+    class ConnectionControlTest : public testing::Test
+    {
+    protected:
+        const juce::String outputName { "QZ61_Editor OUT" };
+        const juce::String inputName { "QZ61_Editor IN" };
+        juce::File sequencerDevice { "/dev/snd/seq" };
+
+        // The keyboard's ports exist; the link and the control are made by start().
+        struct Parts
+        {
+            explicit Parts (const juce::String& output, const juce::String& input) : rig (output, input)
+            {
+                window.setSize (1280, 680);
+            }
+
+            KeyboardRig rig;
+            juce::Component window;
+            ScriptedDialogs dialogs;
+            OverlayHost overlays { window, 3000 };
+            MessageBoxes boxes { window };
+            std::unique_ptr<Connector> connector;
+            std::unique_ptr<ConnectionControl> connection;
+            std::unique_ptr<Refresh> refresh;
+
+            ~Parts()
+            {
+                refresh.reset();
+                connection.reset();
+                EXPECT_THAT (rig.keyboard.surprises(), testing::IsEmpty());
+            }
+        };
+
+        std::unique_ptr<Parts> parts = std::make_unique<Parts> (outputName, inputName);
+
+        FakeMidiPorts& ports()          { return parts->rig.ports; }
+        ConnectionControl& control()    { return *parts->connection; }
+        MessageBoxes& boxes()           { return parts->boxes; }
+
+        // A new keyboard and ports for the next case of a table.
+        void freshRig()
+        {
+            parts.reset();
+            parts = std::make_unique<Parts> (outputName, inputName);
+        }
+
+        void start()
+        {
+            auto timings = KeyboardRig::quickTimings();
+            timings.portRefresh = std::chrono::milliseconds (40);
+            parts->rig.device = std::make_unique<QZ61ADevice> (parts->rig.ports, parts->rig.notifier, timings);
+            parts->connector = std::make_unique<Connector> (*parts->rig.device, parts->overlays, parts->window);
+            parts->connection = std::make_unique<ConnectionControl> (*parts->rig.device, parts->dialogs, sequencerDevice, 20);
+            parts->connection->refreshPortList();
+            parts->refresh = std::make_unique<Refresh> (*parts->connection, 40);
+        }
+
+        ConnectComponent& openDialog()
+        {
+            control().showDialog (parts->window, *parts->connector);
+            EXPECT_NE (control().getDialog(), nullptr);
+            return *control().getDialog();
+        }
+
+        bool dialogShown()
+        {
+            return control().getOverlay() != nullptr && control().getOverlay()->getParentComponent() == &parts->window;
+        }
+
+        static juce::StringArray listed (ConnectComponent& dialog)
+        {
+            juce::StringArray items;
+            auto& box = dialog.getDeviceBox();
+
+            for (int i = 0; i < box.getNumItems(); ++i)
+                items.add (box.getItemText (i) + " #" + juce::String (box.getItemId (i)));
+
+            return items;
+        }
+
+        static void press (CustomImageButton& button)
+        {
+            button.mouseDown (SyntheticMouse::at (button, { 5.0f, 5.0f }));
+            button.mouseUp (SyntheticMouse::at (button, { 5.0f, 5.0f }));
+        }
+
+        // The results come in the window's own message box, not the framework's alerts.
+        bool boxesShown (int count, int timeoutMs = 10000)
+        {
+            return pumpMessagesUntil ([&] { return boxes().shown.size() >= count; }, timeoutMs);
+        }
+
+        bool portsListed (int count)
+        {
+            return pumpMessagesUntil ([&] { return static_cast<int> (control().getPortList().size()) == count; });
+        }
+    };
+}
+
+TEST_F (ConnectionControlTest, OpensInAnOverlayOfItsOwnListingTheCandidates)
+{
+    ports().addOutput ("IAC Bus 1");
+    start();
+    ASSERT_TRUE (portsListed (1));
+
+    auto& dialog = openDialog();
+    ASSERT_TRUE (dialogShown());
+    EXPECT_EQ (control().getOverlay()->getBounds(), juce::Rectangle<int> (0, 0, 1280, 680));
+    EXPECT_EQ (dialog.getParentComponent(), control().getOverlay());
+    EXPECT_EQ (dialog.getBounds(), juce::Rectangle<int> (440, 270, 400, 170));
+    EXPECT_EQ (dialog.getDeviceBox().getBounds(), juce::Rectangle<int> (100, 59, 260, 30));
+    EXPECT_EQ (dialog.getConnectButton().getBounds(), juce::Rectangle<int> (150, 109, 100, 30));
+    EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
+    EXPECT_EQ (dialog.getCloseButton().getBounds(), juce::Rectangle<int> (16, 10, 14, 14));
+    EXPECT_TRUE (parts->overlays.isClosed());
+
+    EXPECT_EQ (listed (dialog), juce::StringArray ("QZ61_Editor OUT #1"));
+    EXPECT_EQ (dialog.getDeviceBox().getSelectedItemIndex(), -1);
+
+    // The close button only takes the overlay away.
+    dialog.getCloseButton().onClick();
+    EXPECT_FALSE (dialogShown());
+    EXPECT_EQ (control().getDialog(), &dialog);
+}
+
+TEST_F (ConnectionControlTest, AFailedConnectKeepsTheDialogOpen)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (FakeMidiPorts&)> ports;
+        int choose;
+    };
+
+    const Case cases[] =
+    {
+        { "nothing chosen", [] (FakeMidiPorts&) {}, -1 },
+        { "no candidate at all", [this] (FakeMidiPorts& p) { p.removeOutput (outputName); }, -1 },
+        { "the input refuses to open", [this] (FakeMidiPorts& p) { p.refuseToOpen (inputName); }, 0 },
+        { "the output refuses to open", [this] (FakeMidiPorts& p) { p.refuseToOpen (outputName); }, 0 },
+        { "no input of the output's name", [this] (FakeMidiPorts& p) { p.removeInput (inputName); }, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        freshRig();
+        c.ports (ports());
+        start();
+
+        auto& dialog = openDialog();
+        dialog.getDeviceBox().setSelectedItemIndex (c.choose, juce::dontSendNotification);
+        press (dialog.getConnectButton());
+
+        ASSERT_TRUE (boxesShown (1));
+        EXPECT_EQ (boxes().shown, juce::StringArray ("Info:Connection failed."));
+        EXPECT_TRUE (parts->dialogs.alerts().isEmpty());
+        // In front of the dialog, which stays under it.
+        ASSERT_NE (parts->overlays.current(), nullptr);
+        EXPECT_GT (parts->window.getIndexOfChildComponent (parts->overlays.current()),
+                   parts->window.getIndexOfChildComponent (control().getOverlay()));
+        EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
+        EXPECT_TRUE (dialog.getConnectButton().isEnabled());
+        EXPECT_TRUE (dialogShown());
+        EXPECT_FALSE (parts->rig.device->isConnected());
+    }
+}
+
+TEST_F (ConnectionControlTest, ThePortListFollowsThePortsUntilOneIsChosen)
+{
+    ports().removeOutput (outputName);
+    start();
+    auto& dialog = openDialog();
+    EXPECT_TRUE (listed (dialog).isEmpty());
+
+    ports().addOutput ("QZ61 Bluetooth");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return listed (dialog).size() == 1; }));
+    EXPECT_EQ (listed (dialog), juce::StringArray ("QZ61 Bluetooth #1"));
+
+    // Every output gone: the candidates go too.
+    ports().removeOutput ("QZ61 Bluetooth");
+    ASSERT_TRUE (portsListed (0));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return listed (dialog).isEmpty(); }));
+
+    // Once an entry is chosen the list stays.
+    ports().addOutput ("QZ61 Bluetooth");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return listed (dialog).size() == 1; }));
+    dialog.getDeviceBox().setSelectedItemIndex (0, juce::dontSendNotification);
+    ports().addOutput ("QZ61 MIDIOUT2");
+    ASSERT_TRUE (portsListed (2));
+    pumpMessages (100);
+    EXPECT_EQ (listed (dialog), juce::StringArray ("QZ61 Bluetooth #1"));
+}
+
+// A closed dialog is kept until the next Connect, and wakes nothing meanwhile.
+TEST_F (ConnectionControlTest, AClosedDialogNoLongerFollowsThePorts)
+{
+    ports().removeOutput (outputName);
+    start();
+    auto& dialog = openDialog();
+    dialog.getCloseButton().onClick();
+    ASSERT_FALSE (dialogShown());
+
+    ports().addOutput ("QZ61 Bluetooth");
+    ASSERT_TRUE (portsListed (1));
+    pumpMessages (100);
+    EXPECT_TRUE (listed (dialog).isEmpty());
+}
+
+// With no keyboard to list, the dialog says why in place of the label and
+// the list: no sequencer, one that cannot be opened, or no keyboard attached.
+// Once a keyboard's port appears, the list comes back.
+TEST_F (ConnectionControlTest, WithoutCandidatesItSaysWhyInPlaceOfTheList)
+{
+    ScratchFolder scratch ("qz61-sequencer");
+    const auto openable = scratch.file ("seq");
+    ASSERT_TRUE (openable.replaceWithText (""));
+
+    struct Case
+    {
+        const char* name;
+        juce::File device;
+        juce::String says;
+    };
+
+    const Case cases[] =
+    {
+        { "no sequencer", scratch.file ("none"),
+          "No ALSA sequencer: " + scratch.file ("none").getFullPathName() + " is missing" },
+        { "a sequencer that cannot be opened", scratch.folder(),
+          "The ALSA sequencer " + scratch.folder().getFullPathName() + " cannot be opened (Is a directory)." },
+        { "no keyboard attached", openable, "No QZ61 keyboard attached. Connect it by USB, or pair it over Bluetooth MIDI" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        freshRig();
+        sequencerDevice = c.device;
+        ports().removeOutput (outputName);
+        start();
+
+        auto& dialog = openDialog();
+        EXPECT_TRUE (dialog.getEmptyListText().startsWith (c.says)) << dialog.getEmptyListText();
+        EXPECT_FALSE (dialog.getDeviceBox().isVisible());
+
+        // Connect with nothing: the window's own box, the dialog stays.
+        press (dialog.getConnectButton());
+        ASSERT_TRUE (boxesShown (1));
+        EXPECT_EQ (boxes().shown, juce::StringArray ("Info:Connection failed."));
+        EXPECT_TRUE (parts->dialogs.alerts().isEmpty());
+        EXPECT_TRUE (dialogShown());
+
+        ports().addOutput ("QZ61 Bluetooth");
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog.getDeviceBox().getNumItems() == 1; }));
+        EXPECT_TRUE (dialog.getEmptyListText().isEmpty());
+        EXPECT_TRUE (dialog.getDeviceBox().isVisible());
+    }
+}
