@@ -4,13 +4,16 @@
 #include "KeyboardShell.h"
 
 #include "support/PollUntil.h"
+#include "support/SurfaceControls.h"
 
 #include "shell/surface/PadPositions.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace KeyboardTesting;
 using namespace ShellTesting;
+using namespace SurfaceControls;
 
 namespace
 {
@@ -77,68 +80,115 @@ TEST_F (Surface, EveryControlAtItsPlaceAboveTheOnesBefore)
 {
     startShell();
     auto& m = *main;
+    auto& surface = surfaceOf (m);
+
+    // The surface lies below the panels, over the window's background.
+    EXPECT_EQ (surface.getParentComponent(), &m);
+    EXPECT_EQ (surface.getBounds(), juce::Rectangle<int> (0, 370, 1280, 310));
+    EXPECT_FALSE (surface.isOpaque());
+
+    // Where a control lies in the stack of the window: by the window's child
+    // it belongs to, then by its place among the surface's children.
+    const auto stackPlace = [&] (juce::Component& c)
+    {
+        auto* top = &c;
+
+        while (top->getParentComponent() != &m)
+            top = top->getParentComponent();
+
+        return std::make_pair (m.getIndexOfChildComponent (top), top == &c ? -1 : surface.getIndexOfChildComponent (&c));
+    };
 
     std::vector<juce::Component*> order { &m.getEditPanel(), &m.getPlayPanel() };
     const auto place = [&] (juce::Component& c, juce::Rectangle<int> bounds)
     {
-        EXPECT_EQ (c.getParentComponent(), &m);
-        EXPECT_EQ (c.getBounds(), bounds) << order.size();
+        EXPECT_TRUE (c.getParentComponent() == &m || c.getParentComponent() == &surface) << order.size();
+        EXPECT_EQ (m.getLocalArea (c.getParentComponent(), c.getBounds()), bounds) << order.size();
         order.push_back (&c);
     };
 
-    place (m.getPlayModeButton(), { 520, 15, 102, 30 });
-    place (m.getEditModeButton(), { 642, 15, 102, 30 });
+    place (playModeButton (m), { 520, 15, 102, 30 });
+    place (editModeButton (m), { 642, 15, 102, 30 });
+    place (closeButton (m), { 20, 21, 14, 14 });
 
     const juce::Point<int> buttons[] = { { 69, 409 }, { 113, 409 }, { 69, 441 }, { 113, 441 }, { 69, 473 }, { 113, 473 } };
     const char* const texts[] = { "P1", "P2", "P3", "P4", "-", "+" };
 
     for (int i = 0; i < 6; ++i)
     {
-        place (m.getSurfaceButton (i), { buttons[i].x, buttons[i].y, 34, 22 });
-        EXPECT_EQ (m.getSurfaceButton (i).getText(), texts[i]);
+        place (surfaceButton (m, i), { buttons[i].x, buttons[i].y, 34, 22 });
+        EXPECT_EQ (surfaceButton (m, i).getText(), texts[i]);
     }
 
-    place (m.getPitchButton(), { 58, 573, 18, 18 });
-    place (m.getPitchPanel(), { 27, 542, 80, 80 });
-    EXPECT_EQ (m.getPitchPanel().target.getComponent(), &m.getPitchButton());
+    place (pitchButton (m), { 58, 573, 18, 18 });
+    place (pitchPanel (m), { 27, 542, 80, 80 });
+    EXPECT_EQ (pitchPanel (m).target.getComponent(), &pitchButton (m));
 
     for (int i = 0; i < 9; ++i)
     {
-        place (m.getSwitch (i), { 1020 + 49 * (i % 5), 410 + 52 * (i / 5), 34, 22 });
-        EXPECT_EQ (m.getSwitch (i).getText(), juce::String::formatted ("%.2d", i + 1));
+        place (switchButton (m, i), { 1020 + 49 * (i % 5), 410 + 52 * (i / 5), 34, 22 });
+        EXPECT_EQ (switchButton (m, i).getText(), juce::String::formatted ("%.2d", i + 1));
     }
 
-    place (m.getCloseButton(), { 20, 21, 14, 14 });
+    for (int i = 0; i < 9; ++i)
+        place (knobBox (m, i), { 173 + 55 * i, 480, 29, 15 });
 
     for (int i = 0; i < 9; ++i)
-        place (m.getKnobBox (i), { 173 + 55 * i, 480, 29, 15 });
+        place (faderBox (m, i), { 693 + 34 * i, 480, 29, 15 });
 
     for (int i = 0; i < 9; ++i)
-        place (m.getFaderBox (i), { 693 + 34 * i, 480, 29, 15 });
+        place (knob (m, i), { 160 + 55 * i, 420, 55, 58 });
 
     for (int i = 0; i < 9; ++i)
-        place (m.getKnob (i), { 160 + 55 * i, 420, 55, 58 });
+        place (fader (m, i), { 697 + 34 * i, 405, 20, 68 });
 
-    for (int i = 0; i < 9; ++i)
-        place (m.getFader (i), { 697 + 34 * i, 405, 20, 68 });
-
-    place (m.getVolumeFader(), { 30, 412, 20, 68 });
-    place (m.getPianoKeyboard(), { 127, 512, 1142, 160 });
-    EXPECT_EQ (m.getPianoKeyboard().keyCallback, &m);
+    place (volumeFader (m), { 30, 412, 20, 68 });
+    place (pianoKeyboard (m), { 127, 512, 1142, 160 });
+    EXPECT_TRUE (pianoKeyboard (m).outlets.keyDown != nullptr && pianoKeyboard (m).outlets.keyUp != nullptr);
 
     // Later children lie on top.
     for (size_t i = 1; i < order.size(); ++i)
-        EXPECT_LT (m.getIndexOfChildComponent (order[i - 1]), m.getIndexOfChildComponent (order[i])) << i;
+        EXPECT_LT (stackPlace (*order[i - 1]), stackPlace (*order[i])) << i;
 
     // Edit Mode: every value box shows 0, the knobs and faders are locked.
     for (int i = 0; i < 9; ++i)
     {
-        EXPECT_EQ (m.getKnobBox (i).getText(), "0");
-        EXPECT_EQ (m.getFaderBox (i).getText(), "0");
-        EXPECT_TRUE (m.getKnobBox (i).isReadOnly());
-        EXPECT_TRUE (m.getKnob (i).getKnob().locked);
-        EXPECT_TRUE (m.getFader (i).isLocked());
+        EXPECT_EQ (knobBox (m, i).getText(), "0");
+        EXPECT_EQ (faderBox (m, i).getText(), "0");
+        EXPECT_TRUE (knobBox (m, i).isReadOnly());
+        EXPECT_TRUE (knob (m, i).getKnob().locked);
+        EXPECT_TRUE (fader (m, i).isLocked());
     }
+}
+
+// Tab moves through the title strip's and the surface's controls by their
+// places in the window, top to bottom and then left to right, as when they
+// all lay on the window.
+TEST_F (Surface, TheFocusGoesThroughTheControlsByTheirPlaces)
+{
+    startShell();
+    auto& m = *main;
+    auto& surface = surfaceOf (m);
+    juce::KeyboardFocusTraverser traverser;
+
+    std::vector<std::pair<int, int>> places;   // (y, x) in the window, in the order of traversal
+    std::vector<juce::Component*> controls;
+
+    for (auto* c : traverser.getAllComponents (&m))
+    {
+        if (c->getParentComponent() == &m || c->getParentComponent() == &surface)
+        {
+            const auto bounds = m.getLocalArea (c->getParentComponent(), c->getBounds());
+            places.emplace_back (bounds.getY(), bounds.getX());
+            controls.push_back (c);
+        }
+    }
+
+    EXPECT_TRUE (std::is_sorted (places.begin(), places.end()));
+
+    for (auto* c : std::initializer_list<juce::Component*> { &playModeButton (m), &closeButton (m), &surfaceButton (m, 0),
+                                                             &switchButton (m, 8), &pianoKeyboard (m), &pitchButton (m) })
+        EXPECT_NE (std::find (controls.begin(), controls.end(), c), controls.end()) << c->getComponentID();
 }
 
 TEST_F (Surface, InPlayModeButtonsSwitchesAndKeysSendTheirEvents)
@@ -146,18 +196,18 @@ TEST_F (Surface, InPlayModeButtonsSwitchesAndKeysSendTheirEvents)
     startConnected();
     enterPlayMode();
 
-    press (main->getSurfaceButton (1));         // "P2"
+    press (surfaceButton (*main, 1));         // "P2"
     ASSERT_TRUE (eventsHeard (1));
-    release (main->getSurfaceButton (1));
+    release (surfaceButton (*main, 1));
     ASSERT_TRUE (eventsHeard (2));
 
-    press (main->getSwitch (1));                // switch 2
+    press (switchButton (*main, 1));                // switch 2
     ASSERT_TRUE (eventsHeard (3));
-    release (main->getSwitch (1));
+    release (switchButton (*main, 1));
     ASSERT_TRUE (eventsHeard (4));
 
     // Keys go at once, with velocity 100.
-    auto& keys = main->getPianoKeyboard();
+    auto& keys = pianoKeyboard (*main);
     const auto c4 = keys.getWhiteKeys()[23];
     keys.mouseDown (SyntheticMouse::at (keys, { (float) c4.x + 5.0f, 150.0f }));
     keys.mouseUp (SyntheticMouse::at (keys, { (float) c4.x + 5.0f, 150.0f }));
@@ -175,8 +225,8 @@ TEST_F (Surface, OfChangesWithinOneSendOnlyTheNewestGoes)
     enterPlayMode();
 
     // "P1" and then switch 2 before the next send: only the switch.
-    press (main->getSurfaceButton (0));
-    press (main->getSwitch (1));
+    press (surfaceButton (*main, 0));
+    press (switchButton (*main, 1));
     ASSERT_TRUE (eventsHeard (1));
     pumpMessages (60);
     EXPECT_EQ (eventsOf (*keyboard), (std::vector<Event> { { 1, 23, 127 } }));
@@ -190,24 +240,24 @@ TEST_F (Surface, TheKeyboardsOwnMovesShowWithoutAnEventBack)
 
     fromKeyboard (0, 39, 90);
     fromKeyboard (0, 87, 1);
-    ASSERT_TRUE (shownWhen ([&] { return m.getPianoKeyboard().isHighlighted (87); }));
-    EXPECT_TRUE (m.getPianoKeyboard().isHighlighted (39));
+    ASSERT_TRUE (shownWhen ([&] { return pianoKeyboard (m).isHighlighted (87); }));
+    EXPECT_TRUE (pianoKeyboard (m).isHighlighted (39));
     fromKeyboard (0, 39, 0);
-    ASSERT_TRUE (shownWhen ([&] { return ! m.getPianoKeyboard().isHighlighted (39); }));
+    ASSERT_TRUE (shownWhen ([&] { return ! pianoKeyboard (m).isHighlighted (39); }));
 
     fromKeyboard (1, 1, 127);
-    ASSERT_TRUE (shownWhen ([&] { return m.getVolumeFader().getValue() == 100.0; }));
+    ASSERT_TRUE (shownWhen ([&] { return volumeFader (m).getValue() == 100.0; }));
     fromKeyboard (1, 1, 64);
-    ASSERT_TRUE (shownWhen ([&] { return m.getVolumeFader().getValue() == 50.0; }));
+    ASSERT_TRUE (shownWhen ([&] { return volumeFader (m).getValue() == 50.0; }));
 
     // The joystick: each axis keeps the other's last value.
     fromKeyboard (1, 31, 0);
-    ASSERT_TRUE (shownWhen ([&] { return m.getPitchButton().getPosition() == juce::Point<int> (25, 573); }));
+    ASSERT_TRUE (shownWhen ([&] { return positionInWindow (pitchButton (m)) == juce::Point<int> (25, 573); }));
     fromKeyboard (1, 32, 0);
-    ASSERT_TRUE (shownWhen ([&] { return m.getPitchButton().getPosition() == juce::Point<int> (26, 599); }));
+    ASSERT_TRUE (shownWhen ([&] { return positionInWindow (pitchButton (m)) == juce::Point<int> (26, 599); }));
     fromKeyboard (1, 31, 127);
     fromKeyboard (1, 32, 127);
-    ASSERT_TRUE (shownWhen ([&] { return m.getPitchButton().getPosition() == juce::Point<int> (87, 546); }));
+    ASSERT_TRUE (shownWhen ([&] { return positionInWindow (pitchButton (m)) == juce::Point<int> (87, 546); }));
 
     // Other controls do not follow the keyboard.
     fromKeyboard (1, 13, 100);
@@ -219,8 +269,8 @@ TEST_F (Surface, TheKeyboardsOwnMovesShowWithoutAnEventBack)
     ASSERT_TRUE (shownWhen ([&] { return m.getPlayPanel().getCurrentMulti() == 12; }));
     EXPECT_EQ (m.getCurrentMulti(), 12);
     EXPECT_EQ (m.getPlayPanel().getMultiSelector().getText().upToFirstOccurrenceOf (":", false, false), "13");
-    EXPECT_EQ (m.getKnob (2).getValue(), 100.0);
-    EXPECT_EQ (m.getPlayTable().row (0)[2], 127);
+    EXPECT_EQ (knob (m, 2).getValue(), 100.0);
+    EXPECT_EQ (surfaceOf (m).getPlayTable().row (0)[2], 127);
 
     pumpMessages (60);
     EXPECT_TRUE (keyboard->playEvents().empty());
@@ -238,7 +288,7 @@ TEST_F (Surface, TheKeyboardsMultiBecomesCurrentOnTheMessageThread)
     // A key pressed after the change: once it is lit, the change has been handled.
     fromKeyboard (2, 12, 0);
     fromKeyboard (0, 40, 100);
-    ASSERT_TRUE (pollUntil ([&] { return m.getPianoKeyboard().isHighlighted (40); }, 20s));
+    ASSERT_TRUE (pollUntil ([&] { return pianoKeyboard (m).isHighlighted (40); }, 20s));
 
     EXPECT_EQ (m.getCurrentMulti(), 0) << "written on the MIDI input thread";
 
@@ -251,8 +301,8 @@ TEST_F (Surface, MessagesOutsideTheirRangesChangeNothing)
     startConnected();
     enterPlayMode();
     auto& m = *main;
-    const auto home = m.getPitchButton().getPosition();
-    const double volume = m.getVolumeFader().getValue();
+    const auto home = positionInWindow (pitchButton (m));
+    const double volume = volumeFader (m).getValue();
 
     const std::vector<MidiBytes> refused
     {
@@ -275,19 +325,19 @@ TEST_F (Surface, MessagesOutsideTheirRangesChangeNothing)
 
     // A message after them all still shows: every one before was read and refused.
     fromKeyboard (0, 5, 100);
-    ASSERT_TRUE (shownWhen ([&] { return m.getPianoKeyboard().isHighlighted (5); }));
+    ASSERT_TRUE (shownWhen ([&] { return pianoKeyboard (m).isHighlighted (5); }));
 
     for (int key = 0; key < PianoKeyBoard::keyCount; ++key)
-        EXPECT_EQ (m.getPianoKeyboard().isHighlighted (key), key == 5) << key;
+        EXPECT_EQ (pianoKeyboard (m).isHighlighted (key), key == 5) << key;
 
     EXPECT_EQ (m.getCurrentMulti(), 0);
     EXPECT_EQ (m.getPlayPanel().getCurrentMulti(), 0);
-    EXPECT_EQ (m.getPitchButton().getPosition(), home);
-    EXPECT_EQ (m.getVolumeFader().getValue(), volume);
+    EXPECT_EQ (positionInWindow (pitchButton (m)), home);
+    EXPECT_EQ (volumeFader (m).getValue(), volume);
 
     // A value above 127 counts as 127.
     keyboard->sendRaw (playMessage (1, 1, 0xF0));
-    ASSERT_TRUE (shownWhen ([&] { return m.getVolumeFader().getValue() == 100.0; }));
+    ASSERT_TRUE (shownWhen ([&] { return volumeFader (m).getValue() == 100.0; }));
 }
 
 TEST_F (Surface, InEditModeTheKeyboardsMessagesAreNotShown)
@@ -298,7 +348,7 @@ TEST_F (Surface, InEditModeTheKeyboardsMessagesAreNotShown)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ports->sentMessages().size() > 0; }));
     pumpMessages (50);
 
-    EXPECT_FALSE (main->getPianoKeyboard().isHighlighted (39));
+    EXPECT_FALSE (pianoKeyboard (*main).isHighlighted (39));
     EXPECT_EQ (main->getCurrentMulti(), 0);
 }
 
@@ -309,26 +359,26 @@ TEST_F (Surface, InEditModeAPressedControlOpensItsPageAndIsLit)
     auto& edit = m.getEditPanel();
     m.setCurrentMulti (9);
 
-    m.controlPressed (35, 127);                 // "P3"
+    surfaceOf (m).controlPressed (35, 127);    // "P3"
     EXPECT_EQ (edit.getShownPage(), &edit.getButtonsPage());
     EXPECT_EQ (edit.getButtonsPage().getSelectedButton(), 2);
-    EXPECT_EQ (m.getSelectedControl(), 35);
+    EXPECT_EQ (surfaceOf (m).getSelectedControl(), 35);
 
-    m.controlPressed (25, 127);                 // switch 4
+    surfaceOf (m).controlPressed (25, 127);    // switch 4
     EXPECT_EQ (edit.getShownPage(), &edit.getZonesPage());
     EXPECT_EQ (edit.getZonesPage().getCurrentPage(), 3);
-    EXPECT_EQ (m.getSelectedControl(), 25);
+    EXPECT_EQ (surfaceOf (m).getSelectedControl(), 25);
 
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ (m.getSwitch (i).lightStyle, i == 3) << i;
+        EXPECT_EQ (switchButton (m, i).lightStyle, i == 3) << i;
 
     // A key opens the key's page and takes the light away.
-    m.keyDown (39);
+    surfaceOf (m).keyDown (39);
     ASSERT_TRUE (deliverPostedMessages());
     EXPECT_EQ (edit.getZonesPage().getCurrentPage(), 4);
     EXPECT_EQ (edit.getZonesPage().getPage4().keyBox().getSelectedItemIndex(), 39);
-    EXPECT_EQ (m.getSelectedControl(), -1);
-    EXPECT_FALSE (m.getSwitch (3).lightStyle);
+    EXPECT_EQ (surfaceOf (m).getSelectedControl(), -1);
+    EXPECT_FALSE (switchButton (m, 3).lightStyle);
 
     // Nothing goes to a keyboard in Edit Mode.
     EXPECT_TRUE (ports->sentMessages().empty());
@@ -352,14 +402,14 @@ TEST_F (Surface, AZoneChosenShowsItsRowOfThePlayTable)
     EXPECT_EQ (eventsOf (*keyboard), (std::vector<Event> { { 2, 20, 0 } }));
 
     main->zoneSelected (2);
-    EXPECT_EQ (main->getCurrentZone(), 2);
-    EXPECT_DOUBLE_EQ (main->getKnob (4).getValue(), 60 * 100.0 / 127.0);
-    EXPECT_DOUBLE_EQ (main->getFader (1).getValue(), 67 * 100.0 / 127.0);
-    EXPECT_DOUBLE_EQ (main->getVolumeFader().getValue(), 12 * 100.0 / 127.0);
+    EXPECT_EQ (surfaceOf (*main).getCurrentZone(), 2);
+    EXPECT_DOUBLE_EQ (knob (*main, 4).getValue(), 60 * 100.0 / 127.0);
+    EXPECT_DOUBLE_EQ (fader (*main, 1).getValue(), 67 * 100.0 / 127.0);
+    EXPECT_DOUBLE_EQ (volumeFader (*main).getValue(), 12 * 100.0 / 127.0);
 
     // The boxes show the values at once.
-    EXPECT_EQ (main->getKnobBox (4).getText(), "60");
-    EXPECT_EQ (main->getFaderBox (1).getText(), "67");
+    EXPECT_EQ (knobBox (*main, 4).getText(), "60");
+    EXPECT_EQ (faderBox (*main, 1).getText(), "67");
 
     // The hidden panel follows.
     EXPECT_EQ (main->getEditPanel().getZonesPage().getCurrentZone(), 2);
@@ -379,7 +429,7 @@ TEST_F (Surface, MovesWhileTheSenderSendsNeverMixTwoEvents)
     {
         for (int id = 11; id <= 19; ++id)
         {
-            main->controlMoved (id, valueOf (id, round));
+            surfaceOf (*main).controlMoved (id, valueOf (id, round));
             made.emplace (id, valueOf (id, round));
         }
 
