@@ -2,6 +2,7 @@
 // its controls and their places, the events it sends in Play Mode, the
 // keyboard's own moves it shows, the play table, and Edit Mode's pages.
 #include "KeyboardShell.h"
+#include "PlayMessages.h"
 
 #include "support/PollUntil.h"
 #include "support/SurfaceControls.h"
@@ -29,10 +30,7 @@ namespace
         return events;
     }
 
-    MidiBytes playMessage (int kind, int param, int value)
-    {
-        return { 0xF0, 0x07, 0x07, 0x43, 0x00, 0x10, 0x06, (uint8_t) kind, (uint8_t) param, (uint8_t) value, 0xF7 };
-    }
+    using PlayMessages::message;
 
     class Surface : public KeyboardShell
     {
@@ -76,88 +74,43 @@ namespace
     };
 }
 
-TEST_F (Surface, EveryControlAtItsPlaceAboveTheOnesBefore)
+// The surface's own controls, their places and their order: PlayModeSurfaceTests.
+TEST_F (Surface, TheSurfaceLiesBelowThePanelsAboveTheTitleStrip)
 {
     startShell();
     auto& m = *main;
     auto& surface = surfaceOf (m);
 
-    // The surface lies below the panels, over the window's background.
+    // Over the window's background, which shows through.
     EXPECT_EQ (surface.getParentComponent(), &m);
     EXPECT_EQ (surface.getBounds(), juce::Rectangle<int> (0, 370, 1280, 310));
     EXPECT_FALSE (surface.isOpaque());
 
-    // Where a control lies in the stack of the window: by the window's child
-    // it belongs to, then by its place among the surface's children.
-    const auto stackPlace = [&] (juce::Component& c)
-    {
-        auto* top = &c;
-
-        while (top->getParentComponent() != &m)
-            top = top->getParentComponent();
-
-        return std::make_pair (m.getIndexOfChildComponent (top), top == &c ? -1 : surface.getIndexOfChildComponent (&c));
-    };
-
     std::vector<juce::Component*> order { &m.getEditPanel(), &m.getPlayPanel() };
     const auto place = [&] (juce::Component& c, juce::Rectangle<int> bounds)
     {
-        EXPECT_TRUE (c.getParentComponent() == &m || c.getParentComponent() == &surface) << order.size();
-        EXPECT_EQ (m.getLocalArea (c.getParentComponent(), c.getBounds()), bounds) << order.size();
+        EXPECT_EQ (c.getParentComponent(), &m);
+        EXPECT_EQ (c.getBounds(), bounds) << order.size();
         order.push_back (&c);
     };
 
     place (playModeButton (m), { 520, 15, 102, 30 });
     place (editModeButton (m), { 642, 15, 102, 30 });
     place (closeButton (m), { 20, 21, 14, 14 });
+    place (surface, PlayModeSurface::areaInWindow());
 
-    const juce::Point<int> buttons[] = { { 69, 409 }, { 113, 409 }, { 69, 441 }, { 113, 441 }, { 69, 473 }, { 113, 473 } };
-    const char* const texts[] = { "P1", "P2", "P3", "P4", "-", "+" };
-
-    for (int i = 0; i < 6; ++i)
-    {
-        place (surfaceButton (m, i), { buttons[i].x, buttons[i].y, 34, 22 });
-        EXPECT_EQ (surfaceButton (m, i).getText(), texts[i]);
-    }
-
-    place (pitchButton (m), { 58, 573, 18, 18 });
-    place (pitchPanel (m), { 27, 542, 80, 80 });
-    EXPECT_EQ (pitchPanel (m).target.getComponent(), &pitchButton (m));
-
-    for (int i = 0; i < 9; ++i)
-    {
-        place (switchButton (m, i), { 1020 + 49 * (i % 5), 410 + 52 * (i / 5), 34, 22 });
-        EXPECT_EQ (switchButton (m, i).getText(), juce::String::formatted ("%.2d", i + 1));
-    }
-
-    for (int i = 0; i < 9; ++i)
-        place (knobBox (m, i), { 173 + 55 * i, 480, 29, 15 });
-
-    for (int i = 0; i < 9; ++i)
-        place (faderBox (m, i), { 693 + 34 * i, 480, 29, 15 });
-
-    for (int i = 0; i < 9; ++i)
-        place (knob (m, i), { 160 + 55 * i, 420, 55, 58 });
-
-    for (int i = 0; i < 9; ++i)
-        place (fader (m, i), { 697 + 34 * i, 405, 20, 68 });
-
-    place (volumeFader (m), { 30, 412, 20, 68 });
-    place (pianoKeyboard (m), { 127, 512, 1142, 160 });
-    EXPECT_TRUE (pianoKeyboard (m).outlets.keyDown != nullptr && pianoKeyboard (m).outlets.keyUp != nullptr);
-
-    // Later children lie on top.
+    // Later children lie on top; the surface's controls lie in it.
     for (size_t i = 1; i < order.size(); ++i)
-        EXPECT_LT (stackPlace (*order[i - 1]), stackPlace (*order[i])) << i;
+        EXPECT_LT (m.getIndexOfChildComponent (order[i - 1]), m.getIndexOfChildComponent (order[i])) << i;
 
-    // Edit Mode: every value box shows 0, the knobs and faders are locked.
+    EXPECT_EQ (knob (m, 0).getParentComponent(), &surface);
+    EXPECT_EQ (pianoKeyboard (m).getParentComponent(), &surface);
+
+    // After the start, in Edit Mode: the value boxes show 0, the knobs and faders are locked.
     for (int i = 0; i < 9; ++i)
     {
-        EXPECT_EQ (knobBox (m, i).getText(), "0");
-        EXPECT_EQ (faderBox (m, i).getText(), "0");
-        EXPECT_TRUE (knobBox (m, i).isReadOnly());
-        EXPECT_TRUE (knob (m, i).getKnob().locked);
-        EXPECT_TRUE (fader (m, i).isLocked());
+        EXPECT_EQ (knobBox (m, i).getText() + faderBox (m, i).getText(), "00") << i;
+        EXPECT_TRUE (knob (m, i).getKnob().locked && fader (m, i).isLocked()) << i;
     }
 }
 
@@ -304,21 +257,7 @@ TEST_F (Surface, MessagesOutsideTheirRangesChangeNothing)
     const auto home = positionInWindow (pitchButton (m));
     const double volume = volumeFader (m).getValue();
 
-    const std::vector<MidiBytes> refused
-    {
-        playMessage (0, 88, 100),                                   // no such key
-        playMessage (0, 0x80, 100),
-        playMessage (0, 0xFF, 1),
-        playMessage (2, 128, 0),                                    // no such multi
-        playMessage (2, 0xFF, 0),
-        playMessage (0x80, 1, 127),                                 // no such kind
-        playMessage (1, 0x81, 127),                                 // no such control
-        playMessage (1, 20, 127),
-        { 0xF0, 0x07, 0x07, 0x43, 0x00, 0x10, 0x06, 0x01, 0xF7 },   // too short
-        { 0xF0, 0x07, 0x07, 0x43, 0x00, 0x10, 0x06, 0x01, 0x01, 0x7F, 0x00 },  // no end
-        { 0xF0 },
-        {},
-    };
+    const auto refused = PlayMessages::refused();
 
     for (const auto& bytes : refused)
         keyboard->sendRaw (bytes);
@@ -336,7 +275,7 @@ TEST_F (Surface, MessagesOutsideTheirRangesChangeNothing)
     EXPECT_EQ (volumeFader (m).getValue(), volume);
 
     // A value above 127 counts as 127.
-    keyboard->sendRaw (playMessage (1, 1, 0xF0));
+    keyboard->sendRaw (message (1, 1, 0xF0));
     ASSERT_TRUE (shownWhen ([&] { return volumeFader (m).getValue() == 100.0; }));
 }
 

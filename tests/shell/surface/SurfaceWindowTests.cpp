@@ -210,3 +210,24 @@ TEST_F (SurfaceWindow, AnIdleWindowPaintsNothing)
     EXPECT_EQ (idleFor (400), 0);
     shown->removeChildComponent (&counter);
 }
+
+// A press on a part of the surface that takes no focus (the pitch pad, a
+// fader, the art between the controls) leaves the focus where it was.
+TEST_F (SurfaceWindow, APressWhereNothingTakesTheFocusLeavesItWhereItIs)
+{
+    auto& m = *shown;
+    auto& focused = SurfaceControls::playModeButton (m);
+    focused.grabKeyboardFocus();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return focused.hasKeyboardFocus (false); }));
+
+    for (const auto at : { juce::Point<int> { 67, 582 }, juce::Point<int> { 40, 446 }, juce::Point<int> { 40, 487 } })
+    {
+        click (at);
+        EXPECT_TRUE (focused.hasKeyboardFocus (false)) << at.toString() << ": "
+            << (juce::Component::getCurrentlyFocusedComponent() != nullptr ? juce::Component::getCurrentlyFocusedComponent()->getComponentID() : "none");
+    }
+
+    // A control that takes the focus still does.
+    click (centreOf (knobBox (m, 0)));
+    EXPECT_TRUE (knobBox (m, 0).hasKeyboardFocus (false));
+}
