@@ -204,8 +204,7 @@ private:
     bool playPanelPosted = false;
 
     TitleStrip titleStrip { platform.timings.menuOpenDelayMs };
-    // Plays the keyboard through the link; its sender's thread and the MIDI
-    // input thread only send and read the mode.
+    // Sends through the link, from the message thread and its sender's thread.
     PlayModeSurface surface { { [this] (int kind, int param, int value) { device->sendPlayEvent (kind, param, value); },
                                 [this] { return device->isConnected(); } },
                               playMode };
