@@ -82,9 +82,13 @@ PlayModeSurface::PlayModeSurface (Link deviceLink, const std::atomic<bool>& play
               [this] { return playMode.load(); },
               [this] { return link.isConnected(); })
 {
-    // Transparent, and clipped to its area (a repaint of the panels above
-    // paints nothing here); a click on the art goes to the window underneath.
+    // Transparent: the window's background shows through, and a click on the
+    // art goes to the window underneath. Its art stays inside it, so it is
+    // painted within the window's clip: the renderer cuts an image's edge at
+    // the clip's extent, and a clip of its own would draw the art's edges in
+    // a partial repaint other than the window draws them.
     setOpaque (false);
+    setPaintingIsUnclipped (true);
     setInterceptsMouseClicks (false, true);
 
     // Later controls lie on top.
@@ -483,6 +487,10 @@ void PlayModeSurface::stopSender()
 //==============================================================================
 void PlayModeSurface::paint (juce::Graphics& g)
 {
+    // Unclipped, it is also asked to paint for the panels' repaints.
+    if (! g.getClipBounds().intersects (getLocalBounds()))
+        return;
+
     // The art's places are the window's.
     g.setOrigin (-windowOrigin());
 
