@@ -16,6 +16,7 @@
 #include "shell/surface/PadPositions.h"
 #include "shell/app/QZ61AApplication.h"
 #include "support/device/SimulatedKeyboard.h"
+#include "support/SurfaceControls.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@
 #include <thread>
 
 using namespace std::chrono_literals;
+using namespace SurfaceControls;
 
 // The framework's own step of its message loop: dispatches what is pending or
 // sleeps until something arrives. (Its loop with a time limit polls every
@@ -360,12 +362,12 @@ namespace
         bool shownBy (MainComponent& main) const
         {
             for (int k = 0; k < 88; ++k)
-                if (main.getPianoKeyboard().isHighlighted (k) != keys[(size_t) k])
+                if (pianoKeyboard (main).isHighlighted (k) != keys[(size_t) k])
                     return false;
 
             const auto knob = padPositionTable[x * 128 + y];
-            return main.getVolumeFader().getValue() == (double) volume
-                && main.getPitchButton().getPosition() == juce::Point<int> (knob.x, knob.y)
+            return volumeFader (main).getValue() == (double) volume
+                && positionInWindow (pitchButton (main)) == juce::Point<int> (knob.x, knob.y)
                 && playPanelShows (main, multi);
         }
 
@@ -412,7 +414,7 @@ namespace
         {
             // Each burst starts from a surface at rest.
             for (int k = 0; k < 88; ++k)
-                editor.main->getPianoKeyboard().setUpKey (k);
+                pianoKeyboard (*editor.main).setUpKey (k);
 
             runLoopFor (50ms);
             Clock::time_point burstEnd;

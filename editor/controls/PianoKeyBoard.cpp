@@ -173,16 +173,16 @@ void PianoKeyBoard::mouseDown (const juce::MouseEvent& e)
 {
     pressedKey = noteAt (e.getPosition());
 
-    if (pressedKey >= 0 && keyCallback != nullptr)
-        keyCallback->keyDown (pressedKey - lowestNote);
+    if (pressedKey >= 0 && outlets.keyDown != nullptr)
+        outlets.keyDown (pressedKey - lowestNote);
 
     repaint();
 }
 
 void PianoKeyBoard::mouseUp (const juce::MouseEvent& e)
 {
-    if (pressedKey >= 0 && keyCallback != nullptr)
-        keyCallback->keyUp (pressedKey - lowestNote);
+    if (pressedKey >= 0 && outlets.keyUp != nullptr)
+        outlets.keyUp (pressedKey - lowestNote);
 
     pressedKey = -1;
     repaint();

@@ -2,20 +2,28 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
-#include "controls/keyCallback.h"
-
 #include <array>
 #include <atomic>
+#include <functional>
 
 // The 88-key keyboard, A0 to C8, drawn from the key images. It does its own
-// hit testing and reports presses and releases through keyCallback instead of
+// hit testing and reports presses and releases through its outlets instead of
 // playing notes. setDownKey and setUpKey mark keys the keyboard reports as
-// played; they may be called from any thread.
+// played; they may be called from any thread. Everything else, the outlets
+// included, runs on the message thread.
 class PianoKeyBoard : public juce::MidiKeyboardComponent,
                       private juce::AsyncUpdater
 {
 public:
     static constexpr int keyCount = 88;
+
+    // A key pressed and then released with the mouse, by key index 0 to 87
+    // (MIDI note number - 21); the release reports the key of the press.
+    struct Outlets
+    {
+        std::function<void (int key)> keyDown;
+        std::function<void (int key)> keyUp;
+    };
 
     // Where a key is drawn: its MIDI note and its left edge in pixels.
     struct KeyPlace
@@ -49,7 +57,7 @@ public:
     void drawBlackNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area,
                         bool isDown, bool isOver, juce::Colour noteFillColour) override;
 
-    ::keyCallback* keyCallback = nullptr;
+    Outlets outlets;
 
 private:
     void handleAsyncUpdate() override;

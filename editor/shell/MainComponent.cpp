@@ -45,10 +45,10 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
 
     addPanels();
 
-    titleStrip.addStripTo (*this);
-    surface.addButtonsTo (*this);
-    titleStrip.addWindowButtonsTo (*this);
-    surface.addValueControlsTo (*this);
+    // The title strip over the panels' top, the surface below them.
+    titleStrip.addTo (*this);
+    addAndMakeVisible (surface);
+    surface.setBounds (PlayModeSurface::areaInWindow());
 
     editPanel->setData (currentImage.get(), 0);
     connectPanel (*editPanel);
@@ -56,7 +56,6 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     refreshVisiblePage();
     reloadPlayTable (0);
     imagePreload.finish();
-    surface.addKeyboardTo (*this, *this);
 
     // Kept, so that it is decoded once and not again after the cache lets it go.
     background = juce::ImageCache::getFromMemory (BinaryData::BG_png, BinaryData::BG_pngSize);
@@ -458,7 +457,6 @@ void MainComponent::showMessage (const juce::String& title, const juce::String& 
 void MainComponent::paint (juce::Graphics& g)
 {
     g.drawImage (background, getLocalBounds().toFloat());
-    surface.paint (g);
 
     // What the first frame does not show is made once it has been painted.
     if (playPanel == nullptr && ! std::exchange (playPanelPosted, true))

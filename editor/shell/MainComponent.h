@@ -2,16 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "controls/CustomImageButton.h"
-#include "controls/CustomPitchButton.h"
-#include "controls/CustomSwitchButton.h"
-#include "controls/CustomSysButton.h"
 #include "controls/ItemListHost.h"
-#include "controls/NumTextEditor.h"
-#include "controls/PianoKeyBoard.h"
-#include "controls/TSlider.h"
-#include "controls/VSlider.h"
-#include "controls/keyCallback.h"
 #include "device/AlertLinkNotifier.h"
 #include "device/QZ61ADevice.h"
 #include "pages/EditComponent.h"
@@ -48,7 +39,6 @@ bool isWindows8();
 // to the surface (the MIDI input thread) and the connect dialog's worker.
 class MainComponent : public juce::Component,
                       private juce::Timer,
-                      public keyCallback,
                       public ItemListHost
 {
 public:
@@ -101,40 +91,6 @@ public:
     // Mode changes that have come to their end, for whoever waits for one.
     int getModeChangesEnded() const noexcept        { return modes.getChangesEnded(); }
 
-    //==============================================================================
-    // The Play Mode surface. In Play Mode its controls play the keyboard; in
-    // Edit Mode a touched control opens its page and is lit.
-
-    // A knob, fader or the volume fader moved (controlId, 0 to 127).
-    void controlMoved (int controlId, int value)                { surface.controlMoved (controlId, value); }
-    // A surface button or switch pressed (127) or released (0).
-    void controlPressed (int controlId, int value)              { surface.controlPressed (controlId, value); }
-    // The on-screen keyboard, by key index 0 to 87.
-    void keyDown (int key) override                             { surface.keyDown (key); }
-    void keyUp (int key) override                               { surface.keyUp (key); }
-
-    // The play table from the current multi's zones (a fill below 0), else
-    // every entry the fill; the surface shows the current zone's row.
-    void reloadPlayTable (int fill);
-
-    TSlider& getKnob (int index) const noexcept                 { return surface.getKnob (index); }
-    VSlider& getFader (int index) const noexcept                { return surface.getFader (index); }
-    VSlider& getVolumeFader() noexcept                          { return surface.getVolumeFader(); }
-    NumTextEditor& getKnobBox (int index) const noexcept        { return surface.getKnobBox (index); }
-    NumTextEditor& getFaderBox (int index) const noexcept       { return surface.getFaderBox (index); }
-    CustomSwitchButton& getSwitch (int index) const noexcept    { return surface.getSwitch (index); }
-    // "P1", "P2", "P3", "P4", "-", "+".
-    CustomImageButton& getSurfaceButton (int index) const noexcept { return surface.getSurfaceButton (index); }
-    CustomPitchButton& getPitchButton() noexcept                { return surface.getPitchButton(); }
-    PitchPanel& getPitchPanel() noexcept                        { return surface.getPitchPanel(); }
-    PianoKeyBoard& getPianoKeyboard() noexcept                  { return surface.getPianoKeyboard(); }
-    CustomImageButton& getPlayModeButton() noexcept             { return titleStrip.getPlayModeButton(); }
-    CustomImageButton& getEditModeButton() noexcept             { return titleStrip.getEditModeButton(); }
-    CustomSysButton& getCloseButton() noexcept                  { return titleStrip.getCloseButton(); }
-    const PlayTable& getPlayTable() const noexcept              { return surface.getPlayTable(); }
-    int getSelectedControl() const noexcept                     { return surface.getSelectedControl(); }
-    int getCurrentZone() const noexcept                         { return surface.getCurrentZone(); }
-
     // A quit from the desktop: the edits go to the working copy, and when
     // they cannot, the user is asked before the application quits.
     void quitFromDesktop();
@@ -183,7 +139,10 @@ private:
     bool playPanelPosted = false;
 
     TitleStrip titleStrip { platform.timings.menuOpenDelayMs };
-    PlayModeSurface surface { *device, playMode };
+    // Sends through the link, from the message thread and its sender's thread.
+    PlayModeSurface surface { { [this] (int kind, int param, int value) { device->sendPlayEvent (kind, param, value); },
+                                [this] { return device->isConnected(); } },
+                              playMode };
     juce::Image background;
 
     OverlayHost overlays { *this, platform.timings.progressStallMs };
@@ -213,6 +172,9 @@ private:
     // The panels, buttons and keyboard of the mode now set; resetSurface puts
     // the surface back to 0 in Edit Mode.
     void showMode (bool resetSurface);
+    // The play table from the current multi's zones (a fill below 0), else
+    // every entry the fill; the surface shows the current zone's row.
+    void reloadPlayTable (int fill);
     bool exitRefused() const noexcept;
     void exitAfterPrompt();
 

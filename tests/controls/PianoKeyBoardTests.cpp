@@ -8,10 +8,10 @@
 
 namespace
 {
-    struct RecordingOwner : keyCallback
+    struct RecordingOwner
     {
-        void keyDown (int key) override  { events.push_back (key); }
-        void keyUp (int key) override    { events.push_back (-1 - key); }   // releases as -1 - key
+        void keyDown (int key)  { events.push_back (key); }
+        void keyUp (int key)    { events.push_back (-1 - key); }   // releases as -1 - key
         std::vector<int> events;
     };
 
@@ -20,7 +20,8 @@ namespace
         Keyboard()
         {
             keyboard.setBounds (0, 0, 1142, 160);
-            keyboard.keyCallback = &owner;
+            keyboard.outlets.keyDown = [this] (int key) { owner.keyDown (key); };
+            keyboard.outlets.keyUp = [this] (int key) { owner.keyUp (key); };
         }
 
         void press (int x, int y)    { keyboard.mouseDown (SyntheticMouse::at (keyboard, { (float) x, (float) y })); }
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, PianoHit, testing::Values (
 TEST (PianoKeyBoard, WithoutAnOwnerPressesOnlyChangeTheDrawing)
 {
     Keyboard k;
-    k.keyboard.keyCallback = nullptr;
+    k.keyboard.outlets = {};
     k.press (1, 150);
     EXPECT_EQ (k.keyboard.getPressedKey(), 21);
     k.release (1, 150);

@@ -3,9 +3,7 @@
 #include "device/PlayModeMessage.h"
 #include "resources/EmbeddedResources.h"
 #include "shell/surface/ControlIds.h"
-#include "shell/surface/IncomingPlayEvent.h"
 #include "shell/surface/PitchPadValue.h"
-#include "shell/platform/WhileAlive.h"
 
 namespace
 {
@@ -30,12 +28,42 @@ namespace
         g.drawImage (image, area.toFloat());
     }
 
-    int packPosition (PadPosition p) noexcept     { return (int) ((p.x << 16) | p.y); }
-
     bool isPointerDownOn (const juce::Component* control)
     {
         return control != nullptr && control->isMouseButtonDown (true);
     }
+
+    juce::Point<int> windowOrigin() noexcept      { return PlayModeSurface::areaInWindow().getPosition(); }
+
+    juce::String numbered (const char* name, size_t index)
+    {
+        return juce::String (name) + " " + juce::String ((int) index + 1);
+    }
+
+    // The traversal of the window around the surface, but a press on one of
+    // its parts that takes no focus finds no control of the surface to focus:
+    // the focus stays where it is, as when the controls lay on the window.
+    class FocusStaysOnPress : public juce::ComponentTraverser
+    {
+    public:
+        FocusStaysOnPress (juce::Component& surfaceToPass, std::unique_ptr<juce::ComponentTraverser> aroundIt)
+            : surface (surfaceToPass), around (std::move (aroundIt))
+        {
+        }
+
+        juce::Component* getDefaultComponent (juce::Component* parent) override
+        {
+            return parent == &surface ? nullptr : around->getDefaultComponent (parent);
+        }
+
+        juce::Component* getNextComponent (juce::Component* current) override      { return around->getNextComponent (current); }
+        juce::Component* getPreviousComponent (juce::Component* current) override  { return around->getPreviousComponent (current); }
+        std::vector<juce::Component*> getAllComponents (juce::Component* parent) override { return around->getAllComponents (parent); }
+
+    private:
+        juce::Component& surface;
+        const std::unique_ptr<juce::ComponentTraverser> around;
+    };
 }
 
 PlayModeSurface::PaintedArt PlayModeSurface::PaintedArt::load()
@@ -46,13 +74,45 @@ PlayModeSurface::PaintedArt PlayModeSurface::PaintedArt::load()
              embeddedImage (BinaryData::light_slider_png, BinaryData::light_slider_pngSize) };
 }
 
-PlayModeSurface::PlayModeSurface (QZ61ADevice& link, const std::atomic<bool>& playModeFlag)
-    : device (link), playMode (playModeFlag)
+PlayModeSurface::PlayModeSurface (Link deviceLink, const std::atomic<bool>& playModeFlag)
+    : link (std::move (deviceLink)),
+      playMode (playModeFlag),
+      // The events go out from the sender's thread, through the link.
+      sender ([this] (int kind, int param, int value) { link.sendPlayEvent (kind, param, value); },
+              [this] { return playMode.load(); },
+              [this] { return link.isConnected(); })
 {
-    // The events go out from the sender's thread, through the link.
-    sender = std::make_unique<PlayEventSender> ([this] (int kind, int param, int value) { device.sendPlayEvent (kind, param, value); },
-                                                [this] { return playMode.load(); },
-                                                [this] { return device.isConnected(); });
+    // Transparent: the window's background shows through, and a click on the
+    // art goes to the window underneath. Its art stays inside it, so it is
+    // painted within the window's clip: the renderer cuts an image's edge at
+    // the clip's extent, and a clip of its own would draw the art's edges in
+    // a partial repaint other than the window draws them.
+    setOpaque (false);
+    setPaintingIsUnclipped (true);
+    setInterceptsMouseClicks (false, true);
+
+    // Later controls lie on top.
+    addButtons();
+    addPitchPad();
+    addSwitches();
+    addValueBoxes();
+    addKnobsAndFaders();
+    addKeyboard();
+
+    // The keyboard's keys are lit from the MIDI input thread; the rest is shown here.
+    intake.outlets.keyPlayed = [this] (int key, bool down)
+    {
+        if (down)
+            pianoKeyboard->setDownKey (key);
+        else
+            pianoKeyboard->setUpKey (key);
+    };
+    intake.outlets.showMoves = [this] (const IncomingPlayIntake::Moves& moves) { showIncomingMoves (moves); };
+
+    controlsReady = true;
+
+    // Kept, so that they are decoded once and not again after the cache lets them go.
+    art = PaintedArt::load();
 }
 
 PlayModeSurface::~PlayModeSurface()
@@ -61,11 +121,23 @@ PlayModeSurface::~PlayModeSurface()
     stopSender();
 }
 
-//==============================================================================
-void PlayModeSurface::addButtonsTo (juce::Component& window)
+std::unique_ptr<juce::ComponentTraverser> PlayModeSurface::createKeyboardFocusTraverser()
 {
-    host = &window;
+    auto around = getParentComponent() != nullptr ? getParentComponent()->createKeyboardFocusTraverser()
+                                                  : std::make_unique<juce::KeyboardFocusTraverser>();
+    return std::make_unique<FocusStaysOnPress> (*this, std::move (around));
+}
 
+//==============================================================================
+void PlayModeSurface::place (juce::Component& control, const juce::String& id, juce::Rectangle<int> inWindow)
+{
+    control.setComponentID (id);
+    addAndMakeVisible (control);
+    control.setBounds (inWindow - windowOrigin());
+}
+
+void PlayModeSurface::addButtons()
+{
     const char* const texts[] = { "P1", "P2", "P3", "P4", "-", "+" };
     const juce::Point<int> places[] = { { 69, 409 }, { 113, 409 }, { 69, 441 }, { 113, 441 }, { 69, 473 }, { 113, 473 } };
     const auto normal = embeddedImage (BinaryData::keyButton_png, BinaryData::keyButton_pngSize);
@@ -82,10 +154,14 @@ void PlayModeSurface::addButtonsTo (juce::Component& window)
         button.setFontHeight (12.0f);
         button.onDown = [this, id] { controlPressed (id, pressedValue); };
         button.onUp = [this, id] { controlPressed (id, 0); };
-        window.addAndMakeVisible (button);
-        button.setBounds (places[i].x, places[i].y, 34, 22);
+        place (button, texts[i], { places[i].x, places[i].y, 34, 22 });
     }
+}
 
+void PlayModeSurface::addPitchPad()
+{
+    // The knob rests at its place in the window.
+    pitchButton.homePosition -= windowOrigin();
     pitchButton.onMove = [this] (juce::Point<int> topLeft, bool released)
     {
         padMoved (topLeft);
@@ -94,15 +170,16 @@ void PlayModeSurface::addButtonsTo (juce::Component& window)
             padDragReported = false;
     };
     pitchButton.onDrag = [this] { padDragged(); };
-    window.addAndMakeVisible (pitchButton);
-    pitchButton.setBounds (58, 573, 18, 18);
+    place (pitchButton, "pitch knob", { 58, 573, 18, 18 });
 
     // Over the knob: a press puts the knob under the pointer.
     pitchPanel.target = &pitchButton;
     pitchPanel.onPadPress = [this] (int screenX, int screenY) { padPressed (screenX, screenY); };
-    window.addAndMakeVisible (pitchPanel);
-    pitchPanel.setBounds (27, 542, 80, 80);
+    place (pitchPanel, "pitch pad", { 27, 542, 80, 80 });
+}
 
+void PlayModeSurface::addSwitches()
+{
     // Switches 1 to 5 in the first row, 6 to 9 in the second.
     for (size_t i = 0; i < switches.size(); ++i)
     {
@@ -113,16 +190,15 @@ void PlayModeSurface::addButtonsTo (juce::Component& window)
         button.setText (juce::String::formatted ("%.2d", (int) i + 1));
         button.textColour = surfaceText;
         button.onSwitch = [this] (int number, bool down) { controlPressed (firstSwitchId + number, down ? pressedValue : 0); };
-        window.addAndMakeVisible (button);
-        button.setBounds (1020 + 49 * column, 410 + 52 * row, 34, 22);
+        place (button, numbered ("switch", i), { 1020 + 49 * column, 410 + 52 * row, 34, 22 });
     }
 }
 
-void PlayModeSurface::addValueControlsTo (juce::Component& window)
+void PlayModeSurface::addValueBoxes()
 {
     const auto boxArt = embeddedImage (BinaryData::TextEditor_png, BinaryData::TextEditor_pngSize);
 
-    const auto makeBox = [&window, &boxArt] (std::unique_ptr<NumTextEditor>& box, juce::Rectangle<int> bounds)
+    const auto makeBox = [this, &boxArt] (std::unique_ptr<NumTextEditor>& box, const juce::String& id, juce::Rectangle<int> bounds)
     {
         box = std::make_unique<NumTextEditor>();
         box->setBackgroundImage (boxArt);
@@ -130,35 +206,34 @@ void PlayModeSurface::addValueControlsTo (juce::Component& window)
         box->setJustification (juce::Justification::centred);
         box->setText ("127", false);
         box->setReadOnly (true);
-        window.addAndMakeVisible (*box);
-        box->setBounds (bounds);
+        place (*box, id, bounds);
     };
 
     for (size_t i = 0; i < controls; ++i)
-        makeBox (knobBoxes[i], { 173 + 55 * (int) i, 480, 29, 15 });
+        makeBox (knobBoxes[i], numbered ("knob box", i), { 173 + 55 * (int) i, 480, 29, 15 });
 
     for (size_t i = 0; i < controls; ++i)
-        makeBox (faderBoxes[i], { 693 + 34 * (int) i, 480, 29, 15 });
+        makeBox (faderBoxes[i], numbered ("fader box", i), { 693 + 34 * (int) i, 480, 29, 15 });
+}
 
+void PlayModeSurface::addKnobsAndFaders()
+{
     for (size_t i = 0; i < controls; ++i)
     {
         auto& knob = *(knobs[i] = std::make_unique<TSlider> ((int) i));
         knob.setOnValue ([this] (int id, int value) { controlMoved (firstKnobId + id, value); });
-        window.addAndMakeVisible (knob);
-        knob.setBounds (160 + 55 * (int) i, 420, 55, 58);
+        place (knob, numbered ("knob", i), { 160 + 55 * (int) i, 420, 55, 58 });
     }
 
     for (size_t i = 0; i < controls; ++i)
     {
         auto& fader = *(faders[i] = std::make_unique<VSlider> ((int) i));
         fader.onValue = [this] (int id, int value) { controlMoved (firstFaderId + id, value); };
-        window.addAndMakeVisible (fader);
-        fader.setBounds (697 + 34 * (int) i, 405, 20, 68);
+        place (fader, numbered ("fader", i), { 697 + 34 * (int) i, 405, 20, 68 });
     }
 
     volumeFader.onValue = [this] (int, int value) { controlMoved (volumeId, value); };
-    window.addAndMakeVisible (volumeFader);
-    volumeFader.setBounds (30, 412, 20, 68);
+    place (volumeFader, "volume", { 30, 412, 20, 68 });
 
     // Every knob and fader at 0, shown in its value box.
     for (size_t i = 0; i < controls; ++i)
@@ -175,17 +250,12 @@ void PlayModeSurface::addValueControlsTo (juce::Component& window)
     volumeFader.valueChanged();
 }
 
-void PlayModeSurface::addKeyboardTo (juce::Component& window, keyCallback& keys)
+void PlayModeSurface::addKeyboard()
 {
     pianoKeyboard = std::make_unique<PianoKeyBoard> (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
-    window.addAndMakeVisible (*pianoKeyboard);
-    pianoKeyboard->setBounds (127, 512, 1142, 160);
-    pianoKeyboard->keyCallback = &keys;
-
-    controlsReady = true;
-
-    // Kept, so that they are decoded once and not again after the cache lets them go.
-    art = PaintedArt::load();
+    pianoKeyboard->outlets.keyDown = [this] (int key) { keyDown (key); };
+    pianoKeyboard->outlets.keyUp = [this] (int key) { keyUp (key); };
+    place (*pianoKeyboard, "keyboard", { 127, 512, 1142, 160 });
 }
 
 //==============================================================================
@@ -218,7 +288,7 @@ void PlayModeSurface::controlMoved (int controlId, int value)
 
     if (playMode)
     {
-        sender->controlChanged (controlId, value);
+        sender.controlChanged (controlId, value);
 
         // What the user set stays for every zone; the volume whoever set it.
         if (controlId == volumeId || isPointerDownOn (control))
@@ -242,7 +312,7 @@ void PlayModeSurface::controlPressed (int controlId, int value)
 {
     if (playMode && controlsReady)
     {
-        sender->controlChanged (controlId, value);
+        sender.controlChanged (controlId, value);
         return;
     }
 
@@ -259,7 +329,7 @@ void PlayModeSurface::keyDown (int key)
 
     if (playMode)
     {
-        device.sendPlayEvent ((int) PlayEventKind::key, key, PlayMode::keyPressVelocity);
+        link.sendPlayEvent ((int) PlayEventKind::key, key, PlayMode::keyPressVelocity);
         return;
     }
 
@@ -273,12 +343,13 @@ void PlayModeSurface::keyUp (int key)
         return;
 
     if (playMode)
-        device.sendPlayEvent ((int) PlayEventKind::key, key, 0);
+        link.sendPlayEvent ((int) PlayEventKind::key, key, 0);
 }
 
 void PlayModeSurface::padMoved (juce::Point<int> knobTopLeft)
 {
-    const auto values = pitchPadValues (knobTopLeft.x, knobTopLeft.y);
+    const auto inWindow = knobTopLeft + windowOrigin();
+    const auto values = pitchPadValues (inWindow.x, inWindow.y);
 
     // Only Play Mode sends: a move made in Edit Mode is not sent later.
     if (values.x != lastPitchX)
@@ -286,7 +357,7 @@ void PlayModeSurface::padMoved (juce::Point<int> knobTopLeft)
         lastPitchX = values.x;
 
         if (playMode)
-            sender->pitchXChanged (values.x);
+            sender.pitchXChanged (values.x);
     }
 
     if (values.y != lastPitchY)
@@ -294,7 +365,7 @@ void PlayModeSurface::padMoved (juce::Point<int> knobTopLeft)
         lastPitchY = values.y;
 
         if (playMode)
-            sender->pitchYChanged (values.y);
+            sender.pitchYChanged (values.y);
     }
 }
 
@@ -310,84 +381,20 @@ void PlayModeSurface::padDragged()
 void PlayModeSurface::padPressed (int screenX, int screenY)
 {
     const int half = PitchPad::knobHalf;
-    pitchButton.setTopLeftPosition (screenX - host->getScreenX() - half, screenY - host->getScreenY() - half);
+    pitchButton.setTopLeftPosition (screenX - getScreenX() - half, screenY - getScreenY() - half);
 }
 
-//==============================================================================
-void PlayModeSurface::handleIncoming (const MidiBytes& bytes)
+// Positions and values change without being reported: nothing goes back.
+void PlayModeSurface::showIncomingMoves (const IncomingPlayIntake::Moves& moves)
 {
-    const std::lock_guard<std::mutex> guard (incomingLock);
+    if (moves.multi >= 0 && outlets.keyboardChangedMulti != nullptr)
+        outlets.keyboardChangedMulti (moves.multi);
 
-    if (incomingOpen)
-        processPlayModeData (bytes);
-}
+    if (moves.volume >= 0)
+        volumeFader.setValue (moves.volume);
 
-void PlayModeSurface::closeIncoming()
-{
-    const std::lock_guard<std::mutex> guard (incomingLock);
-    incomingOpen = false;
-}
-
-void PlayModeSurface::processPlayModeData (const MidiBytes& bytes)
-{
-    const auto event = readPlayModeData (bytes, { incomingPitchX.load(), incomingPitchY.load() });
-    bool showSoon = false;
-
-    switch (event.kind)
-    {
-        case IncomingPlayEvent::Kind::none:
-            return;
-
-        case IncomingPlayEvent::Kind::keyDown:
-            pianoKeyboard->setDownKey (event.key);
-            return;
-
-        case IncomingPlayEvent::Kind::keyUp:
-            pianoKeyboard->setUpKey (event.key);
-            return;
-
-        case IncomingPlayEvent::Kind::volume:
-            incomingVolume = event.volumeDisplay;
-            showSoon = true;
-            break;
-
-        case IncomingPlayEvent::Kind::pitchX:
-        case IncomingPlayEvent::Kind::pitchY:
-            incomingPitchX = event.joystick.x;
-            incomingPitchY = event.joystick.y;
-            incomingKnobPosition = packPosition (event.knob);
-            showSoon = true;
-            break;
-
-        case IncomingPlayEvent::Kind::multiChange:
-            // The new multi's values replace a volume not yet shown.
-            incomingVolume = -1;
-            incomingMulti = event.multi;
-            showSoon = true;
-            break;
-    }
-
-    // One update on its way at a time; it shows the newest of each kind.
-    if (showSoon && ! incomingUpdatePosted.exchange (true))
-    {
-        postWhileAlive (self, [] (PlayModeSurface& surface) { surface.showIncomingMoves(); });
-    }
-}
-
-void PlayModeSurface::showIncomingMoves()
-{
-    incomingUpdatePosted = false;
-
-    // Positions and values change without being reported: nothing goes back.
-    // A multi change comes first: a volume kept after it is newer.
-    if (const int multi = incomingMulti.exchange (-1); multi >= 0 && outlets.keyboardChangedMulti != nullptr)
-        outlets.keyboardChangedMulti (multi);
-
-    if (const int volume = incomingVolume.exchange (-1); volume >= 0)
-        volumeFader.setValue (volume);
-
-    if (const int knob = incomingKnobPosition.exchange (-1); knob >= 0)
-        pitchButton.setTopLeftPosition (knob >> 16, knob & 0xffff);
+    if (moves.knob.has_value())
+        pitchButton.setTopLeftPosition (juce::Point<int> (moves.knob->x, moves.knob->y) - windowOrigin());
 }
 
 //==============================================================================
@@ -442,18 +449,15 @@ void PlayModeSurface::setSelectedControl (int controlId)
     {
         const bool lit = controlId == firstSwitchId + (int) i;
 
-        if (switches[i] != nullptr && switches[i]->lightStyle != lit)
+        if (switches[i]->lightStyle != lit)
         {
             switches[i]->lightStyle = lit;
             switches[i]->repaint();
         }
     }
 
-    if (host != nullptr)
-    {
-        host->repaint (highlightArea (before));
-        host->repaint (highlightArea (controlId));
-    }
+    repaint (highlightArea (before) - windowOrigin());
+    repaint (highlightArea (controlId) - windowOrigin());
 }
 
 void PlayModeSurface::setInteractive (bool interactive)
@@ -471,18 +475,25 @@ void PlayModeSurface::setInteractive (bool interactive)
 void PlayModeSurface::startSender()
 {
     if (! senderStopped)
-        sender->start();
+        sender.start();
 }
 
 void PlayModeSurface::stopSender()
 {
     senderStopped = true;
-    sender->stop();
+    sender.stop();
 }
 
 //==============================================================================
-void PlayModeSurface::paint (juce::Graphics& g) const
+void PlayModeSurface::paint (juce::Graphics& g)
 {
+    // Unclipped, it is also asked to paint for the panels' repaints.
+    if (! g.getClipBounds().intersects (getLocalBounds()))
+        return;
+
+    // The art's places are the window's.
+    g.setOrigin (-windowOrigin());
+
     drawImageInto (g, art.padBackground, { 15, 530, 104, 104 });
     drawImageInto (g, art.padCentre, { 35, 550, 64, 64 });
 

@@ -9,9 +9,8 @@
 #include "controls/PianoKeyBoard.h"
 #include "controls/TSlider.h"
 #include "controls/VSlider.h"
-#include "controls/keyCallback.h"
 #include "device/MidiBytes.h"
-#include "device/QZ61ADevice.h"
+#include "shell/surface/IncomingPlayIntake.h"
 #include "shell/surface/PitchPanel.h"
 #include "shell/surface/PlayEventSender.h"
 #include "shell/surface/PlayTable.h"
@@ -21,22 +20,39 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 // The Play Mode surface under the panels: nine knobs, nine faders and the
 // volume fader with their value boxes, nine switches, the six buttons, the
-// pitch pad and the on-screen keyboard, at their fixed places on the main
-// component, with the art it paints under them and the play table of the
-// knobs' and faders' values per zone. In Play Mode its controls play the
-// keyboard through the link, throttled by the sender's thread, and it shows
-// the keyboard's own keys, volume and joystick; in Edit Mode a touched
-// control opens its page and is lit. It uses the owner's link and mode flag,
-// which outlive it. Message thread, but for handleIncoming (the MIDI input
-// thread) and the sender's thread, which only reads the mode and sends.
-class PlayModeSurface
+// pitch pad and the on-screen keyboard, which it owns and lays out, with the
+// art it paints under them. It shows the play table's row of the current
+// zone. In Play Mode its controls play the keyboard through the link,
+// throttled by the sender's thread, and it shows the keyboard's own keys,
+// volume and joystick, taken in by its intake; in Edit Mode a touched
+// control opens its page and is lit. It is transparent: the owner paints
+// the background underneath. The owner's link and mode flag outlive it.
+// Message thread, but for handleIncoming (the MIDI input thread) and the
+// sender's thread, which only reads the mode and sends.
+//
+// Each control's component ID names it: "knob 1" to "knob 9", "fader 1" to
+// "fader 9", "volume", "knob box 1" to "knob box 9", "fader box 1" to
+// "fader box 9", "switch 1" to "switch 9", the buttons by their texts "P1",
+// "P2", "P3", "P4", "-" and "+", "pitch knob", "pitch pad" and "keyboard".
+class PlayModeSurface : public juce::Component
 {
 public:
     static constexpr int controls = 9;
+
+    // Where the surface lies in the main window. The places of its controls
+    // and art are given in the window's coordinates, as is the pad's knob.
+    static juce::Rectangle<int> areaInWindow() noexcept     { return { 0, 370, 1280, 310 }; }
+
+    // What the surface needs of the device link; both are called from the
+    // message thread and from the sender's thread.
+    struct Link
+    {
+        std::function<void (int kind, int param, int value)> sendPlayEvent;
+        std::function<bool()> isConnected;
+    };
 
     struct Outlets
     {
@@ -46,19 +62,13 @@ public:
         std::function<void (int multi)> keyboardChangedMulti;
     };
 
-    PlayModeSurface (QZ61ADevice& device, const std::atomic<bool>& playMode);
-    ~PlayModeSurface();
+    // Every control made, placed and at 0, the play table all 0.
+    PlayModeSurface (Link link, const std::atomic<bool>& playMode);
+    ~PlayModeSurface() override;
 
-    // The buttons, the pitch pad and the switches; then, above the title
-    // strip's window buttons, the value boxes, knobs and faders; last the
-    // on-screen keyboard, whose key presses go to keys.
-    void addButtonsTo (juce::Component& window);
-    void addValueControlsTo (juce::Component& window);
-    void addKeyboardTo (juce::Component& window, keyCallback& keys);
+    void paint (juce::Graphics& g) override;
 
-    void paint (juce::Graphics& g) const;
-
-    // The reports of its controls, by controlId (a knob, fader or the volume
+    // The handlers of its controls, by controlId (a knob, fader or the volume
     // fader moved to 0 to 127; a button or switch pressed 127 or released 0).
     void controlMoved (int controlId, int value);
     void controlPressed (int controlId, int value);
@@ -67,9 +77,9 @@ public:
     void keyUp (int key);
 
     // One message received in Play Mode, on the MIDI input thread.
-    void handleIncoming (const MidiBytes& bytes);
+    void handleIncoming (const MidiBytes& bytes)    { intake.handle (bytes); }
     // No incoming message is handled from here on; waits for one under way.
-    void closeIncoming();
+    void closeIncoming()                            { intake.close(); }
 
     // Clears controlsReady, loads the play table (a fill below 0 loads it
     // from the multi's zones, else every entry is the fill), sets the surface
@@ -81,27 +91,20 @@ public:
     // The knobs and faders answer to the pointer, in Play Mode.
     void setInteractive (bool interactive);
     // The keys that the keyboard lit go dark.
-    void clearKeyHighlights()                   { pianoKeyboard->clearHighlights(); }
+    void clearKeyHighlights()                       { pianoKeyboard->clearHighlights(); }
 
-    // The sender runs while connected.
+    // The sender runs while connected; once stopped it does not start again.
     void startSender();
-    void wakeSender()                           { sender->wake(); }
+    void wakeSender()                               { sender.wake(); }
     void stopSender();
 
-    TSlider& getKnob (int index) const noexcept                 { return *knobs[(size_t) index]; }
-    VSlider& getFader (int index) const noexcept                { return *faders[(size_t) index]; }
-    VSlider& getVolumeFader() noexcept                          { return volumeFader; }
-    NumTextEditor& getKnobBox (int index) const noexcept        { return *knobBoxes[(size_t) index]; }
-    NumTextEditor& getFaderBox (int index) const noexcept       { return *faderBoxes[(size_t) index]; }
-    CustomSwitchButton& getSwitch (int index) const noexcept    { return *switches[(size_t) index]; }
-    // "P1", "P2", "P3", "P4", "-", "+".
-    CustomImageButton& getSurfaceButton (int index) const noexcept { return *surfaceButtons[(size_t) index]; }
-    CustomPitchButton& getPitchButton() noexcept                { return pitchButton; }
-    PitchPanel& getPitchPanel() noexcept                        { return pitchPanel; }
-    PianoKeyBoard& getPianoKeyboard() noexcept                  { return *pianoKeyboard; }
-    const PlayTable& getPlayTable() const noexcept              { return playTable; }
-    int getSelectedControl() const noexcept                     { return selectedControl; }
-    int getCurrentZone() const noexcept                         { return currentZone; }
+    const PlayTable& getPlayTable() const noexcept  { return playTable; }
+    // The controlId drawn lit; -1 for none.
+    int getSelectedControl() const noexcept         { return selectedControl; }
+    int getCurrentZone() const noexcept             { return currentZone; }
+
+    // A press on a part that takes no focus leaves the focus where it is.
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     Outlets outlets;
 
@@ -113,6 +116,15 @@ private:
         juce::Image padBackground, padCentre, knobLight, faderLight;
     };
 
+    void addButtons();
+    void addPitchPad();
+    void addSwitches();
+    void addValueBoxes();
+    void addKnobsAndFaders();
+    void addKeyboard();
+    // Adds the control with its component ID, at its place in the window.
+    void place (juce::Component& control, const juce::String& id, juce::Rectangle<int> inWindow);
+
     // Sets the knobs and faders from a zone's row of the play table; atOnce
     // shows the values now instead of when the change notifications arrive.
     void showPlayTableRow (int zone, bool atOnce);
@@ -122,16 +134,14 @@ private:
     void padMoved (juce::Point<int> knobTopLeft);
     void padDragged();
     void padPressed (int screenX, int screenY);
-    void processPlayModeData (const MidiBytes& bytes);
-    void showIncomingMoves();
+    void showIncomingMoves (const IncomingPlayIntake::Moves& moves);
     void paintSelectedControl (juce::Graphics& g) const;
-    // Where the highlight of a control is drawn; empty for none or a switch.
+    // Where the highlight of a control is drawn, in the window; empty for none or a switch.
     static juce::Rectangle<int> highlightArea (int controlId) noexcept;
     static void paintLabels (juce::Graphics& g);
 
-    QZ61ADevice& device;
+    const Link link;
     const std::atomic<bool>& playMode;
-    juce::Component* host = nullptr;
 
     bool controlsReady = false;                 // the controls' reports count
     int selectedControl = -1;                   // the controlId drawn lit; -1 for none
@@ -154,24 +164,13 @@ private:
     juce::MidiKeyboardState keyboardState;
     std::unique_ptr<PianoKeyBoard> pianoKeyboard;
 
-    // The keyboard's own moves, from the MIDI input thread: the newest of each
-    // kind is kept and one update at a time shows them on the message thread.
-    std::atomic<int> incomingPitchX { 64 }, incomingPitchY { 64 };
-    std::atomic<int> incomingVolume { -1 };                 // 0 to 100, -1 for none new
-    std::atomic<int> incomingKnobPosition { -1 };           // x << 16 | y, -1 for none new
-    std::atomic<int> incomingMulti { -1 };                  // -1 for none new
-    std::atomic<bool> incomingUpdatePosted { false };
-    std::mutex incomingLock;                                // held while a message is handled
-    bool incomingOpen = true;                               // under incomingLock
-    std::atomic<bool> senderStopped { false };
-
-    JUCE_DECLARE_WEAK_REFERENCEABLE (PlayModeSurface)
-    // Made here, on the message thread, and copied by the MIDI input thread.
-    const juce::WeakReference<PlayModeSurface> self { this };
+    // Goes before the controls it lights: closed first, it waits for a message under way.
+    IncomingPlayIntake intake;
 
     // Sends the throttled events while connected: one thread for the pending
     // control event and the pad's two axes, asleep while nothing is due.
-    std::unique_ptr<PlayEventSender> sender;
+    PlayEventSender sender;
+    std::atomic<bool> senderStopped { false };
 
     JUCE_DECLARE_NON_COPYABLE (PlayModeSurface)
 };

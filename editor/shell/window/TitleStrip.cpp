@@ -22,7 +22,7 @@ TitleStrip::TitleStrip (int menuOpenDelayMs)
 {
 }
 
-void TitleStrip::addStripTo (juce::Component& window)
+void TitleStrip::addTo (juce::Component& window)
 {
     window.addAndMakeVisible (dragStrip);
     dragStrip.setBounds (0, 0, 1280, 50);
@@ -41,6 +41,8 @@ void TitleStrip::addStripTo (juce::Component& window)
 
     playModeButton.onDown = [this] { callOutlet (outlets.playModePressed); };
     editModeButton.onDown = [this] { callOutlet (outlets.editModePressed); };
+
+    addWindowButtons (window);
 }
 
 void TitleStrip::addMenuButton (juce::Component& window, CustomImageButton& button, const char* text, int index, Menu menu)
@@ -48,6 +50,7 @@ void TitleStrip::addMenuButton (juce::Component& window, CustomImageButton& butt
     button.setText (text);
     button.setTextColour (juce::Colours::white);
     button.setFontHeight (13.0f);
+    button.setComponentID (juce::String (text).toLowerCase());
     window.addAndMakeVisible (button);
     button.setBounds (120 + 70 * index, 14, 70, 30);
     button.onDown = [this, &button, menu] { menuButtonPressed (button, menu); };
@@ -59,12 +62,15 @@ void TitleStrip::addModeButton (juce::Component& window, CustomImageButton& butt
     button.setText (text);
     button.setTextColour (juce::Colours::white);
     button.dimText = ! active;
+    button.setComponentID (juce::String (text).toLowerCase());
     window.addAndMakeVisible (button);
     button.setBounds (x, 15, 102, 30);
 }
 
-void TitleStrip::addWindowButtonsTo (juce::Component& window)
+void TitleStrip::addWindowButtons (juce::Component& window)
 {
+    minimiseButton.setComponentID ("minimise");
+    closeButton.setComponentID ("close");
     window.addAndMakeVisible (minimiseButton);
     minimiseButton.setBounds (42, 21, 14, 14);
     window.addAndMakeVisible (closeButton);

@@ -12,8 +12,10 @@
 // The title strip over the top of the window: the drag area that moves the
 // window, the File, Device and Help menu buttons, the Play Mode and Edit
 // Mode buttons and the close and minimise buttons. It owns them and places
-// them on the main component; what a press means is the owner's, through
-// the outlets. Message thread only.
+// them on the main component, the drag area under the buttons; what a press
+// means is the owner's, through the outlets. Each button's component ID is
+// its name: "file", "device", "help", "play mode", "edit mode", "minimise",
+// "close". Message thread only.
 class TitleStrip
 {
 public:
@@ -30,23 +32,18 @@ public:
 
     explicit TitleStrip (int menuOpenDelayMs);
 
-    // The drag area, the menu buttons and the mode buttons; then, after the
-    // surface's buttons, the window buttons on top of them.
-    void addStripTo (juce::Component& window);
-    void addWindowButtonsTo (juce::Component& window);
+    // The drag area, then the menu, mode and window buttons on top of it.
+    void addTo (juce::Component& window);
 
     // The button of the mode shown lit, the other dimmed.
     void showMode (bool play);
-
-    CustomImageButton& getPlayModeButton() noexcept     { return playModeButton; }
-    CustomImageButton& getEditModeButton() noexcept     { return editModeButton; }
-    CustomSysButton& getCloseButton() noexcept          { return closeButton; }
 
     Outlets outlets;
 
 private:
     void addMenuButton (juce::Component& window, CustomImageButton& button, const char* text, int index, Menu menu);
     void addModeButton (juce::Component& window, CustomImageButton& button, const char* text, bool active, int x);
+    void addWindowButtons (juce::Component& window);
     void menuButtonPressed (CustomImageButton& pressed, Menu menu);
     void showWindowButtonSymbols (bool show);
 

@@ -7,9 +7,11 @@
 
 #include "controls/CustomComboBoxItemList.h"
 #include "shell/surface/PadPositions.h"
+#include "support/SurfaceControls.h"
 
 using namespace KeyboardTesting;
 using namespace ShellTesting;
+using namespace SurfaceControls;
 
 namespace
 {
@@ -116,7 +118,7 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
     // Knob 3 turned and C4 pressed on the screen.
     drag ({ 297, 424 }, { 322, 449 });
     pumpMessages (60);
-    const int knob = std::atoi (m.getKnobBox (2).getText().toRawUTF8());
+    const int knob = std::atoi (knobBox (m, 2).getText().toRawUTF8());
     EXPECT_GT (knob, 64);
     EXPECT_TRUE (heardEvent ({ 1, 13, knob }));
     click ({ 127 + 22 * 23 + 10, 512 + 150 });
@@ -137,11 +139,11 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
     keyboard->sendPlayEvent (1, 31, 100);
     keyboard->sendPlayEvent (1, 32, 96);
     const auto knobAt = padPositionTable[100 * 128 + 96];
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return m.getPitchButton().getPosition() == juce::Point<int> (knobAt.x, knobAt.y); }));
-    EXPECT_TRUE (m.getPianoKeyboard().isHighlighted (39));
-    EXPECT_TRUE (m.getPianoKeyboard().isHighlighted (43));
-    EXPECT_TRUE (m.getPianoKeyboard().isHighlighted (46));
-    EXPECT_DOUBLE_EQ (m.getVolumeFader().getValue(), 78.0);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return positionInWindow (pitchButton (m)) == juce::Point<int> (knobAt.x, knobAt.y); }));
+    EXPECT_TRUE (pianoKeyboard (m).isHighlighted (39));
+    EXPECT_TRUE (pianoKeyboard (m).isHighlighted (43));
+    EXPECT_TRUE (pianoKeyboard (m).isHighlighted (46));
+    EXPECT_DOUBLE_EQ (volumeFader (m).getValue(), 78.0);
     pumpMessages (50);
     writeReadmePicture (*window, "play-mode-keys.png");
 
@@ -153,7 +155,7 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
     EXPECT_EQ (heardSince(), std::vector<std::string> { "edit" });
     EXPECT_EQ (ShellTesting::currentMultiOf (m), 14);
     EXPECT_EQ (ShellTesting::editPanelOf (m).getCurrentMulti(), 14);
-    EXPECT_FALSE (m.getPianoKeyboard().isHighlighted (39));
+    EXPECT_FALSE (pianoKeyboard (m).isHighlighted (39));
 
     // File > Exit: the prompt, answered Cancel; the working copy holds the edit.
     dialogs->choose (3).answer (false);

@@ -5,9 +5,11 @@
 
 #include "store/SettingsFiles.h"
 #include "support/PollUntil.h"
+#include "support/SurfaceControls.h"
 
 using namespace KeyboardTesting;
 using namespace ShellTesting;
+using namespace SurfaceControls;
 
 namespace
 {
@@ -46,7 +48,7 @@ namespace
         {
             const int before = main->getModeChangesEnded();
 
-            if (&button == &main->getPlayModeButton())
+            if (&button == &playModeButton (*main))
                 dialogs->answer (answer);
 
             press (button);
@@ -56,7 +58,7 @@ namespace
 
         void enterPlayMode()
         {
-            changeMode (main->getPlayModeButton());
+            changeMode (playModeButton (*main));
             ASSERT_TRUE (main->isPlayMode());
             boxes->shown.clear();
             closeAllowedCalls.clear();
@@ -67,11 +69,11 @@ namespace
             EXPECT_EQ (main->isPlayMode(), play);
             EXPECT_EQ (ShellTesting::playPanelOf (*main).isVisible(), play);
             EXPECT_EQ (ShellTesting::editPanelOf (*main).isVisible(), ! play);
-            EXPECT_EQ (main->getPlayModeButton().dimText, ! play);
-            EXPECT_EQ (main->getEditModeButton().dimText, play);
-            EXPECT_EQ (main->getKnob (4).getKnob().locked, ! play);
-            EXPECT_EQ (main->getFader (4).isLocked(), ! play);
-            EXPECT_EQ (main->getVolumeFader().isLocked(), ! play);
+            EXPECT_EQ (playModeButton (*main).dimText, ! play);
+            EXPECT_EQ (editModeButton (*main).dimText, play);
+            EXPECT_EQ (knob (*main, 4).getKnob().locked, ! play);
+            EXPECT_EQ (fader (*main, 4).isLocked(), ! play);
+            EXPECT_EQ (volumeFader (*main).isLocked(), ! play);
             EXPECT_FALSE (main->isModeChangeRunning());
         }
     };
@@ -98,7 +100,7 @@ TEST_F (ModeChanges, PlayModeAfterOkSendsTheGlobalBlockTheMultiThenPlay)
     edit (+1, 20, 40);
     markHeard();
 
-    changeMode (main->getPlayModeButton());
+    changeMode (playModeButton (*main));
 
     ASSERT_FALSE (dialogs->asked.empty());
     const auto& asked = dialogs->asked.back();
@@ -170,7 +172,7 @@ protected:
         const int before = main->getModeChangesEnded();
 
         dialogs->answer (true);
-        press (main->getPlayModeButton());
+        press (playModeButton (*main));
         return before;
     }
 };
@@ -218,16 +220,16 @@ TEST_F (BusyLinkModeChanges, ALinkStillBusyAtTheEndOfTheWaitStaysInEditModeAndSa
 TEST_F (ModeChanges, CancelInTheConfirmationChangesNothing)
 {
     startConnected();
-    main->controlPressed (25, 127);     // switch 4 selected
+    surfaceOf (*main).controlPressed (25, 127);    // switch 4 selected
     markHeard();
 
-    changeMode (main->getPlayModeButton(), false);
+    changeMode (playModeButton (*main), false);
     pumpMessages (50);
 
     EXPECT_TRUE (heardSince().empty());
     EXPECT_TRUE (boxes->shown.isEmpty());
     EXPECT_TRUE (ShellTesting::noBoxShown (*main));
-    EXPECT_EQ (main->getSelectedControl(), 25);
+    EXPECT_EQ (surfaceOf (*main).getSelectedControl(), 25);
     expectMode (false);
 }
 
@@ -236,12 +238,12 @@ TEST_F (ModeChanges, EditModeSendsEditAndAdoptsTheKeyboardsMulti)
     startConnected();
     ShellTesting::makeMultiCurrent (*main, 20);
     enterPlayMode();
-    main->getKnob (2).setValue (80.0);
-    main->getFader (6).setValue (30.0);
+    knob (*main, 2).setValue (80.0);
+    fader (*main, 6).setValue (30.0);
     keyboard->setCurrentMulti (37);
     markHeard();
 
-    changeMode (main->getEditModeButton());
+    changeMode (editModeButton (*main));
 
     EXPECT_EQ (heardSince(), std::vector<std::string> { "edit" });
     EXPECT_EQ (ShellTesting::currentMultiOf (*main), 37);
@@ -252,15 +254,15 @@ TEST_F (ModeChanges, EditModeSendsEditAndAdoptsTheKeyboardsMulti)
     expectMode (false);
 
     // The surface stands at 0.
-    EXPECT_EQ (main->getKnob (2).getValue(), 0.0);
-    EXPECT_EQ (main->getFader (6).getValue(), 0.0);
-    EXPECT_EQ (main->getKnobBox (2).getText(), "0");
+    EXPECT_EQ (knob (*main, 2).getValue(), 0.0);
+    EXPECT_EQ (fader (*main, 6).getValue(), 0.0);
+    EXPECT_EQ (knobBox (*main, 2).getText(), "0");
 }
 
 TEST_F (ModeChanges, PlayModeWithoutTheKeyboardIsRefused)
 {
     startShell();
-    press (main->getPlayModeButton());
+    press (playModeButton (*main));
     ASSERT_TRUE (deliverPostedMessages());
 
     EXPECT_EQ (boxes->shown, juce::StringArray (notReady));
@@ -273,13 +275,13 @@ TEST_F (ModeChanges, EachModeButtonActsOnlyInTheOtherMode)
 {
     startConnected();
     markHeard();
-    press (main->getEditModeButton());
+    press (editModeButton (*main));
     pumpMessages (50);
     EXPECT_EQ (main->getModeChangesEnded(), 1);
 
     enterPlayMode();
     markHeard();
-    press (main->getPlayModeButton());     // no prompt is expected
+    press (playModeButton (*main));     // no prompt is expected
     pumpMessages (50);
     EXPECT_EQ (main->getModeChangesEnded(), 2);
     EXPECT_TRUE (heardSince().empty());
@@ -294,7 +296,7 @@ TEST_F (ModeChanges, EditModeWithoutTheKeyboardSendsNoCommand)
     ASSERT_FALSE (main->getDevice().isConnected());
     markHeard();
 
-    changeMode (main->getEditModeButton());
+    changeMode (editModeButton (*main));
 
     EXPECT_TRUE (heardSince().empty());
     EXPECT_EQ (boxes->shown, juce::StringArray (waitBox));
@@ -320,7 +322,7 @@ TEST_F (ModeChanges, TheKeyboardsMultiIsUsedOnlyWithinTheBank)
         enterPlayMode();
         addFaults ({ { Heard::edit, keyboard->countOf (Heard::edit), 1, FaultKind::raw, {}, editAnswer (c.digits) } });
 
-        changeMode (main->getEditModeButton());
+        changeMode (editModeButton (*main));
         EXPECT_EQ (ShellTesting::currentMultiOf (*main), c.current);
         EXPECT_EQ (ShellTesting::editPanelOf (*main).getCurrentMulti(), c.current);
     }
@@ -350,7 +352,7 @@ TEST_F (ModeChanges, AFailedEditCommandLeavesItsWarningShown)
     enterPlayMode();
     addFaultsFromNow ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
 
-    changeMode (main->getEditModeButton());
+    changeMode (editModeButton (*main));
 
     // The switch happens all the same; the link's warning stays for the user.
     expectMode (false);
@@ -365,13 +367,13 @@ TEST_F (ModeChanges, ClosingIsRefusedWhileAChangeRuns)
     enterPlayMode();
     addFaultsFromNow ({ { Heard::edit, 0, 1, FaultKind::late, 400ms } });
 
-    press (main->getEditModeButton());
+    press (editModeButton (*main));
     ASSERT_TRUE (pumpUntilHeard (Heard::edit, keyboard->countOf (Heard::edit) + 1));
     ASSERT_TRUE (main->isModeChangeRunning());
     EXPECT_EQ (closeAllowedCalls, std::vector<bool> { false });
 
     // Neither the title strip's close button nor File > Exit quits meanwhile.
-    auto& close = main->getCloseButton();
+    auto& close = closeButton (*main);
     close.onClick();
     EXPECT_EQ (quitCalls, 0);
 
@@ -387,7 +389,7 @@ TEST_F (ModeChanges, AQuitDuringTheModeCommandEndsItsThreadFirst)
     enterPlayMode();
     addFaultsFromNow ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
 
-    press (main->getEditModeButton());
+    press (editModeButton (*main));
     ASSERT_TRUE (pumpUntilHeard (Heard::edit, keyboard->countOf (Heard::edit) + 1));
     ASSERT_TRUE (main->isModeChangeRunning());
 
@@ -406,7 +408,7 @@ TEST_F (ModeChanges, AQuitWhileWaitingForTheTransferEndsTheWaitFirst)
     addFaults ({ { Heard::packet, 0, 1 << 20, FaultKind::late, 5ms } });
 
     dialogs->answer (true);
-    press (main->getPlayModeButton());
+    press (playModeButton (*main));
     ASSERT_TRUE (main->isTransferRunning());
     ASSERT_TRUE (pumpUntilHeard (Heard::packet, 5));
 

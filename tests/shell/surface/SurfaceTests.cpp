@@ -2,15 +2,19 @@
 // its controls and their places, the events it sends in Play Mode, the
 // keyboard's own moves it shows, the play table, and Edit Mode's pages.
 #include "KeyboardShell.h"
+#include "PlayMessages.h"
 
 #include "support/PollUntil.h"
+#include "support/SurfaceControls.h"
 
 #include "shell/surface/PadPositions.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace KeyboardTesting;
 using namespace ShellTesting;
+using namespace SurfaceControls;
 
 namespace
 {
@@ -26,10 +30,7 @@ namespace
         return events;
     }
 
-    MidiBytes playMessage (int kind, int param, int value)
-    {
-        return { 0xF0, 0x07, 0x07, 0x43, 0x00, 0x10, 0x06, (uint8_t) kind, (uint8_t) param, (uint8_t) value, 0xF7 };
-    }
+    using PlayMessages::message;
 
     class Surface : public KeyboardShell
     {
@@ -73,10 +74,17 @@ namespace
     };
 }
 
-TEST_F (Surface, EveryControlAtItsPlaceAboveTheOnesBefore)
+// The surface's own controls, their places and their order: PlayModeSurfaceTests.
+TEST_F (Surface, TheSurfaceLiesBelowThePanelsAboveTheTitleStrip)
 {
     startShell();
     auto& m = *main;
+    auto& surface = surfaceOf (m);
+
+    // Over the window's background, which shows through.
+    EXPECT_EQ (surface.getParentComponent(), &m);
+    EXPECT_EQ (surface.getBounds(), juce::Rectangle<int> (0, 370, 1280, 310));
+    EXPECT_FALSE (surface.isOpaque());
 
     std::vector<juce::Component*> order { &ShellTesting::editPanelOf (m), &ShellTesting::playPanelOf (m) };
     const auto place = [&] (juce::Component& c, juce::Rectangle<int> bounds)
@@ -86,59 +94,54 @@ TEST_F (Surface, EveryControlAtItsPlaceAboveTheOnesBefore)
         order.push_back (&c);
     };
 
-    place (m.getPlayModeButton(), { 520, 15, 102, 30 });
-    place (m.getEditModeButton(), { 642, 15, 102, 30 });
+    place (playModeButton (m), { 520, 15, 102, 30 });
+    place (editModeButton (m), { 642, 15, 102, 30 });
+    place (closeButton (m), { 20, 21, 14, 14 });
+    place (surface, PlayModeSurface::areaInWindow());
 
-    const juce::Point<int> buttons[] = { { 69, 409 }, { 113, 409 }, { 69, 441 }, { 113, 441 }, { 69, 473 }, { 113, 473 } };
-    const char* const texts[] = { "P1", "P2", "P3", "P4", "-", "+" };
-
-    for (int i = 0; i < 6; ++i)
-    {
-        place (m.getSurfaceButton (i), { buttons[i].x, buttons[i].y, 34, 22 });
-        EXPECT_EQ (m.getSurfaceButton (i).getText(), texts[i]);
-    }
-
-    place (m.getPitchButton(), { 58, 573, 18, 18 });
-    place (m.getPitchPanel(), { 27, 542, 80, 80 });
-    EXPECT_EQ (m.getPitchPanel().target.getComponent(), &m.getPitchButton());
-
-    for (int i = 0; i < 9; ++i)
-    {
-        place (m.getSwitch (i), { 1020 + 49 * (i % 5), 410 + 52 * (i / 5), 34, 22 });
-        EXPECT_EQ (m.getSwitch (i).getText(), juce::String::formatted ("%.2d", i + 1));
-    }
-
-    place (m.getCloseButton(), { 20, 21, 14, 14 });
-
-    for (int i = 0; i < 9; ++i)
-        place (m.getKnobBox (i), { 173 + 55 * i, 480, 29, 15 });
-
-    for (int i = 0; i < 9; ++i)
-        place (m.getFaderBox (i), { 693 + 34 * i, 480, 29, 15 });
-
-    for (int i = 0; i < 9; ++i)
-        place (m.getKnob (i), { 160 + 55 * i, 420, 55, 58 });
-
-    for (int i = 0; i < 9; ++i)
-        place (m.getFader (i), { 697 + 34 * i, 405, 20, 68 });
-
-    place (m.getVolumeFader(), { 30, 412, 20, 68 });
-    place (m.getPianoKeyboard(), { 127, 512, 1142, 160 });
-    EXPECT_EQ (m.getPianoKeyboard().keyCallback, &m);
-
-    // Later children lie on top.
+    // Later children lie on top; the surface's controls lie in it.
     for (size_t i = 1; i < order.size(); ++i)
         EXPECT_LT (m.getIndexOfChildComponent (order[i - 1]), m.getIndexOfChildComponent (order[i])) << i;
 
-    // Edit Mode: every value box shows 0, the knobs and faders are locked.
+    EXPECT_EQ (knob (m, 0).getParentComponent(), &surface);
+    EXPECT_EQ (pianoKeyboard (m).getParentComponent(), &surface);
+
+    // After the start, in Edit Mode: the value boxes show 0, the knobs and faders are locked.
     for (int i = 0; i < 9; ++i)
     {
-        EXPECT_EQ (m.getKnobBox (i).getText(), "0");
-        EXPECT_EQ (m.getFaderBox (i).getText(), "0");
-        EXPECT_TRUE (m.getKnobBox (i).isReadOnly());
-        EXPECT_TRUE (m.getKnob (i).getKnob().locked);
-        EXPECT_TRUE (m.getFader (i).isLocked());
+        EXPECT_EQ (knobBox (m, i).getText() + faderBox (m, i).getText(), "00") << i;
+        EXPECT_TRUE (knob (m, i).getKnob().locked && fader (m, i).isLocked()) << i;
     }
+}
+
+// Tab moves through the title strip's and the surface's controls by their
+// places in the window, top to bottom and then left to right, as when they
+// all lay on the window.
+TEST_F (Surface, TheFocusGoesThroughTheControlsByTheirPlaces)
+{
+    startShell();
+    auto& m = *main;
+    auto& surface = surfaceOf (m);
+    juce::KeyboardFocusTraverser traverser;
+
+    std::vector<std::pair<int, int>> places;   // (y, x) in the window, in the order of traversal
+    std::vector<juce::Component*> controls;
+
+    for (auto* c : traverser.getAllComponents (&m))
+    {
+        if (c->getParentComponent() == &m || c->getParentComponent() == &surface)
+        {
+            const auto bounds = m.getLocalArea (c->getParentComponent(), c->getBounds());
+            places.emplace_back (bounds.getY(), bounds.getX());
+            controls.push_back (c);
+        }
+    }
+
+    EXPECT_TRUE (std::is_sorted (places.begin(), places.end()));
+
+    for (auto* c : std::initializer_list<juce::Component*> { &playModeButton (m), &closeButton (m), &surfaceButton (m, 0),
+                                                             &switchButton (m, 8), &pianoKeyboard (m), &pitchButton (m) })
+        EXPECT_NE (std::find (controls.begin(), controls.end(), c), controls.end()) << c->getComponentID();
 }
 
 TEST_F (Surface, InPlayModeButtonsSwitchesAndKeysSendTheirEvents)
@@ -146,18 +149,18 @@ TEST_F (Surface, InPlayModeButtonsSwitchesAndKeysSendTheirEvents)
     startConnected();
     enterPlayMode();
 
-    press (main->getSurfaceButton (1));         // "P2"
+    press (surfaceButton (*main, 1));         // "P2"
     ASSERT_TRUE (eventsHeard (1));
-    release (main->getSurfaceButton (1));
+    release (surfaceButton (*main, 1));
     ASSERT_TRUE (eventsHeard (2));
 
-    press (main->getSwitch (1));                // switch 2
+    press (switchButton (*main, 1));                // switch 2
     ASSERT_TRUE (eventsHeard (3));
-    release (main->getSwitch (1));
+    release (switchButton (*main, 1));
     ASSERT_TRUE (eventsHeard (4));
 
     // Keys go at once, with velocity 100.
-    auto& keys = main->getPianoKeyboard();
+    auto& keys = pianoKeyboard (*main);
     const auto c4 = keys.getWhiteKeys()[23];
     keys.mouseDown (SyntheticMouse::at (keys, { (float) c4.x + 5.0f, 150.0f }));
     keys.mouseUp (SyntheticMouse::at (keys, { (float) c4.x + 5.0f, 150.0f }));
@@ -175,8 +178,8 @@ TEST_F (Surface, OfChangesWithinOneSendOnlyTheNewestGoes)
     enterPlayMode();
 
     // "P1" and then switch 2 before the next send: only the switch.
-    press (main->getSurfaceButton (0));
-    press (main->getSwitch (1));
+    press (surfaceButton (*main, 0));
+    press (switchButton (*main, 1));
     ASSERT_TRUE (eventsHeard (1));
     pumpMessages (60);
     EXPECT_EQ (eventsOf (*keyboard), (std::vector<Event> { { 1, 23, 127 } }));
@@ -190,24 +193,24 @@ TEST_F (Surface, TheKeyboardsOwnMovesShowWithoutAnEventBack)
 
     fromKeyboard (0, 39, 90);
     fromKeyboard (0, 87, 1);
-    ASSERT_TRUE (shownWhen ([&] { return m.getPianoKeyboard().isHighlighted (87); }));
-    EXPECT_TRUE (m.getPianoKeyboard().isHighlighted (39));
+    ASSERT_TRUE (shownWhen ([&] { return pianoKeyboard (m).isHighlighted (87); }));
+    EXPECT_TRUE (pianoKeyboard (m).isHighlighted (39));
     fromKeyboard (0, 39, 0);
-    ASSERT_TRUE (shownWhen ([&] { return ! m.getPianoKeyboard().isHighlighted (39); }));
+    ASSERT_TRUE (shownWhen ([&] { return ! pianoKeyboard (m).isHighlighted (39); }));
 
     fromKeyboard (1, 1, 127);
-    ASSERT_TRUE (shownWhen ([&] { return m.getVolumeFader().getValue() == 100.0; }));
+    ASSERT_TRUE (shownWhen ([&] { return volumeFader (m).getValue() == 100.0; }));
     fromKeyboard (1, 1, 64);
-    ASSERT_TRUE (shownWhen ([&] { return m.getVolumeFader().getValue() == 50.0; }));
+    ASSERT_TRUE (shownWhen ([&] { return volumeFader (m).getValue() == 50.0; }));
 
     // The joystick: each axis keeps the other's last value.
     fromKeyboard (1, 31, 0);
-    ASSERT_TRUE (shownWhen ([&] { return m.getPitchButton().getPosition() == juce::Point<int> (25, 573); }));
+    ASSERT_TRUE (shownWhen ([&] { return positionInWindow (pitchButton (m)) == juce::Point<int> (25, 573); }));
     fromKeyboard (1, 32, 0);
-    ASSERT_TRUE (shownWhen ([&] { return m.getPitchButton().getPosition() == juce::Point<int> (26, 599); }));
+    ASSERT_TRUE (shownWhen ([&] { return positionInWindow (pitchButton (m)) == juce::Point<int> (26, 599); }));
     fromKeyboard (1, 31, 127);
     fromKeyboard (1, 32, 127);
-    ASSERT_TRUE (shownWhen ([&] { return m.getPitchButton().getPosition() == juce::Point<int> (87, 546); }));
+    ASSERT_TRUE (shownWhen ([&] { return positionInWindow (pitchButton (m)) == juce::Point<int> (87, 546); }));
 
     // Other controls do not follow the keyboard.
     fromKeyboard (1, 13, 100);
@@ -219,8 +222,8 @@ TEST_F (Surface, TheKeyboardsOwnMovesShowWithoutAnEventBack)
     ASSERT_TRUE (shownWhen ([&] { return ShellTesting::playPanelOf (m).getCurrentMulti() == 12; }));
     EXPECT_EQ (ShellTesting::currentMultiOf (m), 12);
     EXPECT_EQ (ShellTesting::playPanelOf (m).getMultiSelector().getText().upToFirstOccurrenceOf (":", false, false), "13");
-    EXPECT_EQ (m.getKnob (2).getValue(), 100.0);
-    EXPECT_EQ (m.getPlayTable().row (0)[2], 127);
+    EXPECT_EQ (knob (m, 2).getValue(), 100.0);
+    EXPECT_EQ (surfaceOf (m).getPlayTable().row (0)[2], 127);
 
     pumpMessages (60);
     EXPECT_TRUE (keyboard->playEvents().empty());
@@ -238,7 +241,7 @@ TEST_F (Surface, TheKeyboardsMultiBecomesCurrentOnTheMessageThread)
     // A key pressed after the change: once it is lit, the change has been handled.
     fromKeyboard (2, 12, 0);
     fromKeyboard (0, 40, 100);
-    ASSERT_TRUE (pollUntil ([&] { return m.getPianoKeyboard().isHighlighted (40); }, 20s));
+    ASSERT_TRUE (pollUntil ([&] { return pianoKeyboard (m).isHighlighted (40); }, 20s));
 
     EXPECT_EQ (ShellTesting::currentMultiOf (m), 0) << "written on the MIDI input thread";
 
@@ -251,43 +254,29 @@ TEST_F (Surface, MessagesOutsideTheirRangesChangeNothing)
     startConnected();
     enterPlayMode();
     auto& m = *main;
-    const auto home = m.getPitchButton().getPosition();
-    const double volume = m.getVolumeFader().getValue();
+    const auto home = positionInWindow (pitchButton (m));
+    const double volume = volumeFader (m).getValue();
 
-    const std::vector<MidiBytes> refused
-    {
-        playMessage (0, 88, 100),                                   // no such key
-        playMessage (0, 0x80, 100),
-        playMessage (0, 0xFF, 1),
-        playMessage (2, 128, 0),                                    // no such multi
-        playMessage (2, 0xFF, 0),
-        playMessage (0x80, 1, 127),                                 // no such kind
-        playMessage (1, 0x81, 127),                                 // no such control
-        playMessage (1, 20, 127),
-        { 0xF0, 0x07, 0x07, 0x43, 0x00, 0x10, 0x06, 0x01, 0xF7 },   // too short
-        { 0xF0, 0x07, 0x07, 0x43, 0x00, 0x10, 0x06, 0x01, 0x01, 0x7F, 0x00 },  // no end
-        { 0xF0 },
-        {},
-    };
+    const auto refused = PlayMessages::refused();
 
     for (const auto& bytes : refused)
         keyboard->sendRaw (bytes);
 
     // A message after them all still shows: every one before was read and refused.
     fromKeyboard (0, 5, 100);
-    ASSERT_TRUE (shownWhen ([&] { return m.getPianoKeyboard().isHighlighted (5); }));
+    ASSERT_TRUE (shownWhen ([&] { return pianoKeyboard (m).isHighlighted (5); }));
 
     for (int key = 0; key < PianoKeyBoard::keyCount; ++key)
-        EXPECT_EQ (m.getPianoKeyboard().isHighlighted (key), key == 5) << key;
+        EXPECT_EQ (pianoKeyboard (m).isHighlighted (key), key == 5) << key;
 
     EXPECT_EQ (ShellTesting::currentMultiOf (m), 0);
     EXPECT_EQ (ShellTesting::playPanelOf (m).getCurrentMulti(), 0);
-    EXPECT_EQ (m.getPitchButton().getPosition(), home);
-    EXPECT_EQ (m.getVolumeFader().getValue(), volume);
+    EXPECT_EQ (positionInWindow (pitchButton (m)), home);
+    EXPECT_EQ (volumeFader (m).getValue(), volume);
 
     // A value above 127 counts as 127.
-    keyboard->sendRaw (playMessage (1, 1, 0xF0));
-    ASSERT_TRUE (shownWhen ([&] { return m.getVolumeFader().getValue() == 100.0; }));
+    keyboard->sendRaw (message (1, 1, 0xF0));
+    ASSERT_TRUE (shownWhen ([&] { return volumeFader (m).getValue() == 100.0; }));
 }
 
 TEST_F (Surface, InEditModeTheKeyboardsMessagesAreNotShown)
@@ -298,7 +287,7 @@ TEST_F (Surface, InEditModeTheKeyboardsMessagesAreNotShown)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ports->sentMessages().size() > 0; }));
     pumpMessages (50);
 
-    EXPECT_FALSE (main->getPianoKeyboard().isHighlighted (39));
+    EXPECT_FALSE (pianoKeyboard (*main).isHighlighted (39));
     EXPECT_EQ (ShellTesting::currentMultiOf (*main), 0);
 }
 
@@ -309,26 +298,26 @@ TEST_F (Surface, InEditModeAPressedControlOpensItsPageAndIsLit)
     auto& edit = ShellTesting::editPanelOf (m);
     ShellTesting::makeMultiCurrent (m, 9);
 
-    m.controlPressed (35, 127);                 // "P3"
+    surfaceOf (m).controlPressed (35, 127);    // "P3"
     EXPECT_EQ (edit.getShownPage(), &edit.getButtonsPage());
     EXPECT_EQ (edit.getButtonsPage().getSelectedButton(), 2);
-    EXPECT_EQ (m.getSelectedControl(), 35);
+    EXPECT_EQ (surfaceOf (m).getSelectedControl(), 35);
 
-    m.controlPressed (25, 127);                 // switch 4
+    surfaceOf (m).controlPressed (25, 127);    // switch 4
     EXPECT_EQ (edit.getShownPage(), &edit.getZonesPage());
     EXPECT_EQ (edit.getZonesPage().getCurrentPage(), 3);
-    EXPECT_EQ (m.getSelectedControl(), 25);
+    EXPECT_EQ (surfaceOf (m).getSelectedControl(), 25);
 
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ (m.getSwitch (i).lightStyle, i == 3) << i;
+        EXPECT_EQ (switchButton (m, i).lightStyle, i == 3) << i;
 
     // A key opens the key's page and takes the light away.
-    m.keyDown (39);
+    surfaceOf (m).keyDown (39);
     ASSERT_TRUE (deliverPostedMessages());
     EXPECT_EQ (edit.getZonesPage().getCurrentPage(), 4);
     EXPECT_EQ (edit.getZonesPage().getPage4().keyBox().getSelectedItemIndex(), 39);
-    EXPECT_EQ (m.getSelectedControl(), -1);
-    EXPECT_FALSE (m.getSwitch (3).lightStyle);
+    EXPECT_EQ (surfaceOf (m).getSelectedControl(), -1);
+    EXPECT_FALSE (switchButton (m, 3).lightStyle);
 
     // Nothing goes to a keyboard in Edit Mode.
     EXPECT_TRUE (ports->sentMessages().empty());
@@ -352,14 +341,14 @@ TEST_F (Surface, AZoneChosenShowsItsRowOfThePlayTable)
     EXPECT_EQ (eventsOf (*keyboard), (std::vector<Event> { { 2, 20, 0 } }));
 
     ShellTesting::editPanelOf (*main).outlets.zoneSelected (2);
-    EXPECT_EQ (main->getCurrentZone(), 2);
-    EXPECT_DOUBLE_EQ (main->getKnob (4).getValue(), 60 * 100.0 / 127.0);
-    EXPECT_DOUBLE_EQ (main->getFader (1).getValue(), 67 * 100.0 / 127.0);
-    EXPECT_DOUBLE_EQ (main->getVolumeFader().getValue(), 12 * 100.0 / 127.0);
+    EXPECT_EQ (surfaceOf (*main).getCurrentZone(), 2);
+    EXPECT_DOUBLE_EQ (knob (*main, 4).getValue(), 60 * 100.0 / 127.0);
+    EXPECT_DOUBLE_EQ (fader (*main, 1).getValue(), 67 * 100.0 / 127.0);
+    EXPECT_DOUBLE_EQ (volumeFader (*main).getValue(), 12 * 100.0 / 127.0);
 
     // The boxes show the values at once.
-    EXPECT_EQ (main->getKnobBox (4).getText(), "60");
-    EXPECT_EQ (main->getFaderBox (1).getText(), "67");
+    EXPECT_EQ (knobBox (*main, 4).getText(), "60");
+    EXPECT_EQ (faderBox (*main, 1).getText(), "67");
 
     // The hidden panel follows.
     EXPECT_EQ (ShellTesting::editPanelOf (*main).getZonesPage().getCurrentZone(), 2);
@@ -379,7 +368,7 @@ TEST_F (Surface, MovesWhileTheSenderSendsNeverMixTwoEvents)
     {
         for (int id = 11; id <= 19; ++id)
         {
-            main->controlMoved (id, valueOf (id, round));
+            surfaceOf (*main).controlMoved (id, valueOf (id, round));
             made.emplace (id, valueOf (id, round));
         }
 

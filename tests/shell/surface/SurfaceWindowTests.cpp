@@ -3,9 +3,11 @@
 #include "EditorWindowShell.h"
 
 #include "pages/Page3Content.h"
+#include "support/SurfaceControls.h"
 
 using namespace KeyboardTesting;
 using EditorWindowTesting::writePicture;
+using namespace SurfaceControls;
 
 namespace
 {
@@ -95,17 +97,17 @@ TEST_F (SurfaceWindow, InPlayModeEveryControlSendsItsEvent)
 
     // Knob 3, turned clockwise from the top: the last value it sends is the one its box shows.
     drag ({ 297, 424 }, { 322, 449 });
-    const int knobValue = m.getKnobBox (2).getText().getIntValue();
+    const int knobValue = knobBox (m, 2).getText().getIntValue();
     EXPECT_GT (knobValue, 64);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return lastSent (13) == knobValue; }));
 
     for (int zone = 0; zone < 4; ++zone)
-        EXPECT_EQ (m.getPlayTable().row (zone)[2], knobValue) << zone;
+        EXPECT_EQ (surfaceOf (m).getPlayTable().row (zone)[2], knobValue) << zone;
 
     // Fader 4, pushed to the top.
     drag ({ 809, 466 }, { 809, 395 });
     ASSERT_TRUE (pumpMessagesUntil ([&] { return lastSent (5) == 127; }));
-    EXPECT_EQ (m.getPlayTable().row (3)[9 + 3], 127);
+    EXPECT_EQ (surfaceOf (m).getPlayTable().row (3)[9 + 3], 127);
 
     // Switch 2 and "P2", held until their press has gone.
     for (const auto& [at, id] : { std::pair<juce::Point<int>, int> { { 1086, 421 }, 23 }, { { 130, 420 }, 34 } })
@@ -128,11 +130,11 @@ TEST_F (SurfaceWindow, InPlayModeEveryControlSendsItsEvent)
     for (int x = 70; x <= 120; x += 10)
         pointer->dragTo (m, { x, 582 });
 
-    EXPECT_EQ (m.getPitchButton().getPosition(), juce::Point<int> (97, 573));
+    EXPECT_EQ (positionInWindow (pitchButton (m)), juce::Point<int> (97, 573));
     ASSERT_TRUE (padHeard ({ 1, 31, 127 }));
     pointer->release();
     ASSERT_TRUE (padHeard ({ 1, 31, 64 }));
-    EXPECT_EQ (m.getPitchButton().getPosition(), juce::Point<int> (57, 573));
+    EXPECT_EQ (positionInWindow (pitchButton (m)), juce::Point<int> (57, 573));
 
     // A key of the on-screen keyboard: C4.
     const auto keyBefore = keyboard->playEvents().size();
@@ -149,26 +151,26 @@ TEST_F (SurfaceWindow, InEditModeAControlOpensItsPageAndIsLit)
 
     // Fader 4: its page, its light; a locked fader does not move.
     drag ({ 809, 466 }, { 809, 395 });
-    EXPECT_EQ (m.getSelectedControl(), 5);
+    EXPECT_EQ (surfaceOf (m).getSelectedControl(), 5);
     EXPECT_EQ (ShellTesting::editPanelOf (m).getShownPage(), &zones);
     EXPECT_EQ (zones.getCurrentPage(), 3);
     EXPECT_EQ (zones.getPage3().group (Page3Content::sliders).selector().getSelectedItemIndex(), 3);
-    EXPECT_EQ (m.getFader (3).getValue(), 0.0);
+    EXPECT_EQ (fader (m, 3).getValue(), 0.0);
     pumpMessages (30);
     writePicture (m, "surface-edit-fader-lit.png");
 
     // Knob 4 and switch 9.
     click ({ 160 + 55 * 3 + 27, 449 });
-    EXPECT_EQ (m.getSelectedControl(), 14);
+    EXPECT_EQ (surfaceOf (m).getSelectedControl(), 14);
     EXPECT_EQ (zones.getPage3().group (Page3Content::knobs).selector().getSelectedItemIndex(), 3);
     click ({ 1020 + 49 * 3 + 17, 410 + 52 + 11 });
-    EXPECT_EQ (m.getSelectedControl(), 30);
-    EXPECT_TRUE (m.getSwitch (8).lightStyle);
+    EXPECT_EQ (surfaceOf (m).getSelectedControl(), 30);
+    EXPECT_TRUE (switchButton (m, 8).lightStyle);
 
     // A key: its page, no light.
     click ({ 127 + 22 * 23 + 10, 512 + 150 });
-    EXPECT_EQ (m.getSelectedControl(), -1);
-    EXPECT_FALSE (m.getSwitch (8).lightStyle);
+    EXPECT_EQ (surfaceOf (m).getSelectedControl(), -1);
+    EXPECT_FALSE (switchButton (m, 8).lightStyle);
     EXPECT_EQ (zones.getCurrentPage(), 4);
     EXPECT_EQ (zones.getPage4().keyBox().getSelectedItemIndex(), 39);
     EXPECT_TRUE (ports->sentMessages().empty());
@@ -194,12 +196,12 @@ TEST_F (SurfaceWindow, AnIdleWindowPaintsNothing)
     };
 
     counter.paints = 0;
-    shown->controlPressed (25, 127);
+    surfaceOf (*shown).controlPressed (25, 127);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }));
     EXPECT_EQ (idleFor (400), 0);
 
     counter.paints = 0;
-    shown->controlPressed (5, 127);
+    surfaceOf (*shown).controlPressed (5, 127);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }));
     EXPECT_EQ (idleFor (400), 0);
 
@@ -207,4 +209,25 @@ TEST_F (SurfaceWindow, AnIdleWindowPaintsNothing)
     enterPlayMode();
     EXPECT_EQ (idleFor (400), 0);
     shown->removeChildComponent (&counter);
+}
+
+// A press on a part of the surface that takes no focus (the pitch pad, a
+// fader, the art between the controls) leaves the focus where it was.
+TEST_F (SurfaceWindow, APressWhereNothingTakesTheFocusLeavesItWhereItIs)
+{
+    auto& m = *shown;
+    auto& focused = SurfaceControls::playModeButton (m);
+    focused.grabKeyboardFocus();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return focused.hasKeyboardFocus (false); }));
+
+    for (const auto at : { juce::Point<int> { 67, 582 }, juce::Point<int> { 40, 446 }, juce::Point<int> { 40, 487 } })
+    {
+        click (at);
+        EXPECT_TRUE (focused.hasKeyboardFocus (false)) << at.toString() << ": "
+            << (juce::Component::getCurrentlyFocusedComponent() != nullptr ? juce::Component::getCurrentlyFocusedComponent()->getComponentID() : "none");
+    }
+
+    // A control that takes the focus still does.
+    click (centreOf (knobBox (m, 0)));
+    EXPECT_TRUE (knobBox (m, 0).hasKeyboardFocus (false));
 }

@@ -481,7 +481,6 @@ TEST_F (Transfers, AStallOnAnAnsweringKeyboardSendsItsModeCommand)
 }
 
 //==============================================================================
-=======
 
 TEST_F (Transfers, AnEarlierJobDecidesNothingOfTheNext)
 {
