@@ -6,7 +6,8 @@
 
 // Pictures of the embedded art kept decoded as well, generated from their PNGs
 // at build time: the first paint needs them, and decoding the largest would
-// hold it up. The pixels are the framework's own decoding of each PNG.
+// hold it up. The pixels are the framework's own decoding of each PNG, kept
+// without the alpha channel when every pixel is opaque (drawn by copying).
 namespace DecodedArt
 {
     struct Picture

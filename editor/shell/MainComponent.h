@@ -19,7 +19,7 @@
 #include "pages/MultiCallBack.h"
 #include "pages/PlayComponent.h"
 #include "pages/zoneCallback.h"
-#include "shell/app/EmbeddedImagePreload.h"
+#include "resources/EmbeddedImagePreload.h"
 #include "shell/connect/ConnectionControl.h"
 #include "shell/files/FileControl.h"
 #include "shell/mainCallback.h"

@@ -9,10 +9,11 @@
 
 namespace
 {
-    // The number of pixels that differ, or -1 when the sizes or formats do.
+    // The number of pixels whose colours differ, or -1 when the sizes do. An
+    // opaque picture may be kept without its alpha channel: the colours count.
     int differingPixels (const juce::Image& a, const juce::Image& b)
     {
-        if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+        if (a.getBounds() != b.getBounds())
             return -1;
 
         int differing = 0;
@@ -42,6 +43,9 @@ TEST (DecodedArt, TheBackgroundHasThePngsPixels)
     ASSERT_TRUE (kept.isValid());
     EXPECT_EQ (differingPixels (kept, fromPng), 0);
     EXPECT_EQ (DecodedArt::background.png, BinaryData::BG_png);
+
+    // Every pixel of the background is opaque: it is kept without alpha.
+    EXPECT_EQ (kept.getFormat(), juce::Image::RGB);
 }
 
 TEST (DecodedArt, TheCacheHandsOutTheKeptPictureForThePng)

@@ -1,9 +1,23 @@
 // Writes a PNG's decoded pixels as C++ source, in the framework's own pixel
 // layout, so that the program starts without decoding that picture. The
-// pixels are the framework's decoding of the PNG itself. Same input, same bytes.
+// pixels are the framework's decoding of the PNG itself, without the alpha
+// channel when every pixel is opaque. Same input, same bytes.
 #include <juce_graphics/juce_graphics.h>
 
 #include <iostream>
+
+namespace
+{
+    bool isOpaque (const juce::Image& image)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() != 255)
+                    return false;
+
+        return true;
+    }
+}
 
 int main (int argc, char** argv)
 {
@@ -26,13 +40,17 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    const auto image = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+    auto image = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
 
     if (! image.isValid() || (image.getFormat() != juce::Image::ARGB && image.getFormat() != juce::Image::RGB))
     {
         std::cerr << "not a PNG of colour pixels: " << png.getFullPathName() << "\n";
         return 1;
     }
+
+    // An opaque picture is kept without its alpha: the same colours, drawn by copying.
+    if (image.getFormat() == juce::Image::ARGB && isOpaque (image))
+        image = image.convertedToFormat (juce::Image::RGB);
 
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     const auto rowBytes = (size_t) (image.getWidth() * pixels.pixelStride);

@@ -1,9 +1,9 @@
-#include "shell/app/EmbeddedImagePreload.h"
+#include "resources/EmbeddedImagePreload.h"
 
 #include "resources/DecodedArt.h"
 #include "resources/EmbeddedResources.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
 #include <atomic>
