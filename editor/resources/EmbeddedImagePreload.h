@@ -3,10 +3,11 @@
 #include <thread>
 #include <vector>
 
-// Decodes the embedded images into the framework's image cache on threads of
-// their own while the window is being built, so that its first paint finds
-// them decoded. The largest go first, one to each thread. Made on the message
-// thread; finish() (or the end) waits for the threads.
+// Puts the embedded images into the framework's image cache while the window
+// is being built, so that its first paint finds them decoded: the pictures
+// decoded at build time at once (a thread brings their pages into memory),
+// any other on threads of their own, the largest first, one to each thread.
+// Made on the message thread; finish() (or the end) waits for the threads.
 class EmbeddedImagePreload
 {
 public:
