@@ -48,6 +48,35 @@ TEST (DecodedArt, TheBackgroundHasThePngsPixels)
     EXPECT_EQ (kept.getFormat(), juce::Image::RGB);
 }
 
+// Every picture of the window's art but the desktop's icon is kept, each with its PNG's pixels.
+TEST (DecodedArt, EveryPictureHasItsPngsPixels)
+{
+    int pngs = 0;
+
+    for (int i = 0; i < EmbeddedResources::count; ++i)
+    {
+        const juce::String file (EmbeddedResources::sourceFileNames[i]);
+
+        if (! file.endsWithIgnoreCase (".png") || file == "icon.png")
+            continue;
+
+        ++pngs;
+        const auto png = EmbeddedResources::resourceByName (EmbeddedResources::resourceNames[i]);
+        const DecodedArt::Picture* kept = nullptr;
+
+        for (int p = 0; p < DecodedArt::pictureCount; ++p)
+            if (DecodedArt::pictures[p]->png == png.data)
+                kept = DecodedArt::pictures[p];
+
+        ASSERT_NE (kept, nullptr) << file;
+        const auto fromPng = juce::ImageFileFormat::loadFrom (png.data, (size_t) png.size);
+        EXPECT_EQ (differingPixels (DecodedArt::imageOf (*kept), fromPng), 0) << file;
+    }
+
+    EXPECT_EQ (DecodedArt::pictureCount, pngs);
+    EXPECT_EQ (DecodedArt::pictures[0], &DecodedArt::background);
+}
+
 TEST (DecodedArt, TheCacheHandsOutTheKeptPictureForThePng)
 {
     DecodedArt::addToImageCache();
