@@ -129,8 +129,12 @@ void CustomImageButton::paint (juce::Graphics& g)
     const float alphaFactor = enabled ? (isOver ? 0.8f : 1.0f) : 0.5f;
     const auto fillAlpha = (juce::uint8) (int) ((float) backgroundColour.getAlpha() * alphaFactor);
 
-    g.setColour (backgroundColour.withAlpha (fillAlpha));
-    g.fillRoundedRectangle (bounds, radius);
+    // A plate or a text in a transparent colour would not show: it is not drawn.
+    if (fillAlpha != 0)
+    {
+        g.setColour (backgroundColour.withAlpha (fillAlpha));
+        g.fillRoundedRectangle (bounds, radius);
+    }
 
     if (drawBorder)
     {
@@ -148,8 +152,12 @@ void CustomImageButton::paint (juce::Graphics& g)
     }
 
     const bool fullText = (hasKeyboardFocus (false) && isOver && enabled) || ! dimText;
+    const auto shownText = fullText ? textColour : textColour.withAlpha (0.7f);
 
-    g.setColour (fullText ? textColour : textColour.withAlpha (0.7f));
+    if (text.isEmpty() || shownText.isTransparent())
+        return;
+
+    g.setColour (shownText);
     g.setFont (fontHeight);
     g.drawText (text, bounds, juce::Justification::centred, true);
 }

@@ -25,3 +25,12 @@ void HideSlider::mouseUp (const juce::MouseEvent& e)
     if (! locked)
         juce::Slider::mouseUp (e);
 }
+
+void HideSlider::paint (juce::Graphics& g)
+{
+    if (findColour (thumbColourId).isTransparent() && findColour (rotarySliderFillColourId).isTransparent()
+         && findColour (rotarySliderOutlineColourId).isTransparent())
+        return;
+
+    juce::Slider::paint (g);
+}

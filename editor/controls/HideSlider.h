@@ -16,6 +16,8 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+    // In transparent colours it would draw nothing that shows: it draws nothing.
+    void paint (juce::Graphics& g) override;
 
     int id = 0;
     bool locked = true;

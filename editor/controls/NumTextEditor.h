@@ -59,5 +59,10 @@ private:
     uint8_t* valuePtr = nullptr;
     juce::String shownText;     // what binding or the last write showed
 
+    // The framework's field makes its text pointer before this one shows the
+    // normal pointer. Kept, the window system's pointer stays shared: the next
+    // field finds it made instead of asking the window system again.
+    const juce::MouseCursor frameworkPointer { getMouseCursor() };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NumTextEditor)
 };

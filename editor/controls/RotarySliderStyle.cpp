@@ -15,11 +15,15 @@ void RotarySliderStyle::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     const float toAngle = startAngle + position * (endAngle - startAngle);
     const juce::PathStrokeType stroke (lineWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 
-    juce::Path background;
-    background.addCentredArc (bounds.getCentreX(), bounds.getCentreY(), arcRadius, arcRadius, 0.0f,
-                              startAngle, endAngle, true);
-    g.setColour (outline);
-    g.strokePath (background, stroke);
+    // What a transparent colour would draw does not show, and is not drawn.
+    if (! outline.isTransparent())
+    {
+        juce::Path background;
+        background.addCentredArc (bounds.getCentreX(), bounds.getCentreY(), arcRadius, arcRadius, 0.0f,
+                                  startAngle, endAngle, true);
+        g.setColour (outline);
+        g.strokePath (background, stroke);
+    }
 
     if (slider.isEnabled())
     {
@@ -30,9 +34,14 @@ void RotarySliderStyle::drawRotarySlider (juce::Graphics& g, int x, int y, int w
         g.strokePath (valueArc, stroke);
     }
 
+    const auto thumb = slider.findColour (juce::Slider::thumbColourId);
+
+    if (thumb.isTransparent())
+        return;
+
     const juce::Point<float> dot (bounds.getCentreX() + arcRadius * std::cos (toAngle - juce::MathConstants<float>::halfPi),
                                   bounds.getCentreY() + arcRadius * std::sin (toAngle - juce::MathConstants<float>::halfPi));
 
-    g.setColour (slider.findColour (juce::Slider::thumbColourId));
+    g.setColour (thumb);
     g.fillEllipse (juce::Rectangle<float> (lineWidth * 2.0f, lineWidth * 2.0f).withCentre (dot));
 }

@@ -20,7 +20,7 @@ TSlider::TSlider (int identifier)
     cap.setImages (juce::ImageCache::getFromMemory (BinaryData::customButton_top_png, BinaryData::customButton_top_pngSize),
                    juce::Image());
 
-    ring.setLookAndFeel (&style);
+    ring.setLookAndFeel (style);
 
     addAndMakeVisible (cap);
     addAndMakeVisible (ring);

@@ -42,7 +42,8 @@ private:
     void turnCap();
 
     int id;
-    RotarySliderStyle style;
+    // One ring style for every knob: it holds nothing of its own.
+    juce::SharedResourcePointer<RotarySliderStyle> style;
     juce::AffineTransform baseTransform;
     HideSlider knob;
     CustomImageButton cap { 0 };

@@ -86,8 +86,9 @@ juce::Image DecodedArt::imageOf (const Picture& picture)
 
 void DecodedArt::bringIntoMemory()
 {
-    for (const auto* picture : { &background })
+    for (int i = 0; i < pictureCount; ++i)
     {
+        const auto* picture = pictures[i];
         unsigned sum = 0;
 
         for (size_t at = 0; at < picture->size; at += 4096)
@@ -99,8 +100,9 @@ void DecodedArt::bringIntoMemory()
 
 void DecodedArt::addToImageCache()
 {
-    for (const auto* picture : { &background })
+    for (int i = 0; i < pictureCount; ++i)
     {
+        const auto* picture = pictures[i];
         const auto key = (juce::int64) (juce::pointer_sized_int) picture->png;
 
         if (! juce::ImageCache::getFromHashCode (key).isValid())

@@ -5,8 +5,9 @@
 #include <cstddef>
 
 // Pictures of the embedded art kept decoded as well, generated from their PNGs
-// at build time: the first paint needs them, and decoding the largest would
-// hold it up. The pixels are the framework's own decoding of each PNG.
+// at build time: the first paint needs them, and decoding them would hold it
+// up. The pixels are the framework's own decoding of each PNG, kept
+// without the alpha channel when every pixel is opaque (drawn by copying).
 namespace DecodedArt
 {
     struct Picture
@@ -22,6 +23,10 @@ namespace DecodedArt
 
     // BG.png, the window's background.
     extern const Picture background;
+
+    // Every picture of the window's art kept decoded, the background first.
+    extern const Picture* const pictures[];
+    extern const int pictureCount;
 
     // The picture as an image; invalid when the pixels do not fit this machine.
     juce::Image imageOf (const Picture& picture);

@@ -38,6 +38,7 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
         getLookAndFeel().setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
 
     setSize (1280, 680);
+    setOpaque (true);   // the background covers it: the window need not paint below
     files.startUp();
 
     connection.refreshPortList();

@@ -7,7 +7,7 @@
 #include "device/QZ61ADevice.h"
 #include "pages/EditComponent.h"
 #include "pages/PlayComponent.h"
-#include "shell/app/EmbeddedImagePreload.h"
+#include "resources/EmbeddedImagePreload.h"
 #include "shell/connect/ConnectionControl.h"
 #include "shell/files/FileControl.h"
 #include "shell/mode/ModeSwitch.h"

@@ -9,10 +9,11 @@
 
 namespace
 {
-    // The number of pixels that differ, or -1 when the sizes or formats do.
+    // The number of pixels whose colours differ, or -1 when the sizes do. An
+    // opaque picture may be kept without its alpha channel: the colours count.
     int differingPixels (const juce::Image& a, const juce::Image& b)
     {
-        if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+        if (a.getBounds() != b.getBounds())
             return -1;
 
         int differing = 0;
@@ -42,6 +43,38 @@ TEST (DecodedArt, TheBackgroundHasThePngsPixels)
     ASSERT_TRUE (kept.isValid());
     EXPECT_EQ (differingPixels (kept, fromPng), 0);
     EXPECT_EQ (DecodedArt::background.png, BinaryData::BG_png);
+
+    // Every pixel of the background is opaque: it is kept without alpha.
+    EXPECT_EQ (kept.getFormat(), juce::Image::RGB);
+}
+
+// Every picture of the window's art but the desktop's icon is kept, each with its PNG's pixels.
+TEST (DecodedArt, EveryPictureHasItsPngsPixels)
+{
+    int pngs = 0;
+
+    for (int i = 0; i < EmbeddedResources::count; ++i)
+    {
+        const juce::String file (EmbeddedResources::sourceFileNames[i]);
+
+        if (! file.endsWithIgnoreCase (".png") || file == "icon.png")
+            continue;
+
+        ++pngs;
+        const auto png = EmbeddedResources::resourceByName (EmbeddedResources::resourceNames[i]);
+        const DecodedArt::Picture* kept = nullptr;
+
+        for (int p = 0; p < DecodedArt::pictureCount; ++p)
+            if (DecodedArt::pictures[p]->png == png.data)
+                kept = DecodedArt::pictures[p];
+
+        ASSERT_NE (kept, nullptr) << file;
+        const auto fromPng = juce::ImageFileFormat::loadFrom (png.data, (size_t) png.size);
+        EXPECT_EQ (differingPixels (DecodedArt::imageOf (*kept), fromPng), 0) << file;
+    }
+
+    EXPECT_EQ (DecodedArt::pictureCount, pngs);
+    EXPECT_EQ (DecodedArt::pictures[0], &DecodedArt::background);
 }
 
 TEST (DecodedArt, TheCacheHandsOutTheKeptPictureForThePng)

@@ -7,7 +7,9 @@ foreach(run IN ITEMS first second)
     set(out "${WORK}/${run}")
     file(MAKE_DIRECTORY "${out}")
     execute_process(COMMAND "${ART_TOOL}" "${out}/art" COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND "${DECODED_TOOL}" "${out}/art/BG.png" "${out}/DecodedBackground.cpp" BG_png background
+    file(GLOB pictures "${out}/art/*.png")
+    list(REMOVE_ITEM pictures "${out}/art/BG.png" "${out}/art/icon.png")
+    execute_process(COMMAND "${DECODED_TOOL}" "${out}/DecodedArtPictures.cpp" "${out}/art/BG.png" ${pictures}
                     COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND "${PAD_TOOL}" "${out}/PadPositionTable.cpp" COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND "${PYTHON}" "${MANUAL_TOOL}" "${MANUAL_TEXT}" "${out}/manual.pdf" COMMAND_ERROR_IS_FATAL ANY)

@@ -1,69 +1,150 @@
-// Writes a PNG's decoded pixels as C++ source, in the framework's own pixel
-// layout, so that the program starts without decoding that picture. The
-// pixels are the framework's decoding of the PNG itself. Same input, same bytes.
+// Writes PNGs' decoded pixels as C++ source, in the framework's own pixel
+// layout, so that the program starts without decoding those pictures. The
+// pixels are the framework's decoding of each PNG itself, without the alpha
+// channel when every pixel is opaque. The first PNG is the window's
+// background, the others follow it in the table. Same input, same bytes.
 #include <juce_graphics/juce_graphics.h>
 
 #include <iostream>
 
+namespace
+{
+    bool isOpaque (const juce::Image& image)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() != 255)
+                    return false;
+
+        return true;
+    }
+
+    // The name the framework's resource table gives the file: letters and
+    // digits kept, spaces and dots as underscores, anything else left out.
+    juce::String resourceNameOf (const juce::String& fileName)
+    {
+        juce::String name;
+
+        for (const auto c : fileName)
+        {
+            if (juce::CharacterFunctions::isLetterOrDigit (c) && c < 128)
+                name << juce::String::charToString (c);
+            else if (c == ' ' || c == '.' || c == '_')
+                name << "_";
+        }
+
+        return name;
+    }
+
+    // The PNG decoded, or an invalid image after saying why.
+    juce::Image decode (const juce::File& png)
+    {
+        juce::MemoryBlock bytes;
+
+        if (! png.loadFileAsData (bytes))
+        {
+            std::cerr << "cannot read " << png.getFullPathName() << "\n";
+            return {};
+        }
+
+        auto image = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+
+        if (! image.isValid() || (image.getFormat() != juce::Image::ARGB && image.getFormat() != juce::Image::RGB))
+        {
+            std::cerr << "not a PNG of colour pixels: " << png.getFullPathName() << "\n";
+            return {};
+        }
+
+        // An opaque picture is kept without its alpha: the same colours, drawn by copying.
+        if (image.getFormat() == juce::Image::ARGB && isOpaque (image))
+            image = image.convertedToFormat (juce::Image::RGB);
+
+        return image;
+    }
+
+    void writePixels (juce::MemoryOutputStream& out, const juce::Image& image, const juce::String& array)
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        const auto rowBytes = (size_t) (image.getWidth() * pixels.pixelStride);
+
+        out << "    const unsigned char " << array << "[] = {\n";
+
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const auto* row = pixels.getLinePointer (y);
+
+            for (size_t x = 0; x < rowBytes; x += 32)
+            {
+                out << "       ";
+
+                for (size_t i = x; i < juce::jmin (rowBytes, x + 32); ++i)
+                    out << " " << (int) row[i] << ",";
+
+                out << "\n";
+            }
+        }
+
+        out << "    };\n\n";
+    }
+
+    juce::String pictureOf (const juce::Image& image, const juce::String& resource, const juce::String& array)
+    {
+        return "BinaryData::" + resource + ", " + juce::String (image.getWidth()) + ", " + juce::String (image.getHeight()) + ", "
+             + (image.getFormat() == juce::Image::ARGB ? "true" : "false") + ", "
+             + (juce::ByteOrder::isBigEndian() ? "true" : "false") + ", "
+             + array + ", sizeof (" + array + ")";
+    }
+}
+
 int main (int argc, char** argv)
 {
-    if (argc != 5)
+    if (argc < 3)
     {
-        std::cerr << "usage: qz61_make_decoded_art <png> <output .cpp> <resource name> <variable name>\n";
+        std::cerr << "usage: qz61_make_decoded_art <output .cpp> <background png> [<png>...]\n";
         return 2;
     }
 
     const auto cwd = juce::File::getCurrentWorkingDirectory();
-    const auto png = cwd.getChildFile (argv[1]);
-    const auto target = cwd.getChildFile (argv[2]);
-    const juce::String resource (argv[3]), variable (argv[4]);
+    const auto target = cwd.getChildFile (argv[1]);
 
-    juce::MemoryBlock bytes;
-
-    if (! png.loadFileAsData (bytes))
-    {
-        std::cerr << "cannot read " << png.getFullPathName() << "\n";
-        return 1;
-    }
-
-    const auto image = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
-
-    if (! image.isValid() || (image.getFormat() != juce::Image::ARGB && image.getFormat() != juce::Image::RGB))
-    {
-        std::cerr << "not a PNG of colour pixels: " << png.getFullPathName() << "\n";
-        return 1;
-    }
-
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-    const auto rowBytes = (size_t) (image.getWidth() * pixels.pixelStride);
-
-    juce::MemoryOutputStream out;
-    out << "// Generated by qz61_make_decoded_art from " << png.getFileName() << ": its decoded pixels.\n"
+    juce::MemoryOutputStream out, table;
+    out << "// Generated by qz61_make_decoded_art: the decoded pixels of the editor's art.\n"
         << "#include \"resources/DecodedArt.h\"\n\n"
         << "#include <BinaryData.h>\n\n"
-        << "namespace\n{\n    const unsigned char pixels[] = {\n";
+        << "namespace\n{\n";
 
-    for (int y = 0; y < image.getHeight(); ++y)
+    juce::String background;
+
+    for (int i = 2; i < argc; ++i)
     {
-        const auto* row = pixels.getLinePointer (y);
+        const auto png = cwd.getChildFile (argv[i]);
+        const auto image = decode (png);
 
-        for (size_t x = 0; x < rowBytes; x += 32)
+        if (! image.isValid())
+            return 1;
+
+        const auto array = "pixels" + juce::String (i - 2);
+        const auto picture = pictureOf (image, resourceNameOf (png.getFileName()), array);
+
+        out << "    // " << png.getFileName() << "\n";
+        writePixels (out, image, array);
+
+        if (i == 2)
         {
-            out << "       ";
-
-            for (size_t i = x; i < juce::jmin (rowBytes, x + 32); ++i)
-                out << " " << (int) row[i] << ",";
-
-            out << "\n";
+            background = picture;
+            table << "    &DecodedArt::background,\n";
+        }
+        else
+        {
+            out << "    const DecodedArt::Picture picture" << (i - 2) << " { " << picture << " };\n\n";
+            table << "    &picture" << (i - 2) << ",\n";
         }
     }
 
-    out << "    };\n}\n\n"
-        << "const DecodedArt::Picture DecodedArt::" << variable << " {\n"
-        << "    BinaryData::" << resource << ", " << image.getWidth() << ", " << image.getHeight() << ", "
-        << (image.getFormat() == juce::Image::ARGB ? "true" : "false") << ", "
-        << (juce::ByteOrder::isBigEndian() ? "true" : "false") << ",\n"
-        << "    pixels, sizeof (pixels)\n};\n";
+    out << "}\n\n"
+        << "const DecodedArt::Picture DecodedArt::background { " << background << " };\n\n"
+        << "const DecodedArt::Picture* const DecodedArt::pictures[] = {\n" << table.toString() << "};\n\n"
+        << "const int DecodedArt::pictureCount = " << (argc - 2) << ";\n";
 
     if (! target.replaceWithData (out.getData(), out.getDataSize()))
     {

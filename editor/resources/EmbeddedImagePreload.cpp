@@ -1,9 +1,9 @@
-#include "shell/app/EmbeddedImagePreload.h"
+#include "resources/EmbeddedImagePreload.h"
 
 #include "resources/DecodedArt.h"
 #include "resources/EmbeddedResources.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,8 +28,14 @@ namespace
         return bigEndian (16) * bigEndian (20);
     }
 
-    // The images the window draws, the largest first; the desktop's icon is not one of them.
-    std::vector<Picture> windowImages()
+    bool isCached (const EmbeddedResources::Bytes& png)
+    {
+        return juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) png.data).isValid();
+    }
+
+    // The images the window draws that the cache does not hold yet, the
+    // largest first; the desktop's icon is not one of them.
+    std::vector<Picture> windowImagesToDecode()
     {
         std::vector<Picture> images;
 
@@ -40,7 +46,9 @@ namespace
             if (file.endsWithIgnoreCase (".png") && file != "icon.png")
             {
                 const auto bytes = EmbeddedResources::resourceByName (EmbeddedResources::resourceNames[i]);
-                images.push_back ({ bytes, pixelsOf (bytes) });
+
+                if (! isCached (bytes))
+                    images.push_back ({ bytes, pixelsOf (bytes) });
             }
         }
 
@@ -51,10 +59,12 @@ namespace
 
 EmbeddedImagePreload::EmbeddedImagePreload()
 {
-    // The largest comes decoded at build time: the threads find it in the cache.
+    // The art comes decoded at build time; the threads decode only what the
+    // cache does not hold then. The decoded pictures' pages come in beside.
     DecodedArt::addToImageCache();
+    workers.emplace_back ([] { DecodedArt::bringIntoMemory(); });
 
-    auto images = windowImages();
+    auto images = windowImagesToDecode();
 
     if (images.empty())
         return;
@@ -72,9 +82,6 @@ EmbeddedImagePreload::EmbeddedImagePreload()
 
     auto queue = std::make_shared<Queue>();
     queue->images = std::move (images);
-
-    // The decoded pictures' pages come in beside the others' decoding.
-    workers.emplace_back ([] { DecodedArt::bringIntoMemory(); });
 
     for (int i = 0; i < 2; ++i)
         workers.emplace_back ([queue]
