@@ -9,34 +9,6 @@
 
 namespace
 {
-    // What the dialog asks of the window: the link connects, the window's own message box shows.
-    class Connector final : public mainCallback
-    {
-    public:
-        Connector (QZ61ADevice& device, OverlayHost& overlayHost, juce::Component& shownOn)
-            : link (device), overlays (overlayHost), window (shownOn) {}
-
-        bool connectDevice (int outputIndex) override
-        {
-            link.connectOutput (outputIndex);
-            return link.isConnected();
-        }
-
-        bool enableMouseClicks() override
-        {
-            window.setInterceptsMouseClicks (true, true);
-            return false;
-        }
-
-        void showMessageWindow (const juce::String& title, const juce::String& message) override   { overlays.showMessage (title, message); }
-        bool isOverlayClosed() const override                                                      { return overlays.isClosed(); }
-
-    private:
-        QZ61ADevice& link;
-        OverlayHost& overlays;
-        juce::Component& window;
-    };
-
     // The candidates read again every tick, as the window does.
     class Refresh final : private juce::Timer
     {
@@ -69,7 +41,6 @@ namespace
             ScriptedDialogs dialogs;
             OverlayHost overlays { window, 3000 };
             MessageBoxes boxes { window };
-            std::unique_ptr<Connector> connector;
             std::unique_ptr<ConnectionControl> connection;
             std::unique_ptr<Refresh> refresh;
 
@@ -99,15 +70,25 @@ namespace
             auto timings = KeyboardRig::quickTimings();
             timings.portRefresh = std::chrono::milliseconds (40);
             parts->rig.device = std::make_unique<QZ61ADevice> (parts->rig.ports, parts->rig.notifier, timings);
-            parts->connector = std::make_unique<Connector> (*parts->rig.device, parts->overlays, parts->window);
             parts->connection = std::make_unique<ConnectionControl> (*parts->rig.device, parts->dialogs, sequencerDevice, 20);
+
+            // What the dialog asks of the window: the link connects, the window's own message box shows.
+            parts->connection->outlets.connectDevice = [&link = *parts->rig.device] (int outputIndex)
+            {
+                link.connectOutput (outputIndex);
+                return link.isConnected();
+            };
+            parts->connection->outlets.showMessageWindow = [&overlays = parts->overlays] (const juce::String& title, const juce::String& message)
+            {
+                overlays.showMessage (title, message);
+            };
             parts->connection->refreshPortList();
             parts->refresh = std::make_unique<Refresh> (*parts->connection, 40);
         }
 
         ConnectComponent& openDialog()
         {
-            control().showDialog (parts->window, *parts->connector);
+            control().showDialog (parts->window);
             EXPECT_NE (control().getDialog(), nullptr);
             return *control().getDialog();
         }

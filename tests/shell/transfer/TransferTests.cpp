@@ -195,8 +195,7 @@ TEST_F (Transfers, TheMenuHoldsTheTransferItemsOnlyWhileConnected)
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "menu:Device:Connect" });
 
     // The connection's change to Edit Mode covers the window while it runs.
-    ASSERT_TRUE (main->connectDevice (outputIndexOf (outputName)));
-    ASSERT_TRUE (waitForModeChanges (1));
+    ASSERT_TRUE (connectTo (outputName));
     chooseFromDeviceMenu (-1);
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> {
         "menu:Device:Connect|Receive Global Settings|Send Global Settings|Receive Current Multi|"
@@ -274,7 +273,7 @@ TEST_P (KeyboardFault, EndsInOneMessageAndLeavesTheImageWhole)
             FAIL();
     }
 
-    EXPECT_FALSE (main->getDevice().isBusy());
+    expectTheLinkFree();
 }
 
 INSTANTIATE_TEST_SUITE_P (Transfers, KeyboardFault, testing::ValuesIn (faultCases),
@@ -373,7 +372,12 @@ TEST_F (Transfers, UnpluggedMidTransferEndsInTheFailure)
         for (int i = 0; i < MultiBank::capacity && c.item == 5; ++i)
             EXPECT_TRUE (bytesOf (ShellTesting::currentImageOf (*main).bank.multis[i]) == keyboardMulti (i) || multiAsBefore (i)) << i;
 
-        EXPECT_FALSE (main->getDevice().isBusy());
+        // The link let go: the Device menu opens, not the busy warning, and
+        // offers only Connect.
+        chooseFromDeviceMenu (-1);
+        ASSERT_FALSE (dialogs->asked.empty());
+        EXPECT_EQ (dialogs->asked.back().kind + ":" + dialogs->asked.back().detail, "menu:Connect");
+        EXPECT_TRUE (ShellTesting::noBoxShown (*main));
     }
 }
 
@@ -412,7 +416,7 @@ TEST_F (Transfers, CancelDuringSendAllMultisStopsTheWholeJob)
 
     // The job has ended: nothing more goes out for it.
     EXPECT_EQ (keyboard->countOf (Heard::request), requests);
-    EXPECT_FALSE (main->getDevice().isBusy());
+    expectTheLinkFree();
 }
 
 TEST_F (Transfers, CancelDuringReceiveKeepsEveryMultiWhole)
@@ -477,11 +481,10 @@ TEST_F (Transfers, AStallOnAnAnsweringKeyboardSendsItsModeCommand)
     chooseFromDeviceMenu (2);
     expectOneResult ("Transmission cancelled.");
     ASSERT_TRUE (pumpUntilHeard (Heard::edit, editsBefore + 1));
-    EXPECT_TRUE (main->getDevice().isConnected());
+    EXPECT_TRUE (deviceMenuShowsConnected());
 }
 
 //==============================================================================
-=======
 
 TEST_F (Transfers, AnEarlierJobDecidesNothingOfTheNext)
 {
@@ -521,17 +524,19 @@ TEST_F (Transfers, AnEarlierJobDecidesNothingOfTheNext)
 
 TEST_F (Transfers, TheLinksWarningsShowInTheEditorsMessageBox)
 {
+    // The link's own mode command, for the connection's change to Edit
+    // Mode, gets no answer: its warning follows the change's wait box.
     startWith (20);
     addFaultsFromNow ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
-    main->getDevice().setDeviceMode (true);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! boxes->shown.isEmpty(); }));
-    EXPECT_EQ (boxes->shown, juce::StringArray ("Warning:Device is busy, please restart it and try again."));
-
-    // Not connected any more: a message to the keyboard is refused with its warning.
-    pressOk();
-    main->getDevice().setDeviceMode (false);
+    ASSERT_TRUE (connectTo (outputName));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return boxes->shown.size() == 2; }));
-    EXPECT_EQ (boxes->shown[1], "Warning:Device is lost.");
+    EXPECT_EQ (boxes->shown, juce::StringArray ({ "Wait:Changing mode now, please wait......",
+                                                  "Warning:Device is busy, please restart it and try again." }));
+    EXPECT_EQ (shownMessage(), "Device is busy, please restart it and try again.");
+
+    // Not connected any more.
+    pressOk();
+    EXPECT_FALSE (deviceMenuShowsConnected());
 }
 
 //==============================================================================
