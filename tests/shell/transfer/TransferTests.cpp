@@ -372,12 +372,13 @@ TEST_F (Transfers, UnpluggedMidTransferEndsInTheFailure)
         for (int i = 0; i < MultiBank::capacity && c.item == 5; ++i)
             EXPECT_TRUE (bytesOf (ShellTesting::currentImageOf (*main).bank.multis[i]) == keyboardMulti (i) || multiAsBefore (i)) << i;
 
-        // The link let go: the Device menu opens, not the busy warning, and
-        // offers only Connect.
-        chooseFromDeviceMenu (-1);
-        ASSERT_FALSE (dialogs->asked.empty());
-        EXPECT_EQ (dialogs->asked.back().kind + ":" + dialogs->asked.back().detail, "menu:Connect");
-        EXPECT_TRUE (ShellTesting::noBoxShown (*main));
+        // Plugged in again once the window has seen it gone, the link takes
+        // the next exchange.
+        ASSERT_TRUE (candidatesListed (0));
+        ports->addInput (inputName);
+        ports->addOutput (outputName);
+        ASSERT_TRUE (candidatesListed (1));
+        expectTheLinkFree();
     }
 }
 
