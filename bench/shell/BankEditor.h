@@ -4,9 +4,11 @@
 // into Edit Mode, for the benchmarks that run whole banks through it as the
 // Device menu starts them; in the main window when there is a display.
 #include "resources/EmbeddedResources.h"
+#include "ClosingWatch.h"
 #include "QuietPlatform.h"
 #include "shell/MainComponent.h"
 #include "shell/overlay/MyWindow.h"
+#include "shell/overlay/ProcessComponent.h"
 #include "shell/app/QZ61AApplication.h"
 #include "store/SettingsFiles.h"
 #include "support/device/SimulatedKeyboard.h"
@@ -63,7 +65,7 @@ namespace BankBenchmark
             platform.dialogs = std::move (quietDialogs);
             platform.timings.menuOpenDelayMs = 1;
             platform.opener = std::make_unique<QuietPlatform::Opener>();
-            platform.ports = std::move (ports);
+            platform.ports = ports;
             platform.linkTimings.connectSettle = std::chrono::milliseconds (0);
 
             if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
@@ -77,17 +79,20 @@ namespace BankBenchmark
                 main = ownMain.get();
             }
 
-            auto& device = main->getDevice();
+            closing = std::make_unique<ClosingWatch> (main->setCloseAllowed);
 
-            for (int i = 0; i < device.outputCount(); ++i)
-                if (device.portEntry (i, false)->portInfo.name == outputName)
+            // The link lists the outputs in the ports' order.
+            const auto outputs = ports->availableOutputs();
+
+            for (int i = 0; i < outputs.size(); ++i)
+                if (outputs.getReference (i).name == outputName)
                     connected = main->connectDevice (i);
 
             // The connection first brings the keyboard into Edit Mode; the
             // transfers are measured after that.
             const auto end = Clock::now() + std::chrono::seconds (20);
 
-            while (connected && (main->getModeChangesEnded() < 1 || main->isModeChangeRunning()) && Clock::now() < end)
+            while (connected && closing->endsSeen() < 1 && Clock::now() < end)
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         }
 
@@ -117,14 +122,14 @@ namespace BankBenchmark
 
             const auto menuEnd = Clock::now() + std::chrono::seconds (20);
 
-            while (! main->isTransferRunning() && Clock::now() < menuEnd)
+            while (! transferShown() && Clock::now() < menuEnd)
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
             // The start itself writes the working copy; the transfer runs from here.
             bank.startMs = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
             gaps.restart();
 
-            while (main->isTransferRunning())
+            while (transferShown())
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
             bank.seconds = std::chrono::duration<double> (Clock::now() - start).count();
@@ -133,6 +138,18 @@ namespace BankBenchmark
             const auto* box = shownMessageBox();
             bank.completed = box != nullptr && box->getMessage().contains ("completed");
             return bank;
+        }
+
+        // A transfer's progress box shows on the editor.
+        bool transferShown() const
+        {
+            for (int i = main->getNumChildComponents(); --i >= 0;)
+                if (auto* overlay = dynamic_cast<MyWindow*> (main->getChildComponent (i)))
+                    for (auto* child : overlay->getChildren())
+                        if (dynamic_cast<ProcessComponent*> (child) != nullptr)
+                            return true;
+
+            return false;
         }
 
         // The newest overlay's message box on the editor, if any.
@@ -157,6 +174,8 @@ namespace BankBenchmark
         }
 
         QuietPlatform::Dialogs* dialogs = nullptr;
+        // Made before the window and the component, which go first.
+        std::unique_ptr<ClosingWatch> closing;
         std::unique_ptr<QZ61AApplication::MainWindow> window;
         std::unique_ptr<MainComponent> ownMain;
         MainComponent* main = nullptr;

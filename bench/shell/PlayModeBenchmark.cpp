@@ -10,6 +10,7 @@
 
 #include "pages/EditComponent.h"
 #include "pages/PlayComponent.h"
+#include "ClosingWatch.h"
 #include "QuietPlatform.h"
 #include "ShellBenchmarkMain.h"
 #include "shell/MainComponent.h"
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -199,6 +201,30 @@ namespace
 
     // The editor's window, connected to the simulated keyboard, in Play Mode
     // or in Edit Mode on the Zones tab of a user multi.
+    // The fake ports, as the link opens them; the callback it gives for the
+    // keyboard's input is its message pump.
+    class PumpCatchingPorts final : public MidiPortLayer
+    {
+    public:
+        explicit PumpCatchingPorts (std::shared_ptr<FakeMidiPorts> fake) : ports (std::move (fake)) {}
+
+        juce::Array<juce::MidiDeviceInfo> availableInputs() override                { return ports->availableInputs(); }
+        juce::Array<juce::MidiDeviceInfo> availableOutputs() override               { return ports->availableOutputs(); }
+        std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) override  { return ports->openOutput (identifier); }
+
+        std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, juce::MidiInputCallback& callback) override
+        {
+            pump = &callback;
+            return ports->openInput (identifier, callback);
+        }
+
+        // The link's message pump once the keyboard's input is open; set on the message thread.
+        std::atomic<juce::MidiInputCallback*> pump { nullptr };
+
+    private:
+        std::shared_ptr<FakeMidiPorts> ports;
+    };
+
     struct PlayingEditor
     {
         explicit PlayingEditor (bool play = true)
@@ -209,18 +235,21 @@ namespace
             ShellPlatform platform;
             platform.dialogs = std::make_unique<QuietPlatform::Dialogs> (true);
             platform.opener = std::make_unique<QuietPlatform::Opener>();
-            platform.ports = ports;
+            platform.ports = linkPorts;
             window = std::make_unique<QZ61AApplication::MainWindow> ("QZ61 Play Mode benchmark", std::move (platform));
             main = &window->getMainComponent();
+            closing = std::make_unique<ClosingWatch> (main->setCloseAllowed);
 
-            auto& device = main->getDevice();
+            // The link lists the outputs in the ports' order.
+            const auto outputs = ports->availableOutputs();
+            bool connected = false;
 
-            for (int i = 0; i < device.outputCount(); ++i)
-                if (device.portEntry (i, false)->portInfo.name == outputName)
-                    main->connectDevice (i);
+            for (int i = 0; i < outputs.size(); ++i)
+                if (outputs.getReference (i).name == outputName)
+                    connected = main->connectDevice (i);
 
-            ready = device.isConnected()
-                 && runLoopUntil ([&] { return main->getModeChangesEnded() == 1; }, 20s);
+            ready = connected
+                 && runLoopUntil ([&] { return closing->endsSeen() == 1; }, 20s);
 
             if (! ready)
                 return;
@@ -241,11 +270,24 @@ namespace
             }
 
             main->ModeChange (true);
-            ready = runLoopUntil ([&] { return main->getModeChangesEnded() == 2; }, 30s) && main->isPlayMode();
+            ready = runLoopUntil ([&] { return closing->endsSeen() == 2; }, 30s) && playModeShown();
+        }
+
+        // Play Mode as the window shows it: its panel visible.
+        bool playModeShown() const
+        {
+            for (auto* child : main->getChildren())
+                if (auto* play = dynamic_cast<PlayComponent*> (child))
+                    return play->isVisible();
+
+            return false;
         }
 
         std::shared_ptr<FakeMidiPorts> ports = std::make_shared<FakeMidiPorts>();
+        std::shared_ptr<PumpCatchingPorts> linkPorts = std::make_shared<PumpCatchingPorts> (ports);
         SimulatedKeyboard keyboard { *ports, outputName, inputName };
+        // Made before the window, which goes first.
+        std::unique_ptr<ClosingWatch> closing;
         std::unique_ptr<QZ61AApplication::MainWindow> window;
         MainComponent* main = nullptr;
         bool ready = false;
@@ -408,7 +450,7 @@ namespace
         for (const auto& r : records)
             messages.emplace_back (r.bytes.data(), static_cast<int> (r.bytes.size()));
 
-        auto& pump = editor.main->getDevice().getMessagePump();
+        auto& pump = *editor.linkPorts->pump.load();
 
         for (auto _ : state)
         {

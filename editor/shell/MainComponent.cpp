@@ -432,27 +432,12 @@ void MainComponent::deviceConnected()
     });
 }
 
-bool MainComponent::enableMouseClicks()
-{
-    setInterceptsMouseClicks (true, true);
-    return false;
-}
-
 //==============================================================================
 // The overlays.
 
 void MainComponent::showMessageWindow (const juce::String& title, const juce::String& message)
 {
     overlays.showMessage (title, message);
-}
-
-void MainComponent::showMessage (const juce::String& title, const juce::String& message)
-{
-    juce::MessageManager::callAsync ([self = asyncSelf, title, message]
-    {
-        if (auto* main = self.getComponent())
-            main->showMessageWindow (title, message);
-    });
 }
 
 void MainComponent::paint (juce::Graphics& g)

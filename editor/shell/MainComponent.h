@@ -60,12 +60,6 @@ public:
 
     // The message box: it replaces the overlay shown before. Message thread only.
     void showMessageWindow (const juce::String& title, const juce::String& message);
-    // Copies both texts and shows them from the message thread; any thread.
-    void showMessage (const juce::String& title, const juce::String& message);
-
-    //==============================================================================
-    // A transfer with the keyboard runs, behind the progress box.
-    bool isTransferRunning() const noexcept         { return transfers.isRunning(); }
 
     //==============================================================================
     // The connect dialog, in an overlay of its own.
@@ -73,23 +67,11 @@ public:
     // Connects to that output port; on the connect dialog's worker thread.
     // True when the link is up afterwards.
     bool connectDevice (int outputIndex);
-    // Lets the component and its children take mouse clicks again; returns false.
-    bool enableMouseClicks();
-
-    // The keyboard's candidate ports, refreshed from the link's output list.
-    const PortCandidateList& getPortList() const noexcept   { return connection.getPortList(); }
-    ConnectComponent* getConnectDialog() const noexcept      { return connection.getDialog(); }
-    MyWindow* getConnectOverlay() const noexcept             { return connection.getOverlay(); }
-    QZ61ADevice& getDevice() const noexcept                  { return *device; }
 
     //==============================================================================
     // Edit Mode and Play Mode. Play Mode needs the keyboard; it first offers to
     // send the settings. A change asked for while one runs follows it.
     void ModeChange (bool toPlay)                   { modes.change (toPlay); }
-    bool isPlayMode() const noexcept                { return playMode.load(); }
-    bool isModeChangeRunning() const noexcept       { return modes.isRunning(); }
-    // Mode changes that have come to their end, for whoever waits for one.
-    int getModeChangesEnded() const noexcept        { return modes.getChangesEnded(); }
 
     // A quit from the desktop: the edits go to the working copy, and when
     // they cannot, the user is asked before the application quits.

@@ -38,28 +38,29 @@ namespace
         MainComponent& startOnSequencer()
         {
             boxes.reset();
+            systemPorts = std::make_shared<JuceMidiPortLayer>();
             start (false, [this] (ShellPlatform& p)
             {
                 useTestTimings (p);
-                p.ports = std::make_shared<JuceMidiPortLayer>();
+                p.ports = systemPorts;
             });
-            main->setVisible (true);
-            boxes = std::make_unique<MessageBoxes> (*main);
-            return *main;
+            return watchTheWindow();
         }
 
+        MidiPortLayer& listedPorts() override    { return *systemPorts; }
+
+        // What a dialog opened now lists, once candidatesListed() has seen them.
         juce::StringArray listedInDialog()
         {
-            chooseFromDeviceMenu (0);
-            auto* dialog = main->getConnectDialog();
             juce::StringArray items;
+            auto* dialog = openConnectDialog();
 
             if (dialog == nullptr)
                 return items;
 
             // The dialog copies the candidates at its first tick.
             auto& box = dialog->getDeviceBox();
-            pumpMessagesUntil ([&] { return box.getNumItems() == static_cast<int> (main->getPortList().size()); });
+            pumpMessagesUntil ([&] { return box.getNumItems() > 0; });
 
             for (int i = 0; i < box.getNumItems(); ++i)
                 items.add (box.getItemText (i));
@@ -68,10 +69,7 @@ namespace
             return items;
         }
 
-        bool candidatesListed (size_t count, int timeoutMs = 20000)
-        {
-            return pumpMessagesUntil ([&] { return main->getPortList().size() == count; }, timeoutMs);
-        }
+        std::shared_ptr<JuceMidiPortLayer> systemPorts;
     };
 }
 
@@ -92,16 +90,15 @@ TEST_F (ShellOnSequencer, TheConnectDialogListsTheKeyboardsPortsAsTheSequencerNa
     ASSERT_TRUE (candidatesListed (4));
     EXPECT_EQ (listedInDialog(), juce::StringArray ({ "QZ61 MIDI 1", "Varnholt QZ61", "Varnholt QZ61", "QZ61_Editor OUT" }));
 
-    // The kernel's own ports are there for the link, never for the user.
-    auto& device = main->getDevice();
+    // The kernel's own ports are there for the link (which lists every
+    // output the system has), never for the user.
     juce::StringArray outputs;
-    for (int i = 0; i < device.outputCount(); ++i)
-        outputs.add (device.portEntry (i, false)->portInfo.name);
+    for (const auto& output : systemPorts->availableOutputs())
+        outputs.add (output.name);
     EXPECT_TRUE (outputs.contains ("Midi Through Port-0"));
 
     // The USB keyboard's port, picked in the dialog, connects and answers "EDIT".
-    ASSERT_TRUE (main->connectDevice (outputIndexOf ("QZ61 MIDI 1")));
-    ASSERT_TRUE (waitForModeChanges (1));
+    ASSERT_TRUE (connectTo ("QZ61 MIDI 1"));
     EXPECT_EQ (keyboards[0]->keyboard.countOf (Heard::edit), 1);
 }
 
@@ -126,8 +123,7 @@ TEST_P (VanishingMidBank, EndsTheTransferWithoutABrokenMultiAndComesBack)
     holdOtherMultis (rig->keyboard);
     startOnSequencer();
     ASSERT_TRUE (candidatesListed (1));
-    ASSERT_TRUE (main->connectDevice (outputIndexOf ("QZ61 MIDI 1")));
-    ASSERT_TRUE (waitForModeChanges (1));
+    ASSERT_TRUE (connectTo ("QZ61 MIDI 1"));
     boxes->shown.clear();
     const SettingsImage before = ShellTesting::currentImageOf (*main);
 
@@ -143,8 +139,8 @@ TEST_P (VanishingMidBank, EndsTheTransferWithoutABrokenMultiAndComesBack)
     unplug.join();
     ASSERT_TRUE (ended);
     EXPECT_EQ (boxes->shown, juce::StringArray (c.message));
-    EXPECT_FALSE (main->getDevice().isConnected());
     pressOk();
+    EXPECT_FALSE (deviceMenuShowsConnected());
 
     int stored = 0;
 
@@ -167,8 +163,7 @@ TEST_P (VanishingMidBank, EndsTheTransferWithoutABrokenMultiAndComesBack)
     SequencerKeyboard back ("QZ61", "QZ61 MIDI 1", "QZ61 MIDI 1");
     ASSERT_TRUE (candidatesListed (1));
     EXPECT_EQ (listedInDialog(), juce::StringArray ("QZ61 MIDI 1"));
-    ASSERT_TRUE (main->connectDevice (outputIndexOf ("QZ61 MIDI 1")));
-    ASSERT_TRUE (waitForModeChanges (2));
+    ASSERT_TRUE (connectTo ("QZ61 MIDI 1"));
     EXPECT_EQ (back.keyboard.countOf (Heard::edit), 1);
 }
 

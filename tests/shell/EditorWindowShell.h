@@ -93,6 +93,17 @@ protected:
         ASSERT_NE (window, nullptr);
         shown = &window->getMainComponent();
         shown->quitApplication = [this] { ++quitCalls; };
+
+        // What the window is told about closing is also noted here.
+        closingAllowedAgain = 0;
+        closingAllowed = true;
+        shown->setCloseAllowed = [this, toWindow = shown->setCloseAllowed] (bool allowed)
+        {
+            if (toWindow != nullptr)
+                toWindow (allowed);
+
+            noteCloseAllowed (allowed);
+        };
         shownBoxes = std::make_unique<MessageBoxes> (*shown);
         ASSERT_TRUE (pumpMessagesUntil ([&] { return window->isShowing() && window->getPeer() != nullptr; }));
         holdTheFocus();
@@ -157,19 +168,13 @@ protected:
         pumpMessages (10);
     }
 
-    // The connection's change to Edit Mode has come to its end; the boxes it
-    // showed are forgotten.
+    // The connection's change to Edit Mode, the first thing that held the
+    // window's closing, has come to its end; the boxes it showed are forgotten.
     bool connectionSettled()
     {
-        const bool settled = modeChangesSettled (1);
+        const bool settled = waitForClosingAllowedAgain (0);
         shownBoxes->shown.clear();
         return settled;
-    }
-
-    bool modeChangesSettled (int count, int timeoutMs = 20000)
-    {
-        return pumpMessagesUntil ([&] { return shown->getModeChangesEnded() >= count && ! shown->isModeChangeRunning(); },
-                                  timeoutMs);
     }
 
     // The start-up logo has faded out and gone (a few seconds after the first paint).

@@ -167,6 +167,10 @@ protected:
     const juce::String inputName { "QZ61_Editor IN" };
     std::unique_ptr<SimulatedKeyboard> keyboard;
     std::unique_ptr<MessageBoxes> boxes;
+    // The times the window allowed closing again after refusing it: each
+    // mode change ends so, and each transfer outside one.
+    int closingAllowedAgain = 0;
+    bool closingAllowed = true;
     int stallMs = 3000;
     LinkTimings linkTimings = quickLinkTimings();
     ShellTimings portTimings = quickPortTimings();
@@ -196,6 +200,8 @@ protected:
         ShellFixture::SetUp();
         ports = std::make_shared<FakeMidiPorts>();
         closeAllowedCalls.clear();
+        closingAllowedAgain = 0;
+        closingAllowed = true;
         ports->addInput (inputName);
         ports->addOutput (outputName);
         keyboard = std::make_unique<SimulatedKeyboard> (*ports, outputName, inputName);
@@ -244,39 +250,67 @@ protected:
     {
         boxes.reset();
         start (developMode, [this] (ShellPlatform& p) { useTestTimings (p); });
+        return watchTheWindow();
+    }
+
+    // The window just started shown, its closing and its boxes noted.
+    MainComponent& watchTheWindow()
+    {
+        main->setCloseAllowed = [this] (bool allowed) { noteCloseAllowed (allowed); };
         main->setVisible (true);
         boxes = std::make_unique<MessageBoxes> (*main);
         return *main;
     }
 
-    int outputIndexOf (const juce::String& name) const    { return outputIndexOf (*main, name); }
-
-    static int outputIndexOf (MainComponent& component, const juce::String& name)
+    // What the window tells its main window about closing.
+    void noteCloseAllowed (bool allowed)
     {
-        auto& device = component.getDevice();
+        closeAllowedCalls.push_back (allowed);
 
-        for (int i = 0; i < device.outputCount(); ++i)
-            if (device.portEntry (i, false)->portInfo.name == name)
+        if (allowed && ! closingAllowed)
+            ++closingAllowedAgain;
+
+        closingAllowed = allowed;
+    }
+
+    // Until the window has allowed closing again more often than `since`
+    // times: a mode change or a transfer has come to its end.
+    bool waitForClosingAllowedAgain (int since, int timeoutMs = 20000)
+    {
+        return pumpMessagesUntil ([&] { return closingAllowedAgain > since; }, timeoutMs);
+    }
+
+    // The ports the editor lists, as the link lists them.
+    virtual MidiPortLayer& listedPorts()                  { return *ports; }
+
+    // The link's index of that output: the ports' order, as the link took it
+    // at its last refresh.
+    int outputIndexOf (const juce::String& name)
+    {
+        const auto outputs = listedPorts().availableOutputs();
+
+        for (int i = 0; i < outputs.size(); ++i)
+            if (outputs.getReference (i).name == name)
                 return i;
 
         return -1;
+    }
+
+    // Connected to that output, and through the connection's own change to Edit Mode.
+    bool connectTo (const juce::String& name, int timeoutMs = 20000)
+    {
+        const int before = closingAllowedAgain;
+        return main->connectDevice (outputIndexOf (name)) && waitForClosingAllowedAgain (before, timeoutMs);
     }
 
     // Connected, and through the connection's own change to Edit Mode.
     MainComponent& startConnected (bool developMode = false)
     {
         startShell (developMode);
-        EXPECT_TRUE (main->connectDevice (outputIndexOf (outputName)));
-        EXPECT_TRUE (waitForModeChanges (1));
+        EXPECT_TRUE (connectTo (outputName));
         closeAllowedCalls.clear();
         boxes->shown.clear();
         return *main;
-    }
-
-    // Until so many mode changes have come to their end since the start.
-    bool waitForModeChanges (int count, int timeoutMs = 20000)
-    {
-        return pumpMessagesUntil ([&] { return main->getModeChangesEnded() >= count; }, timeoutMs);
     }
 
     // A press on the Device button, the scripted choice, the menu's action.
@@ -291,10 +325,58 @@ protected:
         ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
     }
 
+    // The progress box gone and a result shown.
     bool waitForTransferEnd (int timeoutMs = 30000)
     {
-        return pumpMessagesUntil ([&] { return ! main->isTransferRunning(); }, timeoutMs)
-            && pumpMessagesUntil ([&] { return ! boxes->shown.isEmpty(); }, timeoutMs);
+        return pumpMessagesUntil ([&] { return ShellTesting::progressBoxOf (*main) == nullptr && ! boxes->shown.isEmpty(); },
+                                  timeoutMs);
+    }
+
+    // Whether the link is up, as the user finds it: the Device menu holds
+    // its transfers only while the keyboard is connected.
+    bool deviceMenuShowsConnected()
+    {
+        chooseFromDeviceMenu (-1);
+        return ! dialogs->asked.empty() && dialogs->asked.back().kind == "menu"
+            && dialogs->asked.back().detail.contains ("Receive Global Settings");
+    }
+
+    // The link is free as the user finds it: connected again, the keyboard
+    // hears the connection's change to Edit Mode and no warning says the
+    // link is busy.
+    void expectTheLinkFree()
+    {
+        const int edits = keyboard->countOf (Heard::edit);
+        boxes->shown.clear();
+        ASSERT_TRUE (connectTo (outputName));
+        EXPECT_EQ (keyboard->countOf (Heard::edit), edits + 1) << "the link was busy";
+        EXPECT_FALSE (boxes->shown.joinIntoString ("|").contains ("busy")) << boxes->shown.joinIntoString ("|");
+    }
+
+    // The connect dialog opened from the Device menu; nullptr if it did not open.
+    ConnectComponent* openConnectDialog()
+    {
+        chooseFromDeviceMenu (0);
+        return ShellTesting::connectDialogOf (*main);
+    }
+
+    // The keyboard's candidates, as a connect dialog lists them: dialogs are
+    // opened and closed again until one lists so many (one with the connected
+    // port chosen keeps the list it took first).
+    bool candidatesListed (int count, int timeoutMs = 20000)
+    {
+        return pumpMessagesUntil ([&]
+        {
+            auto* dialog = openConnectDialog();
+
+            if (dialog == nullptr)
+                return false;
+
+            auto& box = dialog->getDeviceBox();
+            const bool listed = pumpMessagesUntil ([&] { return box.getNumItems() == count; }, 200);
+            dialog->getCloseButton().onClick();
+            return listed;
+        }, timeoutMs);
     }
 
     juce::String shownMessage() const

@@ -174,7 +174,7 @@ TEST_F (MainPanels, ThePagesPaintWhileAllMultisArrive)
         juce::Graphics g (snapshotTarget);
         edit().paintEntireComponent (g, true);
         ++paints;
-        return ! main->isTransferRunning();
+        return ShellTesting::progressBoxOf (*main) == nullptr;
     }, 60000);
 
     ASSERT_TRUE (ended);

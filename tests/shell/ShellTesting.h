@@ -8,6 +8,7 @@
 #include "pages/PlayComponent.h"
 #include "shell/MainComponent.h"
 #include "shell/connect/ConnectComponent.h"
+#include "shell/overlay/MyAlertWindow.h"
 #include "shell/overlay/MyWindow.h"
 #include "shell/files/SettingsEdits.h"
 #include "shell/overlay/ProcessComponent.h"
@@ -86,6 +87,37 @@ namespace ShellTesting
     {
         auto* overlay = boxOverlayOf (main);
         return overlay != nullptr ? findChildOfType<ProcessComponent> (*overlay) : nullptr;
+    }
+
+    // The connect dialog's overlay while it shows on the editor; else nullptr.
+    inline MyWindow* connectOverlayOf (const MainComponent& main)
+    {
+        for (auto* child : main.getChildren())
+            if (auto* overlay = dynamic_cast<MyWindow*> (child))
+                if (findChildOfType<ConnectComponent> (*overlay) != nullptr)
+                    return overlay;
+
+        return nullptr;
+    }
+
+    // The connect dialog while it shows; else nullptr.
+    inline ConnectComponent* connectDialogOf (const MainComponent& main)
+    {
+        auto* overlay = connectOverlayOf (main);
+        return overlay != nullptr ? findChildOfType<ConnectComponent> (*overlay) : nullptr;
+    }
+
+    // A mode change's wait box while it shows; else nullptr.
+    inline MyAlertWindow* waitBoxOf (const MainComponent& main)
+    {
+        auto* overlay = boxOverlayOf (main);
+        return overlay != nullptr ? findChildOfType<MyAlertWindow> (*overlay) : nullptr;
+    }
+
+    // Play Mode as the window shows it: its panel visible, the Edit Mode panel hidden.
+    inline bool playModeShown (MainComponent& main)
+    {
+        return playPanelOf (main).isVisible() && ! editPanelOf (main).isVisible();
     }
 
     // Makes multi index (0 to 127) current, as a panel reports the user's choice.

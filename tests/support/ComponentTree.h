@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "support/ComponentSearch.h"
 
 #include <stdexcept>
 
@@ -11,16 +11,7 @@ namespace ComponentTree
     template <typename Type>
     Type* find (juce::Component& root, const juce::String& id = {})
     {
-        for (auto* child : root.getChildren())
-        {
-            if (auto* found = dynamic_cast<Type*> (child); found != nullptr && (id.isEmpty() || child->getComponentID() == id))
-                return found;
-
-            if (auto* below = find<Type> (*child, id))
-                return below;
-        }
-
-        return nullptr;
+        return ComponentSearch::descendant<Type> (root, [&] (Type& c) { return id.isEmpty() || c.getComponentID() == id; });
     }
 
     // The same, for a component that must be there: a test that misses it fails.

@@ -62,10 +62,10 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
     auto& m = *shown;
 
     // Device > Connect, the port picked from the dialog's list, "Connect".
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return m.getPortList().size() == 1; }));
     pickFromDeviceMenu (0);
-    auto* dialog = m.getConnectDialog();
+    auto* dialog = ShellTesting::connectDialogOf (m);
     ASSERT_NE (dialog, nullptr);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog->getDeviceBox().getNumItems() == 1; }));
     chooseRow (dialog->getDeviceBox(), 0);
     click ({ 440 + 200, 270 + 124 });
     ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->alerts().size() == 1; }));
@@ -89,7 +89,7 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
     // Device > Send Current Multi: the keyboard holds exactly the edited multi.
     markHeard();
     pickFromDeviceMenu (4);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! m.isTransferRunning() && ! shownBoxes->shown.isEmpty(); }, 30000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ShellTesting::progressBoxOf (m) == nullptr && ! shownBoxes->shown.isEmpty(); }, 30000));
     EXPECT_EQ (shownBoxes->shown, juce::StringArray ("Info:Send multi data completed."));
     click ({ 399 + 241, 232 + 171 });
     ASSERT_TRUE (ShellTesting::noBoxShown (m));
@@ -105,9 +105,10 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
     markHeard();
     shownBoxes->shown.clear();
     dialogs->answer (true);
+    const int changesBefore = closingAllowedAgain;
     click (playModeButton);
-    ASSERT_TRUE (modeChangesSettled (2));
-    ASSERT_TRUE (m.isPlayMode());
+    ASSERT_TRUE (waitForClosingAllowedAgain (changesBefore));
+    ASSERT_TRUE (ShellTesting::playModeShown (m));
     const auto heard = heardSince();
     EXPECT_EQ (countOf (heard, "req"), 2);
     ASSERT_FALSE (heard.empty());
@@ -149,9 +150,10 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
 
     // Edit Mode: the keyboard's multi number is adopted.
     markHeard();
+    const int changesBeforeEdit = closingAllowedAgain;
     click (editModeButton);
-    ASSERT_TRUE (modeChangesSettled (3));
-    EXPECT_FALSE (m.isPlayMode());
+    ASSERT_TRUE (waitForClosingAllowedAgain (changesBeforeEdit));
+    EXPECT_FALSE (ShellTesting::playModeShown (m));
     EXPECT_EQ (heardSince(), std::vector<std::string> { "edit" });
     EXPECT_EQ (ShellTesting::currentMultiOf (m), 14);
     EXPECT_EQ (ShellTesting::editPanelOf (m).getCurrentMulti(), 14);

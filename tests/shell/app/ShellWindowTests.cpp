@@ -315,10 +315,9 @@ TEST_F (ShellWindow, EveryBoxAnswersReturnAndEscapeAsItsButtons)
             dialogs->choose (0);
             click ({ 225, 29 });
             ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
-            ASSERT_NE (shown->getConnectOverlay(), nullptr);
-            ASSERT_NE (shown->getConnectOverlay()->getParentComponent(), nullptr);
+            ASSERT_NE (connectOverlayOf (*shown), nullptr);
             key (code);
-            EXPECT_EQ (shown->getConnectOverlay()->getParentComponent(), nullptr) << "the connect dialog is still shown";
+            EXPECT_EQ (connectOverlayOf (*shown), nullptr) << "the connect dialog is still shown";
         }
     }
 
@@ -349,14 +348,14 @@ TEST_F (ShellWindow, TheConnectDialogTakesEscapeAfterAClickOnItsList)
         window->getPeer()->handleKeyPress (juce::KeyPress (code));
         pumpMessages (10);
     };
-    const auto dialogShown = [&] { return shown->getConnectOverlay() != nullptr && shown->getConnectOverlay()->getParentComponent() != nullptr; };
+    const auto dialogShown = [&] { return connectOverlayOf (*shown) != nullptr; };
     const auto openDialog = [&]
     {
         dialogs->choose (0);
         click ({ 225, 29 });
         EXPECT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
         EXPECT_TRUE (dialogShown());
-        return shown->getConnectDialog();
+        return connectDialogOf (*shown);
     };
     const auto pressOn = [&] (juce::Component& target, juce::Point<int> at)
     {
@@ -389,8 +388,8 @@ TEST_F (ShellWindow, TheConnectDialogTakesEscapeAfterAClickOnItsList)
     key (juce::KeyPress::escapeKey);
     EXPECT_FALSE (dialogShown()) << "the first Escape was lost";
 
+    // Each dialog below waits until its list holds the new port.
     ports->addOutput ("QZ61 Bluetooth");
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shown->getPortList().size() == 1; }));
 
     for (const bool chooseRow : { false, true })
     {

@@ -10,14 +10,14 @@ namespace
     protected:
         ConnectComponent& openDialog()
         {
-            chooseFromDeviceMenu (0);
-            EXPECT_NE (main->getConnectDialog(), nullptr);
-            return *main->getConnectDialog();
+            auto* dialog = openConnectDialog();
+            EXPECT_NE (dialog, nullptr);
+            return *dialog;
         }
 
         bool dialogShown() const
         {
-            return main->getConnectOverlay() != nullptr && main->getConnectOverlay()->getParentComponent() == main.get();
+            return ShellTesting::connectOverlayOf (*main) != nullptr;
         }
 
         juce::StringArray listed (ConnectComponent& dialog) const
@@ -43,9 +43,10 @@ namespace
             return pumpMessagesUntil ([&] { return boxes->shown.size() >= count; }, timeoutMs);
         }
 
-        bool portsListed (int count)
+        // The dialog follows the candidates while nothing is chosen in it.
+        bool listsSoMany (ConnectComponent& dialog, int count)
         {
-            return pumpMessagesUntil ([&] { return static_cast<int> (main->getPortList().size()) == count; });
+            return pumpMessagesUntil ([&] { return listed (dialog).size() == count; });
         }
     };
 }
@@ -54,9 +55,9 @@ TEST_F (ConnectDialog, ConnectWaitsForTheWorkerThenConfirmsAndCloses)
 {
     linkTimings.connectSettle = 300ms;
     startShell();
-    ASSERT_TRUE (portsListed (1));
 
     auto& dialog = openDialog();
+    ASSERT_TRUE (listsSoMany (dialog, 1));
     dialog.getDeviceBox().setSelectedItemIndex (0, juce::dontSendNotification);
     press (dialog.getConnectButton());
 
@@ -72,15 +73,18 @@ TEST_F (ConnectDialog, ConnectWaitsForTheWorkerThenConfirmsAndCloses)
     EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
     EXPECT_TRUE (dialog.getConnectButton().isEnabled());
     EXPECT_FALSE (dialogShown());
-    EXPECT_TRUE (main->getDevice().isConnected());
+    EXPECT_TRUE (pumpUntilHeard (Heard::edit, 1)) << "connected: the keyboard hears the change to Edit Mode";
 
     // Opened again: the connected port is chosen at once and the list stays as it is.
     auto& again = openDialog();
     EXPECT_EQ (again.getDeviceBox().getSelectedId(), 1);
     ports->addOutput ("QZ61 Bluetooth");
-    ASSERT_TRUE (portsListed (2));
     pumpMessages (100);
     EXPECT_EQ (listed (again), juce::StringArray ("QZ61_Editor OUT #1"));
+
+    // The window had the new port meanwhile: a dialog opened now lists it.
+    again.getCloseButton().onClick();
+    ASSERT_TRUE (candidatesListed (2));
 }
 
 TEST_F (ConnectDialog, TheConnectedPortIsChosenByItsIdentifier)
@@ -94,13 +98,14 @@ TEST_F (ConnectDialog, TheConnectedPortIsChosenByItsIdentifier)
     // A keyboard behind each, for the connection's change to Edit Mode.
     SimulatedKeyboard usb (*ports, "usb:out", "usb:in"), ble (*ports, "ble:out", "ble:in");
     startShell();
-    ASSERT_TRUE (portsListed (3));
+    ASSERT_TRUE (candidatesListed (3));
 
     for (const int output : { 1, 2 })
     {
         SCOPED_TRACE (output);
+        const int before = closingAllowedAgain;
         ASSERT_TRUE (main->connectDevice (output));
-        ASSERT_TRUE (waitForModeChanges (output));
+        ASSERT_TRUE (waitForClosingAllowedAgain (before));
         auto& dialog = openDialog();
         EXPECT_EQ (listed (dialog), juce::StringArray ({ "QZ61_Editor OUT #1", "Varnholt QZ61 #2", "Varnholt QZ61 #3" }));
         EXPECT_EQ (dialog.getDeviceBox().getSelectedId(), output + 1);
@@ -112,9 +117,9 @@ TEST_F (ConnectDialog, AReplacedDialogTakesNoResult)
 {
     linkTimings.connectSettle = 300ms;
     startShell();
-    ASSERT_TRUE (portsListed (1));
 
     juce::Component::SafePointer<ConnectComponent> first (&openDialog());
+    ASSERT_TRUE (listsSoMany (*first, 1));
     first->getDeviceBox().setSelectedItemIndex (0, juce::dontSendNotification);
     press (first->getConnectButton());
     first->getCloseButton().onClick();
@@ -122,8 +127,8 @@ TEST_F (ConnectDialog, AReplacedDialogTakesNoResult)
     // The next dialog waits for the first one's connect, then shows the port connected.
     auto& second = openDialog();
     EXPECT_EQ (first, nullptr);
-    EXPECT_TRUE (main->getDevice().isConnected());
-    EXPECT_EQ (second.getDeviceBox().getSelectedId(), 1);
+    EXPECT_EQ (second.getDeviceBox().getSelectedId(), 1) << "the port connected is chosen";
+    EXPECT_TRUE (pumpUntilHeard (Heard::edit, 1)) << "connected: the keyboard hears the change to Edit Mode";
 
     pumpMessages (100);
     EXPECT_TRUE (dialogs->alerts().isEmpty());

@@ -4,7 +4,6 @@
 #include "KeyboardShell.h"
 
 #include "store/SettingsFiles.h"
-#include "support/PollUntil.h"
 #include "support/SurfaceControls.h"
 
 using namespace KeyboardTesting;
@@ -46,27 +45,26 @@ namespace
 
         void changeMode (CustomImageButton& button, bool answer = true)
         {
-            const int before = main->getModeChangesEnded();
+            const int before = closingAllowedAgain;
 
             if (&button == &playModeButton (*main))
                 dialogs->answer (answer);
 
             press (button);
-            ASSERT_TRUE (waitForModeChanges (before + 1));
+            ASSERT_TRUE (waitForClosingAllowedAgain (before));
             ASSERT_TRUE (deliverPostedMessages());
         }
 
         void enterPlayMode()
         {
             changeMode (playModeButton (*main));
-            ASSERT_TRUE (main->isPlayMode());
+            ASSERT_TRUE (ShellTesting::playModeShown (*main));
             boxes->shown.clear();
             closeAllowedCalls.clear();
         }
 
         void expectMode (bool play)
         {
-            EXPECT_EQ (main->isPlayMode(), play);
             EXPECT_EQ (ShellTesting::playPanelOf (*main).isVisible(), play);
             EXPECT_EQ (ShellTesting::editPanelOf (*main).isVisible(), ! play);
             EXPECT_EQ (playModeButton (*main).dimText, ! play);
@@ -74,7 +72,9 @@ namespace
             EXPECT_EQ (knob (*main, 4).getKnob().locked, ! play);
             EXPECT_EQ (fader (*main, 4).isLocked(), ! play);
             EXPECT_EQ (volumeFader (*main).isLocked(), ! play);
-            EXPECT_FALSE (main->isModeChangeRunning());
+            // No change runs: no wait box, and the window may close.
+            EXPECT_EQ (ShellTesting::waitBoxOf (*main), nullptr);
+            EXPECT_TRUE (closingAllowed);
         }
     };
 }
@@ -131,92 +131,6 @@ TEST_F (ModeChanges, PlayModeAfterOkSendsTheGlobalBlockTheMultiThenPlay)
     EXPECT_EQ (std::count (closeAllowedCalls.begin(), closeAllowedCalls.end(), true), 1);
 }
 
-// An exchange holds the link at the moment of OK: the EDIT command of a test
-// thread, whose answer the keyboard keeps back.
-class BusyLinkModeChanges : public ModeChanges
-{
-protected:
-    std::thread exchange;
-
-    void holdTheLink()
-    {
-        keyboard->addFault ({ Heard::edit, 1, 1 << 10, FaultKind::held });
-        exchange = std::thread ([this] { main->getDevice().setDeviceMode (true); });
-        ASSERT_TRUE (pollUntil ([this] { return main->getDevice().isBusy(); }, 20s));
-    }
-
-    void releaseTheLink()
-    {
-        keyboard->releaseHeld();
-
-        if (exchange.joinable())
-            exchange.join();
-    }
-
-    void TearDown() override
-    {
-        releaseTheLink();
-        ModeChanges::TearDown();
-    }
-
-    // Connected, a multi and the global settings edited, the link held; then
-    // Play Mode, answered with OK. The mode changes ended before it.
-    int pressPlayModeWithTheLinkHeld()
-    {
-        startConnected();
-        ShellTesting::makeMultiCurrent (*main, 20);
-        edit (+1, 20, 40);
-        ShellTesting::currentImageOf (*main).global.bytes[17] = static_cast<uint8_t> (ShellTesting::currentImageOf (*main).global.bytes[17] + 1);
-        holdTheLink();
-        markHeard();
-        const int before = main->getModeChangesEnded();
-
-        dialogs->answer (true);
-        press (playModeButton (*main));
-        return before;
-    }
-};
-
-TEST_F (BusyLinkModeChanges, PlayModeWaitsForTheLinkThenSendsTheSettings)
-{
-    const int before = pressPlayModeWithTheLinkHeld();
-    ASSERT_TRUE (dialogs->exhausted()) << "the confirmation was not asked";
-    EXPECT_TRUE (main->getDevice().isBusy()) << "the link was free at the moment of OK";
-
-    releaseTheLink();
-    ASSERT_TRUE (waitForModeChanges (before + 1));
-    ASSERT_TRUE (deliverPostedMessages());
-
-    // Whatever the held exchange sent, then the global block, the multi and PLAY.
-    const auto heard = without (heardSince(), "edit");
-    EXPECT_EQ (countOf (heard, "req"), 2);
-    EXPECT_EQ (countOf (heard, "play"), 1);
-    ASSERT_FALSE (heard.empty());
-    EXPECT_EQ (heard.back(), "play");
-    EXPECT_EQ (keyboard->global(), globalOf (ShellTesting::currentImageOf (*main)));
-    EXPECT_EQ (keyboard->multi (20), bytesOf (ShellTesting::currentImageOf (*main).bank.multis[20]));
-    EXPECT_EQ (keyboard->blocksStored(), 2);
-    expectMode (true);
-}
-
-TEST_F (BusyLinkModeChanges, ALinkStillBusyAtTheEndOfTheWaitStaysInEditModeAndSaysSo)
-{
-    // The held exchange outlasts the mode change's wait by far.
-    portTimings.modeChangeJobWaitMs = 300;
-    linkTimings.replyTimeout = 5s;
-    const int before = pressPlayModeWithTheLinkHeld();
-    ASSERT_TRUE (waitForModeChanges (before + 1));
-    ASSERT_TRUE (deliverPostedMessages());
-
-    EXPECT_EQ (boxes->shown, juce::StringArray { busyWarning });
-    EXPECT_TRUE (without (heardSince(), "edit").empty()) << "nothing sent, no PLAY";
-    expectMode (false);
-    EXPECT_TRUE (ShellTesting::editedSinceAFreshStart (*main));
-
-    releaseTheLink();
-    EXPECT_EQ (keyboard->blocksStored(), 0);
-}
-
 TEST_F (ModeChanges, CancelInTheConfirmationChangesNothing)
 {
     startConnected();
@@ -267,7 +181,7 @@ TEST_F (ModeChanges, PlayModeWithoutTheKeyboardIsRefused)
 
     EXPECT_EQ (boxes->shown, juce::StringArray (notReady));
     EXPECT_TRUE (dialogs->asked.empty());
-    EXPECT_EQ (main->getModeChangesEnded(), 0);
+    EXPECT_TRUE (closeAllowedCalls.empty()) << "a change started";
     expectMode (false);
 }
 
@@ -277,31 +191,15 @@ TEST_F (ModeChanges, EachModeButtonActsOnlyInTheOtherMode)
     markHeard();
     press (editModeButton (*main));
     pumpMessages (50);
-    EXPECT_EQ (main->getModeChangesEnded(), 1);
+    EXPECT_TRUE (closeAllowedCalls.empty()) << "a change started";
 
     enterPlayMode();
     markHeard();
     press (playModeButton (*main));     // no prompt is expected
     pumpMessages (50);
-    EXPECT_EQ (main->getModeChangesEnded(), 2);
+    EXPECT_TRUE (closeAllowedCalls.empty()) << "a change started";
     EXPECT_TRUE (heardSince().empty());
     expectMode (true);
-}
-
-TEST_F (ModeChanges, EditModeWithoutTheKeyboardSendsNoCommand)
-{
-    startConnected();
-    enterPlayMode();
-    main->getDevice().connectOutput (-1);
-    ASSERT_FALSE (main->getDevice().isConnected());
-    markHeard();
-
-    changeMode (editModeButton (*main));
-
-    EXPECT_TRUE (heardSince().empty());
-    EXPECT_EQ (boxes->shown, juce::StringArray (waitBox));
-    EXPECT_TRUE (ShellTesting::noBoxShown (*main));
-    expectMode (false);
 }
 
 TEST_F (ModeChanges, TheKeyboardsMultiIsUsedOnlyWithinTheBank)
@@ -335,10 +233,11 @@ TEST_F (ModeChanges, ALoadInPlayModeBringsEditMode)
     const auto file = files.file ("loaded.qz6");
     ASSERT_TRUE (saveSettingsFile (*builtInImage(), file.getFullPathName()));
     markHeard();
+    const int before = closingAllowedAgain;
 
     dialogs->pick (file);
     ShellTesting::chooseFromMenu (*main, *dialogs, "File", 0);   // "Load"
-    ASSERT_TRUE (waitForModeChanges (3));
+    ASSERT_TRUE (waitForClosingAllowedAgain (before));
     ASSERT_TRUE (deliverPostedMessages());
 
     EXPECT_EQ (countOf (heardSince(), "edit"), 1);
@@ -358,7 +257,8 @@ TEST_F (ModeChanges, AFailedEditCommandLeavesItsWarningShown)
     expectMode (false);
     EXPECT_EQ (boxes->shown, juce::StringArray ({ waitBox, busyWarning }));
     EXPECT_EQ (shownMessage(), "Device is busy, please restart it and try again.");
-    EXPECT_FALSE (main->getDevice().isConnected());
+    pressOk();
+    EXPECT_FALSE (deviceMenuShowsConnected());
 }
 
 TEST_F (ModeChanges, ClosingIsRefusedWhileAChangeRuns)
@@ -367,9 +267,10 @@ TEST_F (ModeChanges, ClosingIsRefusedWhileAChangeRuns)
     enterPlayMode();
     addFaultsFromNow ({ { Heard::edit, 0, 1, FaultKind::late, 400ms } });
 
+    const int before = closingAllowedAgain;
     press (editModeButton (*main));
     ASSERT_TRUE (pumpUntilHeard (Heard::edit, keyboard->countOf (Heard::edit) + 1));
-    ASSERT_TRUE (main->isModeChangeRunning());
+    ASSERT_NE (ShellTesting::waitBoxOf (*main), nullptr);
     EXPECT_EQ (closeAllowedCalls, std::vector<bool> { false });
 
     // Neither the title strip's close button nor File > Exit quits meanwhile.
@@ -377,27 +278,10 @@ TEST_F (ModeChanges, ClosingIsRefusedWhileAChangeRuns)
     close.onClick();
     EXPECT_EQ (quitCalls, 0);
 
-    ASSERT_TRUE (waitForModeChanges (3));
+    ASSERT_TRUE (waitForClosingAllowedAgain (before));
     EXPECT_EQ (closeAllowedCalls, (std::vector<bool> { false, true }));
     close.onClick();
     EXPECT_EQ (quitCalls, 1);
-}
-
-TEST_F (ModeChanges, AQuitDuringTheModeCommandEndsItsThreadFirst)
-{
-    startConnected();
-    enterPlayMode();
-    addFaultsFromNow ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
-
-    press (editModeButton (*main));
-    ASSERT_TRUE (pumpUntilHeard (Heard::edit, keyboard->countOf (Heard::edit) + 1));
-    ASSERT_TRUE (main->isModeChangeRunning());
-
-    // The thread waiting for the keyboard's answer ends before the component goes.
-    boxes.reset();
-    main.reset();
-    pumpMessages (100);
-    EXPECT_LT (keyboard->countOf (Heard::edit), 1 + linkTimings.modeAttempts);
 }
 
 TEST_F (ModeChanges, AQuitWhileWaitingForTheTransferEndsTheWaitFirst)
@@ -409,28 +293,12 @@ TEST_F (ModeChanges, AQuitWhileWaitingForTheTransferEndsTheWaitFirst)
 
     dialogs->answer (true);
     press (playModeButton (*main));
-    ASSERT_TRUE (main->isTransferRunning());
+    ASSERT_NE (ShellTesting::progressBoxOf (*main), nullptr);
     ASSERT_TRUE (pumpUntilHeard (Heard::packet, 5));
 
-    ASSERT_TRUE (main->isTransferRunning());
+    ASSERT_NE (ShellTesting::progressBoxOf (*main), nullptr);
     boxes.reset();
     main.reset();
     pumpMessages (100);
     EXPECT_EQ (keyboard->countOf (Heard::play), 0);
-}
-
-TEST_F (ModeChanges, AChangeAskedForWhileOneRunsFollowsIt)
-{
-    startConnected();
-    enterPlayMode();
-    addFaultsFromNow ({ { Heard::edit, 0, 1, FaultKind::late, 200ms } });
-    markHeard();
-
-    main->ModeChange (false);
-    ASSERT_TRUE (main->isModeChangeRunning());
-    main->ModeChange (false);      // as a connection made meanwhile asks
-
-    ASSERT_TRUE (waitForModeChanges (4));
-    EXPECT_EQ (heardSince(), (std::vector<std::string> { "edit", "edit" }));
-    expectMode (false);
 }

@@ -8,7 +8,6 @@
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 
-#include <thread>
 
 namespace
 {
@@ -38,8 +37,7 @@ namespace
         }
     };
 
-    // The overlays of the whole editor: over its title strip too, and shown
-    // from other threads through the main component.
+    // The overlays of the whole editor: over its title strip too.
     class EditorOverlays : public ShellFixture
     {
     protected:
@@ -130,23 +128,6 @@ TEST_F (Overlays, WaitBoxHasNoWayOutAndIsOnlyDetachedWhenReplaced)
     overlays.showMessage ("Info", "after");
     EXPECT_EQ (overlays.getWaitBox(), box);
     EXPECT_EQ (box->getParentComponent(), nullptr);
-}
-
-TEST_F (EditorOverlays, MessagesFromOtherThreadsArePostedToTheMessageThread)
-{
-    std::thread sender ([this] { main->showMessage ("Warning", "Device is lost."); });
-    sender.join();
-
-    EXPECT_EQ (overlay(), nullptr);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return overlay() != nullptr; }));
-    EXPECT_EQ (overlay()->getContent()->getMessage(), "Device is lost.");
-}
-
-TEST_F (EditorOverlays, AMessagePostedBeforeTheComponentWentDoesNothing)
-{
-    main->showMessage ("Info", "late");
-    main.reset();
-    pumpMessages (30);
 }
 
 TEST_F (Overlays, LongTextsAreCutOnOneLine)

@@ -37,11 +37,11 @@ namespace
     protected:
         void enterPlayMode()
         {
-            const int before = main->getModeChangesEnded();
+            const int before = closingAllowedAgain;
             dialogs->answer (true);
             main->ModeChange (true);
-            ASSERT_TRUE (waitForModeChanges (before + 1));
-            ASSERT_TRUE (main->isPlayMode());
+            ASSERT_TRUE (waitForClosingAllowedAgain (before));
+            ASSERT_TRUE (ShellTesting::playModeShown (*main));
             ASSERT_TRUE (deliverPostedMessages());
         }
 

@@ -16,17 +16,17 @@ namespace
     protected:
         void connect()
         {
-            ASSERT_TRUE (shown->connectDevice (outputIndexOf (*shown, outputName)));
+            ASSERT_TRUE (shown->connectDevice (outputIndexOf (outputName)));
             ASSERT_TRUE (connectionSettled());
         }
 
         void enterPlayMode()
         {
-            const int before = shown->getModeChangesEnded();
+            const int before = closingAllowedAgain;
             dialogs->answer (true);
             click (playModeButton);
-            ASSERT_TRUE (modeChangesSettled (before + 1));
-            ASSERT_TRUE (shown->isPlayMode());
+            ASSERT_TRUE (waitForClosingAllowedAgain (before));
+            ASSERT_TRUE (ShellTesting::playModeShown (*shown));
             pumpMessages (30);
         }
     };

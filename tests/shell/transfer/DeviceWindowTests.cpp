@@ -27,13 +27,13 @@ TEST_F (DeviceWindow, ATransferFromTheDeviceMenuBlocksTheWindowUntilItsMessage)
     stallMs = 60000;
     openWindow();
 
-    ASSERT_TRUE (shown->connectDevice (outputIndexOf (*shown, outputName)));
+    ASSERT_TRUE (shown->connectDevice (outputIndexOf (outputName)));
     ASSERT_TRUE (connectionSettled());
     ShellTesting::makeMultiCurrent (*shown, 9);
     addFaults ({ { Heard::request, 0, 1, FaultKind::held } });
 
     pickFromDeviceMenu (3);
-    ASSERT_TRUE (shown->isTransferRunning());
+    ASSERT_NE (ShellTesting::progressBoxOf (*shown), nullptr);
     EXPECT_FALSE (window->isCloseAllowed());
     writeDevicePicture (*shown, "progress-box");
 
@@ -41,10 +41,10 @@ TEST_F (DeviceWindow, ATransferFromTheDeviceMenuBlocksTheWindowUntilItsMessage)
     click (fileButton);
     EXPECT_TRUE (dialogs->exhausted());
     EXPECT_EQ (dialogs->asked.size(), 1u);
-    EXPECT_TRUE (shown->isTransferRunning());
+    EXPECT_NE (ShellTesting::progressBoxOf (*shown), nullptr);
 
     keyboard->releaseHeld();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! shown->isTransferRunning(); }, 30000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ShellTesting::progressBoxOf (*shown) == nullptr; }, 30000));
     EXPECT_EQ (shownBoxes->shown, juce::StringArray ("Info:Receive multi data completed."));
     EXPECT_TRUE (window->isCloseAllowed());
     writeDevicePicture (*shown, "result-message");
@@ -60,13 +60,13 @@ TEST_F (DeviceWindow, TheConnectDialogConnectsThroughThePointer)
     linkTimings.connectSettle = 300ms;
     openWindow();
 
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shown->getPortList().size() == 1; }));
     pickFromDeviceMenu (0);
 
-    auto* dialog = shown->getConnectDialog();
+    auto* dialog = ShellTesting::connectDialogOf (*shown);
     ASSERT_NE (dialog, nullptr);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog->getDeviceBox().getNumItems() == 1; }));
     EXPECT_EQ (shown->getLocalArea (dialog, dialog->getLocalBounds()), juce::Rectangle<int> (440, 270, 400, 170));
-    EXPECT_EQ (shown->getComponentAt (fileButton), shown->getConnectOverlay());
+    EXPECT_EQ (shown->getComponentAt (fileButton), ShellTesting::connectOverlayOf (*shown));
     writeDevicePicture (*shown, "connect-dialog");
 
     // The list opens over the window, the entry is picked from it.
@@ -95,9 +95,9 @@ TEST_F (DeviceWindow, TheConnectDialogConnectsThroughThePointer)
     EXPECT_EQ (dialog->getConnectButton().getText(), "Waiting");
     ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->alerts().size() == 1; }));
     EXPECT_EQ (dialogs->alerts(), juce::StringArray ("Info:Device is connected."));
-    EXPECT_TRUE (shown->getDevice().isConnected());
-    EXPECT_EQ (shown->getConnectOverlay()->getParentComponent(), nullptr);
+    EXPECT_EQ (ShellTesting::connectOverlayOf (*shown), nullptr);
     ASSERT_TRUE (connectionSettled());
+    EXPECT_EQ (keyboard->countOf (Heard::edit), 1) << "the keyboard did not hear the connection's change to Edit Mode";
 
     // Connected: the menu offers the transfers.
     pickFromDeviceMenu (-1);
@@ -109,12 +109,12 @@ TEST_F (DeviceWindow, TheConnectDialogConnectsThroughThePointer)
 TEST_F (DeviceWindow, TheCloseButtonOfTheConnectDialogGivesTheWindowBack)
 {
     pickFromDeviceMenu (0);
-    ASSERT_NE (shown->getConnectOverlay(), nullptr);
+    ASSERT_NE (ShellTesting::connectDialogOf (*shown), nullptr);
 
     pointer->moveTo (*shown, { 440 + 23, 270 + 17 });
-    EXPECT_TRUE (shown->getConnectDialog()->getCloseButton().showSymbol);
+    EXPECT_TRUE (ShellTesting::connectDialogOf (*shown)->getCloseButton().showSymbol);
     click ({ 440 + 23, 270 + 17 });
-    EXPECT_EQ (shown->getConnectOverlay()->getParentComponent(), nullptr);
+    EXPECT_EQ (ShellTesting::connectOverlayOf (*shown), nullptr);
 
     pickFromDeviceMenu (-1);
     EXPECT_EQ (dialogs->asked.back().detail, "Connect");

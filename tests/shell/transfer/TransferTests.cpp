@@ -195,8 +195,7 @@ TEST_F (Transfers, TheMenuHoldsTheTransferItemsOnlyWhileConnected)
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "menu:Device:Connect" });
 
     // The connection's change to Edit Mode covers the window while it runs.
-    ASSERT_TRUE (main->connectDevice (outputIndexOf (outputName)));
-    ASSERT_TRUE (waitForModeChanges (1));
+    ASSERT_TRUE (connectTo (outputName));
     chooseFromDeviceMenu (-1);
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> {
         "menu:Device:Connect|Receive Global Settings|Send Global Settings|Receive Current Multi|"
@@ -274,7 +273,7 @@ TEST_P (KeyboardFault, EndsInOneMessageAndLeavesTheImageWhole)
             FAIL();
     }
 
-    EXPECT_FALSE (main->getDevice().isBusy());
+    expectTheLinkFree();
 }
 
 INSTANTIATE_TEST_SUITE_P (Transfers, KeyboardFault, testing::ValuesIn (faultCases),
@@ -373,7 +372,13 @@ TEST_F (Transfers, UnpluggedMidTransferEndsInTheFailure)
         for (int i = 0; i < MultiBank::capacity && c.item == 5; ++i)
             EXPECT_TRUE (bytesOf (ShellTesting::currentImageOf (*main).bank.multis[i]) == keyboardMulti (i) || multiAsBefore (i)) << i;
 
-        EXPECT_FALSE (main->getDevice().isBusy());
+        // Plugged in again once the window has seen it gone, the link takes
+        // the next exchange.
+        ASSERT_TRUE (candidatesListed (0));
+        ports->addInput (inputName);
+        ports->addOutput (outputName);
+        ASSERT_TRUE (candidatesListed (1));
+        expectTheLinkFree();
     }
 }
 
@@ -412,7 +417,7 @@ TEST_F (Transfers, CancelDuringSendAllMultisStopsTheWholeJob)
 
     // The job has ended: nothing more goes out for it.
     EXPECT_EQ (keyboard->countOf (Heard::request), requests);
-    EXPECT_FALSE (main->getDevice().isBusy());
+    expectTheLinkFree();
 }
 
 TEST_F (Transfers, CancelDuringReceiveKeepsEveryMultiWhole)
@@ -477,7 +482,7 @@ TEST_F (Transfers, AStallOnAnAnsweringKeyboardSendsItsModeCommand)
     chooseFromDeviceMenu (2);
     expectOneResult ("Transmission cancelled.");
     ASSERT_TRUE (pumpUntilHeard (Heard::edit, editsBefore + 1));
-    EXPECT_TRUE (main->getDevice().isConnected());
+    EXPECT_TRUE (deviceMenuShowsConnected());
 }
 
 //==============================================================================
@@ -520,17 +525,19 @@ TEST_F (Transfers, AnEarlierJobDecidesNothingOfTheNext)
 
 TEST_F (Transfers, TheLinksWarningsShowInTheEditorsMessageBox)
 {
+    // The link's own mode command, for the connection's change to Edit
+    // Mode, gets no answer: its warning follows the change's wait box.
     startWith (20);
     addFaultsFromNow ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
-    main->getDevice().setDeviceMode (true);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! boxes->shown.isEmpty(); }));
-    EXPECT_EQ (boxes->shown, juce::StringArray ("Warning:Device is busy, please restart it and try again."));
-
-    // Not connected any more: a message to the keyboard is refused with its warning.
-    pressOk();
-    main->getDevice().setDeviceMode (false);
+    ASSERT_TRUE (connectTo (outputName));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return boxes->shown.size() == 2; }));
-    EXPECT_EQ (boxes->shown[1], "Warning:Device is lost.");
+    EXPECT_EQ (boxes->shown, juce::StringArray ({ "Wait:Changing mode now, please wait......",
+                                                  "Warning:Device is busy, please restart it and try again." }));
+    EXPECT_EQ (shownMessage(), "Device is busy, please restart it and try again.");
+
+    // Not connected any more.
+    pressOk();
+    EXPECT_FALSE (deviceMenuShowsConnected());
 }
 
 //==============================================================================
