@@ -102,7 +102,8 @@ protected:
     struct Started
     {
         explicit Started (const char* name)
-            : folder (name), dataHome (folder.folder()), editor (QZ61_EDITOR_PATH) {}
+            : folder (name), dataHome (folder.folder()),
+              editor (QZ61_EDITOR_PATH, folder.file ("editor-errors.txt").getFullPathName().toStdString()) {}
 
         ScratchFolder folder;
         DataHome dataHome;
@@ -116,7 +117,9 @@ protected:
     {
         ASSERT_TRUE (started.editor.started());
         started.window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", X11Windows::programStartCeiling);
-        ASSERT_NE (started.window, 0u) << "the editor's window did not appear";
+        ASSERT_NE (started.window, 0u) << "the editor's window did not appear; exit status (-1: still running) "
+                                       << started.editor.waitForExit (std::chrono::milliseconds (0)) << "; its errors: "
+                                       << started.folder.file ("editor-errors.txt").loadFileAsString();
         ASSERT_TRUE (pollUntil ([&] { return painted (d, started.window, 640, 340); }, reactionCeiling));
     }
 
@@ -234,10 +237,12 @@ TEST_F (EditorByKeyboard, EditsThatCannotBeKeptHoldTheExitUntilTheUserLetsThemGo
     ASSERT_TRUE (copy.replaceWithData (BinaryData::Global_Multi_bin, static_cast<size_t> (BinaryData::Global_Multi_binSize)));
     ASSERT_EQ (::chmod (copy.getFullPathName().toRawUTF8(), 0444), 0);
     const DataHome dataHome (folder.folder());
-    ChildProgram editor (QZ61_EDITOR_PATH);
+    ChildProgram editor (QZ61_EDITOR_PATH, folder.file ("editor-errors.txt").getFullPathName().toStdString());
     ASSERT_TRUE (editor.started());
     const auto window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", X11Windows::programStartCeiling);
-    ASSERT_NE (window, 0u) << "the editor's window did not appear";
+    ASSERT_NE (window, 0u) << "the editor's window did not appear; exit status (-1: still running) "
+                           << editor.waitForExit (std::chrono::milliseconds (0)) << "; its errors: "
+                           << folder.file ("editor-errors.txt").loadFileAsString();
     ASSERT_TRUE (pollUntil ([&] { return painted (d, window, 640, 340); }, reactionCeiling));
 
     ASSERT_NO_FATAL_FAILURE (editTransposition (window));
