@@ -71,6 +71,34 @@ namespace X11Windows
         return XGetWindowAttributes (display, window, &attributes) && attributes.map_state == IsViewable;
     }
 
+    // Whether the keyboard goes to the window or to a window inside it.
+    inline bool holdsFocus (Display* display, Window window)
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus (display, &focus, &revert);
+
+        while (focus != None && focus != PointerRoot && focus != DefaultRootWindow (display))
+        {
+            if (focus == window)
+                return true;
+
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+
+            if (! XQueryTree (display, focus, &root, &parent, &children, &count))
+                return false;
+
+            if (children != nullptr)
+                XFree (children);
+
+            focus = parent;
+        }
+
+        return false;
+    }
+
     // Every mapped top-level window: the children of the root and, under a
     // window manager, the programs' windows inside its frames.
     inline std::vector<Window> viewableWindows (Display* display)

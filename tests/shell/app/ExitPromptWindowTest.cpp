@@ -151,6 +151,16 @@ protected:
         X11Input::pressKey (d, XK_Return);
     }
 
+    // A box shown and holding the keyboard, so that the next key is its own.
+    bool boxTakesTheKeys (const char* title)
+    {
+        return pollUntil ([&]
+        {
+            const auto box = X11Windows::findViewable (d, title);
+            return box != 0 && X11Windows::holdsFocus (d, box);
+        }, reactionCeiling);
+    }
+
     // Edits a value, opens File > Exit and answers the prompt with Escape.
     void exitWithEscape()
     {
@@ -161,7 +171,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE (editTransposition (window));
         ASSERT_NO_FATAL_FAILURE (chooseExit (window));
 
-        ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "Info") != 0; }, reactionCeiling)) << "the exit prompt did not show";
+        ASSERT_TRUE (boxTakesTheKeys ("Info")) << "the exit prompt did not show with the keyboard";
         EXPECT_FALSE (started.workingCopy().exists());
 
         restThePointer (window);
@@ -249,8 +259,7 @@ TEST_F (EditorByKeyboard, EditsThatCannotBeKeptHoldTheExitUntilTheUserLetsThemGo
 
     // The desktop's close: the question, and Escape (Stay) keeps the program.
     closeFromTheDesktop (d, window);
-    ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "Warning") != 0; }, reactionCeiling))
-        << "no question after the desktop's close";
+    ASSERT_TRUE (boxTakesTheKeys ("Warning")) << "no question with the keyboard after the desktop's close";
     EXPECT_EQ (editor.waitForExit (0ms), -1) << "the program ended with the edits unkept";
     X11Input::pressKey (d, XK_Escape);
     ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "Warning") == 0; }, reactionCeiling)) << "Stay did not close the question";
@@ -259,11 +268,10 @@ TEST_F (EditorByKeyboard, EditsThatCannotBeKeptHoldTheExitUntilTheUserLetsThemGo
     // The exit prompt's Cancel: the question again; Q (Quit Anyway) ends it.
     restThePointer (window);
     ASSERT_NO_FATAL_FAILURE (chooseExit (window));
-    ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "Info") != 0; }, reactionCeiling)) << "the exit prompt did not show";
+    ASSERT_TRUE (boxTakesTheKeys ("Info")) << "the exit prompt did not show with the keyboard";
     restThePointer (window);
     X11Input::pressKey (d, XK_Escape);
-    ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "Warning") != 0; }, reactionCeiling))
-        << "no question after Cancel on the exit prompt";
+    ASSERT_TRUE (boxTakesTheKeys ("Warning")) << "no question with the keyboard after Cancel on the exit prompt";
     EXPECT_EQ (editor.waitForExit (0ms), -1);
     X11Input::pressKey (d, XK_q);
     EXPECT_EQ (editor.waitForExit (30s), 0) << "-1: still running after Quit Anyway";
