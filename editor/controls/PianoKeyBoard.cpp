@@ -81,6 +81,9 @@ PianoKeyBoard::PianoKeyBoard (juce::MidiKeyboardState& keyboardState, Orientatio
 PianoKeyBoard::~PianoKeyBoard()
 {
     cancelPendingUpdate();
+
+    if (firstFrame.valid())
+        firstFrame.wait();
 }
 
 void PianoKeyBoard::setDownKey (int key)
@@ -196,7 +199,7 @@ bool PianoKeyBoard::isShownDown (int note) const noexcept
     return note == pressedKey || isHighlighted (note - lowestNote);
 }
 
-const juce::Image& PianoKeyBoard::whiteImageFor (int note, bool down) const
+int PianoKeyBoard::whiteImageIndex (int note, bool down) const noexcept
 {
     int pair = 8;   // D, G and A
 
@@ -209,29 +212,82 @@ const juce::Image& PianoKeyBoard::whiteImageFor (int note, bool down) const
     else if (note % 12 == 4 || note % 12 == 11)
         pair = 6;
 
-    return keyImages.getReference (pair + (down ? 1 : 0));
+    return pair + (down ? 1 : 0);
 }
 
 void PianoKeyBoard::paint (juce::Graphics& g)
 {
+    if (firstFrame.valid())
+    {
+        const auto prepared = firstFrame.get();
+
+        if (canShow (prepared, g))
+        {
+            g.drawImageAt (prepared.image.getClippedImage (getLocalBounds() + prepared.origin), 0, 0);
+            return;
+        }
+    }
+
+    drawKeys (g, (float) getHeight(), [this] (int note) { return isShownDown (note); });
+}
+
+void PianoKeyBoard::drawKeys (juce::Graphics& g, float height, const std::function<bool (int note)>& isDown) const
+{
     g.fillAll (juce::Colours::black);
 
-    const float height = (float) getHeight();
-
     for (const auto& key : whiteKeys)
-        drawWhiteNote (key.note, g, { (float) key.x, 0.0f, (float) keyWidth, height }, false, false, {}, {});
+        g.drawImage (keyImages.getReference (whiteImageIndex (key.note, isDown (key.note))),
+                     { (float) key.x, 0.0f, (float) keyWidth, height });
 
     const auto& blackImage = keyImages.getReference (11);
 
     for (const auto& key : blackKeys)
-        drawBlackNote (key.note, g, { (float) key.x, 0.0f, (float) blackImage.getWidth(), (float) blackImage.getHeight() },
-                       false, false, {});
+        g.drawImage (keyImages.getReference (isDown (key.note) ? 11 : 10),
+                     { (float) key.x, 0.0f, (float) blackImage.getWidth(), (float) blackImage.getHeight() });
+}
+
+void PianoKeyBoard::parentHierarchyChanged()
+{
+    auto* top = getTopLevelComponent();
+
+    if (firstFramePrepared || dynamic_cast<juce::TopLevelWindow*> (top) == nullptr || getLocalBounds().isEmpty())
+        return;
+
+    // In its window at last: the first frame's keys are drawn meanwhile, at
+    // the keyboard's place in the window, for the same pixels there.
+    firstFramePrepared = true;
+    const auto origin = top->getLocalPoint (this, juce::Point<int>());
+    const auto size = getLocalBounds();
+
+    firstFrame = std::async (std::launch::async, [this, origin, size]
+    {
+        juce::Image image (juce::Image::ARGB, origin.x + size.getWidth(), origin.y + size.getHeight(), false);
+        juce::Graphics g (image);
+        g.setOrigin (origin);
+        g.reduceClipRegion (size);
+        drawKeys (g, (float) size.getHeight(), [] (int) { return false; });
+        return FirstFrame { origin, size, image };
+    });
+}
+
+bool PianoKeyBoard::canShow (const FirstFrame& prepared, juce::Graphics& g) const
+{
+    if (prepared.size != getLocalBounds() || g.getClipBounds() != getLocalBounds()
+          || getTopLevelComponent()->getLocalPoint (this, juce::Point<int>()) != prepared.origin
+          || g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+        return false;
+
+    for (int note = lowestNote; note <= highestNote; ++note)
+        if (isShownDown (note))
+            return false;
+
+    return true;
 }
 
 void PianoKeyBoard::drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area,
                                    bool, bool, juce::Colour, juce::Colour)
 {
-    g.drawImage (whiteImageFor (midiNoteNumber, isShownDown (midiNoteNumber)), area);
+    g.drawImage (keyImages.getReference (whiteImageIndex (midiNoteNumber, isShownDown (midiNoteNumber))), area);
 }
 
 void PianoKeyBoard::drawBlackNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area,

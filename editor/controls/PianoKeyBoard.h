@@ -5,12 +5,14 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <future>
 
 // The 88-key keyboard, A0 to C8, drawn from the key images. It does its own
 // hit testing and reports presses and releases through its outlets instead of
 // playing notes. setDownKey and setUpKey mark keys the keyboard reports as
 // played; they may be called from any thread. Everything else, the outlets
-// included, runs on the message thread.
+// included, runs on the message thread; the first frame's keys are drawn on
+// a thread of their own, which paint and the destructor wait for.
 class PianoKeyBoard : public juce::MidiKeyboardComponent,
                       private juce::AsyncUpdater
 {
@@ -62,11 +64,28 @@ public:
 private:
     void handleAsyncUpdate() override;
     bool isShownDown (int note) const noexcept;
-    const juce::Image& whiteImageFor (int note, bool down) const;
+    int whiteImageIndex (int note, bool down) const noexcept;   // into keyImages
+
+    // The first frame's keys, all up, drawn on a thread of their own at the
+    // keyboard's place in its window while the rest of the window is built.
+    struct FirstFrame
+    {
+        juce::Point<int> origin;
+        juce::Rectangle<int> size;
+        juce::Image image;   // the window's area from its top left to the keyboard's bottom right
+    };
+
+    void parentHierarchyChanged() override;
+    // Reads only what the constructor set: the first frame's thread calls it too.
+    void drawKeys (juce::Graphics& g, float height, const std::function<bool (int note)>& isDown) const;
+    // Whether this paint would draw the prepared pixels.
+    bool canShow (const FirstFrame& prepared, juce::Graphics& g) const;
 
     juce::Array<KeyPlace> whiteKeys;   // ascending
     juce::Array<KeyPlace> blackKeys;   // ascending
     juce::Array<juce::Image> keyImages;
+    bool firstFramePrepared = false;
+    std::future<FirstFrame> firstFrame;
     int pressedKey = -1;
     std::array<std::atomic<bool>, keyCount> highlight {};
 

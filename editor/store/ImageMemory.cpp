@@ -7,33 +7,35 @@
  #include <sys/mman.h>
 #endif
 
-namespace
-{
-    // The size of a large page on the machines the editor runs on; the image
-    // fits in one, which is what the alignment asks for.
-    constexpr size_t largePage = size_t { 2 } << 20;
-    static_assert (sizeof (SettingsImage) <= largePage);
-}
-
 void ImageMemoryRelease::operator() (SettingsImage* image) const noexcept
 {
     if (image == nullptr)
         return;
 
     image->~SettingsImage();
+
+   #if defined(__linux__)
+    ::munmap (image, sizeof (SettingsImage));
+   #else
     std::free (image);
+   #endif
 }
 
 HeldSettingsImage makeHeldSettingsImage()
 {
-    void* memory = std::aligned_alloc (largePage, largePage);
+   #if defined(__linux__)
+    // Every page at once, in one call, rather than a fault at each first
+    // write. No large page: the system may stop to compact memory for one.
+    void* memory = ::mmap (nullptr, sizeof (SettingsImage), PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+   #else
+    void* memory = std::malloc (sizeof (SettingsImage));
 
     if (memory == nullptr)
         throw std::bad_alloc();
-
-   #if defined(__linux__)
-    // Only a hint: without large pages the memory is used as it is.
-    ::madvise (memory, largePage, MADV_HUGEPAGE);
    #endif
 
     return HeldSettingsImage (new (memory) SettingsImage());

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-// A zero-filled settings image in memory that the system may back with one
-// large page: made in one step, not a page at a time as the image is first
-// written. Used for the images that live as long as the editor.
+// A zero-filled settings image whose memory is made in one step, not a page
+// at a time as the image is first written. Used for the images that live as
+// long as the editor.
 struct ImageMemoryRelease
 {
     void operator() (SettingsImage* image) const noexcept;

@@ -197,3 +197,49 @@ TEST (PianoKeyBoard, RunsNoTimerWhileIdle)
     Keyboard k;
     EXPECT_FALSE (((juce::Timer*) &k.keyboard)->isTimerRunning());
 }
+
+// The first frame, drawn ahead for the keyboard's place in its window, has
+// the pixels the keyboard draws there when it paints; a later one is drawn.
+TEST (PianoKeyBoard, FirstFrameDrawnAheadShowsThePixelsItWouldPaint)
+{
+    const auto paintAt = [] (PianoKeyBoard& keyboard, juce::Point<int> origin)
+    {
+        juce::Image image (juce::Image::ARGB, origin.x + keyboard.getWidth(), origin.y + keyboard.getHeight(), true);
+        juce::Graphics g (image);
+        g.setOrigin (origin);
+        g.reduceClipRegion (keyboard.getLocalBounds());
+        keyboard.paint (g);
+        return image;
+    };
+
+    const auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y).getARGB() != b.getPixelAt (x, y).getARGB())
+                    return false;
+        return true;
+    };
+
+    for (const auto origin : { juce::Point<int> (0, 0), juce::Point<int> (69, 501), juce::Point<int> (37, 413), juce::Point<int> (3, 1) })
+    {
+        Keyboard alone;
+        const auto painted = paintAt (alone.keyboard, origin);
+
+        Keyboard inWindow;
+        juce::TopLevelWindow window ("keyboard", false);
+        juce::Component holder;
+        holder.setBounds (origin.x, origin.y, 1142, 160);
+        window.setSize (origin.x + 1142, origin.y + 160);
+        holder.addAndMakeVisible (inWindow.keyboard);
+        window.addAndMakeVisible (holder);
+
+        EXPECT_TRUE (same (paintAt (inWindow.keyboard, origin), painted)) << origin.x << ", " << origin.y;
+        EXPECT_TRUE (same (paintAt (inWindow.keyboard, origin), painted)) << "again at " << origin.x << ", " << origin.y;
+
+        inWindow.keyboard.setDownKey (40);
+        EXPECT_FALSE (same (paintAt (inWindow.keyboard, origin), painted));
+        window.removeChildComponent (&holder);
+        holder.removeChildComponent (&inWindow.keyboard);
+    }
+}

@@ -18,7 +18,7 @@ int main (int argc, char* argv[])
         return answer->exitStatus;
     }
 
-    if (! xDisplayCanBeOpened())
+    if (! xDisplayNamed())
     {
         std::fputs (noDisplayMessage (std::getenv ("DISPLAY")).c_str(), stderr);
         return 1;

@@ -1,12 +1,16 @@
 #include "shell/app/QZ61AApplication.h"
 
 #include "resources/EmbeddedResources.h"
+#include "shell/app/CommandLine.h"
 #include "shell/app/EmbeddedTypeface.h"
 #include "shell/window/FixedWindowSize.h"
 #include "shell/MainComponent.h"
 #include "shell/app/MyVersionWindow.h"
 #include "shell/app/WindowIcon.h"
+#include "shell/app/XDisplayCheck.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 QZ61AApplication::QZ61AApplication (std::function<ShellPlatform()> platformForWindow)
@@ -17,6 +21,17 @@ QZ61AApplication::QZ61AApplication (std::function<ShellPlatform()> platformForWi
 void QZ61AApplication::initialise (const juce::String&)
 {
     mainWindow.reset();
+
+    // The framework's own connection, not a second one opened only to see
+    // whether it opens.
+    if (! frameworkDisplayOpened())
+    {
+        std::fputs (noDisplayMessage (std::getenv ("DISPLAY")).c_str(), stderr);
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     // Before the main component, which gives it the embedded typeface.
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 

@@ -6,30 +6,15 @@
 
 #include <cstdlib>
 
-bool xDisplayCanBeOpened()
+bool xDisplayNamed()
 {
     const char* name = std::getenv ("DISPLAY");
+    return name != nullptr && *name != 0;
+}
 
-    if (name == nullptr || *name == 0)
-        return false;
-
-    // The framework's own loading of the X library. When the display opens,
-    // the framework's windows go on with the library loaded here, and unload
-    // it when they are done.
-    auto* x11 = juce::X11Symbols::getInstance();
-    bool opened = false;
-
-    if (x11->loadAllSymbols())
-    {
-        if (auto* display = x11->xOpenDisplay (name))
-        {
-            x11->xCloseDisplay (display);
-            opened = true;
-        }
-    }
-
-    if (! opened)
-        juce::X11Symbols::deleteInstance();
-
-    return opened;
+bool frameworkDisplayOpened()
+{
+    // When the display does not open, the framework unloads the X library and
+    // keeps a null display; it makes no window then.
+    return juce::XWindowSystem::getInstance()->getDisplay() != nullptr;
 }
