@@ -9,6 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -44,12 +45,50 @@ public:
 
             return found;
         }, std::chrono::seconds (30));
+
+        running = running && framesAWindow (display);
     }
 
     // False where none is installed, or when it did not take the display.
     bool isRunning() const noexcept   { return running; }
 
 private:
+    // The manager names itself on the display early in its start, before it
+    // handles windows: a window mapped then may never be framed. A probe
+    // window, mapped again while it is not, tells when it frames windows.
+    static bool framesAWindow (Display* display)
+    {
+        const auto root = DefaultRootWindow (display);
+        const auto probe = XCreateSimpleWindow (display, root, 0, 0, 1, 1, 0, 0, 0);
+        auto lastMap = std::chrono::steady_clock::now() - std::chrono::seconds (1);
+
+        const bool framed = pollUntil ([&]
+        {
+            if (std::chrono::steady_clock::now() - lastMap >= std::chrono::seconds (1))
+            {
+                XMapWindow (display, probe);
+                XFlush (display);
+                lastMap = std::chrono::steady_clock::now();
+            }
+
+            Window treeRoot = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+
+            if (! XQueryTree (display, probe, &treeRoot, &parent, &children, &count))
+                return false;
+
+            if (children != nullptr)
+                XFree (children);
+
+            return parent != root;
+        }, std::chrono::seconds (30));
+
+        XDestroyWindow (display, probe);
+        XSync (display, False);
+        return framed;
+    }
+
     std::unique_ptr<ChildProgram> manager;
     bool running = false;
 };
