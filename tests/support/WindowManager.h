@@ -5,6 +5,7 @@
 // and stacked as on a desktop. Header-only; link X11.
 #include "support/ChildProgram.h"
 #include "support/PollUntil.h"
+#include "support/X11Windows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -71,17 +72,8 @@ private:
                 lastMap = std::chrono::steady_clock::now();
             }
 
-            Window treeRoot = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned int count = 0;
-
-            if (! XQueryTree (display, probe, &treeRoot, &parent, &children, &count))
-                return false;
-
-            if (children != nullptr)
-                XFree (children);
-
-            return parent != root;
+            const auto parent = X11Windows::parentOf (display, probe);
+            return parent != 0 && parent != root;
         }, std::chrono::seconds (30));
 
         XDestroyWindow (display, probe);

@@ -71,6 +71,22 @@ namespace X11Windows
         return XGetWindowAttributes (display, window, &attributes) && attributes.map_state == IsViewable;
     }
 
+    // The window's parent, or 0 when the window is gone.
+    inline Window parentOf (Display* display, Window window)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+
+        if (! XQueryTree (display, window, &root, &parent, &children, &count))
+            return 0;
+
+        if (children != nullptr)
+            XFree (children);
+
+        return parent;
+    }
+
     // Whether the keyboard goes to the window or to a window inside it.
     inline bool holdsFocus (Display* display, Window window)
     {
@@ -78,23 +94,9 @@ namespace X11Windows
         int revert = 0;
         XGetInputFocus (display, &focus, &revert);
 
-        while (focus != None && focus != PointerRoot && focus != DefaultRootWindow (display))
-        {
+        for (; focus != None && focus != PointerRoot && focus != DefaultRootWindow (display); focus = parentOf (display, focus))
             if (focus == window)
                 return true;
-
-            Window root = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned int count = 0;
-
-            if (! XQueryTree (display, focus, &root, &parent, &children, &count))
-                return false;
-
-            if (children != nullptr)
-                XFree (children);
-
-            focus = parent;
-        }
 
         return false;
     }
