@@ -4,7 +4,7 @@
 // into Edit Mode, for the benchmarks that run whole banks through it as the
 // Device menu starts them; in the main window when there is a display.
 #include "resources/EmbeddedResources.h"
-#include "ClosingWatch.h"
+#include "support/ClosingWatch.h"
 #include "QuietPlatform.h"
 #include "shell/MainComponent.h"
 #include "shell/overlay/MyWindow.h"
@@ -79,7 +79,8 @@ namespace BankBenchmark
                 main = ownMain.get();
             }
 
-            closing = std::make_unique<ClosingWatch> (main->setCloseAllowed);
+            closing = std::make_unique<ClosingWatch>();
+            closing->watch (main->setCloseAllowed);
 
             // The link lists the outputs in the ports' order.
             const auto outputs = ports->availableOutputs();

@@ -10,7 +10,7 @@
 
 #include "pages/EditComponent.h"
 #include "pages/PlayComponent.h"
-#include "ClosingWatch.h"
+#include "support/ClosingWatch.h"
 #include "QuietPlatform.h"
 #include "ShellBenchmarkMain.h"
 #include "shell/MainComponent.h"
@@ -238,7 +238,8 @@ namespace
             platform.ports = linkPorts;
             window = std::make_unique<QZ61AApplication::MainWindow> ("QZ61 Play Mode benchmark", std::move (platform));
             main = &window->getMainComponent();
-            closing = std::make_unique<ClosingWatch> (main->setCloseAllowed);
+            closing = std::make_unique<ClosingWatch>();
+            closing->watch (main->setCloseAllowed);
 
             // The link lists the outputs in the ports' order.
             const auto outputs = ports->availableOutputs();

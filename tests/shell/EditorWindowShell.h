@@ -95,8 +95,7 @@ protected:
         shown->quitApplication = [this] { ++quitCalls; };
 
         // What the window is told about closing is also noted here.
-        closingAllowedAgain = 0;
-        closingAllowed = true;
+        closing = {};
         shown->setCloseAllowed = [this, toWindow = shown->setCloseAllowed] (bool allowed)
         {
             if (toWindow != nullptr)

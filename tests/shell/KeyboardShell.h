@@ -7,6 +7,7 @@
 #include "shell/overlay/MyAlertWindow.h"
 #include "shell/overlay/MyWindow.h"
 #include "shell/overlay/ProcessComponent.h"
+#include "support/ClosingWatch.h"
 #include "support/MessageLoop.h"
 #include "support/device/SimulatedKeyboard.h"
 
@@ -169,8 +170,7 @@ protected:
     std::unique_ptr<MessageBoxes> boxes;
     // The times the window allowed closing again after refusing it: each
     // mode change ends so, and each transfer outside one.
-    int closingAllowedAgain = 0;
-    bool closingAllowed = true;
+    ClosingWatch closing;
     int stallMs = 3000;
     LinkTimings linkTimings = quickLinkTimings();
     ShellTimings portTimings = quickPortTimings();
@@ -200,8 +200,7 @@ protected:
         ShellFixture::SetUp();
         ports = std::make_shared<FakeMidiPorts>();
         closeAllowedCalls.clear();
-        closingAllowedAgain = 0;
-        closingAllowed = true;
+        closing = {};
         ports->addInput (inputName);
         ports->addOutput (outputName);
         keyboard = std::make_unique<SimulatedKeyboard> (*ports, outputName, inputName);
@@ -266,18 +265,14 @@ protected:
     void noteCloseAllowed (bool allowed)
     {
         closeAllowedCalls.push_back (allowed);
-
-        if (allowed && ! closingAllowed)
-            ++closingAllowedAgain;
-
-        closingAllowed = allowed;
+        closing.note (allowed);
     }
 
     // Until the window has allowed closing again more often than `since`
     // times: a mode change or a transfer has come to its end.
     bool waitForClosingAllowedAgain (int since, int timeoutMs = 20000)
     {
-        return pumpMessagesUntil ([&] { return closingAllowedAgain > since; }, timeoutMs);
+        return pumpMessagesUntil ([&] { return closing.endsSeen() > since; }, timeoutMs);
     }
 
     // The ports the editor lists, as the link lists them.
@@ -299,7 +294,7 @@ protected:
     // Connected to that output, and through the connection's own change to Edit Mode.
     bool connectTo (const juce::String& name, int timeoutMs = 20000)
     {
-        const int before = closingAllowedAgain;
+        const int before = closing.endsSeen();
         return main->connectDevice (outputIndexOf (name)) && waitForClosingAllowedAgain (before, timeoutMs);
     }
 

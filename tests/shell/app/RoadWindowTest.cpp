@@ -105,7 +105,7 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
     markHeard();
     shownBoxes->shown.clear();
     dialogs->answer (true);
-    const int changesBefore = closingAllowedAgain;
+    const int changesBefore = closing.endsSeen();
     click (playModeButton);
     ASSERT_TRUE (waitForClosingAllowedAgain (changesBefore));
     ASSERT_TRUE (ShellTesting::playModeShown (m));
@@ -150,7 +150,7 @@ TEST_F (Road, ConnectEditSendPlayAndExit)
 
     // Edit Mode: the keyboard's multi number is adopted.
     markHeard();
-    const int changesBeforeEdit = closingAllowedAgain;
+    const int changesBeforeEdit = closing.endsSeen();
     click (editModeButton);
     ASSERT_TRUE (waitForClosingAllowedAgain (changesBeforeEdit));
     EXPECT_FALSE (ShellTesting::playModeShown (m));

@@ -103,7 +103,7 @@ TEST_F (ConnectDialog, TheConnectedPortIsChosenByItsIdentifier)
     for (const int output : { 1, 2 })
     {
         SCOPED_TRACE (output);
-        const int before = closingAllowedAgain;
+        const int before = closing.endsSeen();
         ASSERT_TRUE (main->connectDevice (output));
         ASSERT_TRUE (waitForClosingAllowedAgain (before));
         auto& dialog = openDialog();

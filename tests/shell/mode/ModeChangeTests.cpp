@@ -45,7 +45,7 @@ namespace
 
         void changeMode (CustomImageButton& button, bool answer = true)
         {
-            const int before = closingAllowedAgain;
+            const int before = closing.endsSeen();
 
             if (&button == &playModeButton (*main))
                 dialogs->answer (answer);
@@ -74,7 +74,7 @@ namespace
             EXPECT_EQ (volumeFader (*main).isLocked(), ! play);
             // No change runs: no wait box, and the window may close.
             EXPECT_EQ (ShellTesting::waitBoxOf (*main), nullptr);
-            EXPECT_TRUE (closingAllowed);
+            EXPECT_TRUE (closing.isAllowed());
         }
     };
 }
@@ -233,7 +233,7 @@ TEST_F (ModeChanges, ALoadInPlayModeBringsEditMode)
     const auto file = files.file ("loaded.qz6");
     ASSERT_TRUE (saveSettingsFile (*builtInImage(), file.getFullPathName()));
     markHeard();
-    const int before = closingAllowedAgain;
+    const int before = closing.endsSeen();
 
     dialogs->pick (file);
     ShellTesting::chooseFromMenu (*main, *dialogs, "File", 0);   // "Load"
@@ -267,7 +267,7 @@ TEST_F (ModeChanges, ClosingIsRefusedWhileAChangeRuns)
     enterPlayMode();
     addFaultsFromNow ({ { Heard::edit, 0, 1, FaultKind::late, 400ms } });
 
-    const int before = closingAllowedAgain;
+    const int before = closing.endsSeen();
     press (editModeButton (*main));
     ASSERT_TRUE (pumpUntilHeard (Heard::edit, keyboard->countOf (Heard::edit) + 1));
     ASSERT_NE (ShellTesting::waitBoxOf (*main), nullptr);

@@ -37,7 +37,7 @@ namespace
     protected:
         void enterPlayMode()
         {
-            const int before = closingAllowedAgain;
+            const int before = closing.endsSeen();
             dialogs->answer (true);
             main->ModeChange (true);
             ASSERT_TRUE (waitForClosingAllowedAgain (before));

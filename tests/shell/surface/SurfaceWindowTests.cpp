@@ -22,7 +22,7 @@ namespace
 
         void enterPlayMode()
         {
-            const int before = closingAllowedAgain;
+            const int before = closing.endsSeen();
             dialogs->answer (true);
             click (playModeButton);
             ASSERT_TRUE (waitForClosingAllowedAgain (before));
