@@ -251,6 +251,18 @@ int MainComponent::currentMultiOfVisiblePanel()
     return shown >= 0 ? shown : currentMulti.load();
 }
 
+void MainComponent::undoEdit()
+{
+    if (edits.undo())
+        refreshVisiblePage();
+}
+
+void MainComponent::redoEdit()
+{
+    if (edits.redo())
+        refreshVisiblePage();
+}
+
 void MainComponent::refreshVisiblePage()
 {
     if (playMode)

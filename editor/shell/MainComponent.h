@@ -17,6 +17,7 @@
 #include "shell/surface/PlayModeSurface.h"
 #include "shell/transfer/TransferControl.h"
 #include "shell/window/TitleStrip.h"
+#include "store/EditHistory.h"
 #include "store/ImageMemory.h"
 #include "store/SettingsImage.h"
 
@@ -100,6 +101,8 @@ private:
 
     HeldSettingsImage cleanImage;
     HeldSettingsImage currentImage;
+    // The user's edits of the current image, which the pages' controls write through.
+    EditHistory edits { *currentImage };
 
     ShellPlatform platform;
 
@@ -177,6 +180,9 @@ private:
     int currentMultiOfVisiblePanel();
     // The page shown reads the image again, after loads and transfers.
     void refreshVisiblePage();
+    // Takes back the last edit, or makes again the last one taken back.
+    void undoEdit();
+    void redoEdit();
     // Both panels show the image's contents again after a load.
     void showLoadedSettings();
 
