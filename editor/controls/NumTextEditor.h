@@ -3,13 +3,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "controls/FieldLimits.h"
+#include "controls/SettingWriter.h"
 
 #include <cstdint>
 
 // A number field of at most three digits bound to one byte of the settings
 // image. Binding shows the byte; losing the focus (or the mouse leaving the
-// field) limits a value the user typed and writes it back. Up and Down step the
-// number within the same limits. With decimalMode cleared the field shows the
+// field) limits a value the user typed and writes it back, through the
+// field's writer: the writes of one typed value, from the mouse leaving to
+// the focus lost, are one step. Up and Down step the number within the same limits. With decimalMode cleared the field shows the
 // bound bytes as a name instead and never writes a number.
 class NumTextEditor : public juce::TextEditor
 {
@@ -26,6 +28,11 @@ public:
     void setLimitPtrs (uint8_t* upper, uint8_t* lower);
 
     void setBackgroundImage (const juce::Image& image);
+
+    // What the field writes through (nullptr: straight into the byte) and
+    // the name of its setting. Binding keeps them.
+    void setWriter (ImageWriter* writer, const juce::String& what);
+    const SettingWriter& getWriter() const noexcept  { return settingWriter; }
 
     uint8_t* getValuePtr() const noexcept        { return valuePtr; }
 
@@ -57,6 +64,7 @@ private:
     int textIndexAtX (int x) const;
 
     uint8_t* valuePtr = nullptr;
+    SettingWriter settingWriter;
     juce::String shownText;     // what binding or the last write showed
 
     // The framework's field makes its text pointer before this one shows the

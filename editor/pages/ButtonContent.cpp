@@ -100,6 +100,14 @@ void ButtonContent::addFunctionList()
     addAndMakeVisible (functionList);
 }
 
+void ButtonContent::setImageWriter (ImageWriter* writer)
+{
+    imageWriter = writer;
+    functionList.setWriter (writer, "Button Function");
+    multiChoice.setWriter (writer, "Button Multi");
+    switchChoice.setWriter (writer, "Button Virtual Switch");
+}
+
 void ButtonContent::setMultiData (MultiBlock* multi)
 {
     multiData = multi;
@@ -241,7 +249,7 @@ void ButtonContent::zoneToggleClicked()
         if (zoneToggles[z]->getToggleState())
             mask = static_cast<uint8_t> (mask | (1 << z));
 
-    *zoneParam = mask;
+    writeByte (imageWriter, zoneParam, mask, "Button Zones");
 }
 
 void ButtonContent::setEditable (bool shouldBeEditable)
