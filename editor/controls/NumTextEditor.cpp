@@ -85,7 +85,12 @@ int NumTextEditor::typedValue() const
 // at, clicked or left leaves its byte as it was.
 bool NumTextEditor::canWriteBack() const
 {
-    return valuePtr != nullptr && decimalMode && isEnabled() && ! isReadOnly() && getText() != shownText;
+    return storesNumbers() && getText() != shownText;
+}
+
+bool NumTextEditor::storesNumbers() const
+{
+    return valuePtr != nullptr && decimalMode && isEnabled() && ! isReadOnly();
 }
 
 void NumTextEditor::writeBack()

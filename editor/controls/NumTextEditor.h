@@ -36,6 +36,11 @@ public:
 
     uint8_t* getValuePtr() const noexcept        { return valuePtr; }
 
+    // Whether a number written back would be stored now (bound, enabled,
+    // editable, decimal), and a value limited as a write-back limits it.
+    bool storesNumbers() const;
+    uint8_t limited (int value) const noexcept   { return limits().apply (value); }
+
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;

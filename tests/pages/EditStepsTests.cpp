@@ -212,6 +212,15 @@ INSTANTIATE_TEST_SUITE_P (Kinds, EditSteps, testing::Values (
     EditCase { "ChordNoteBox", "Chord Note 2", showChordOfA0,
                [] (Panels& p) { choose (chordNote (p, 1), ItemNames::noteName (39)); },
                [] (Panels& p) { return zoneBytes (p, Page4Content::chordOffset (0) + 2); } },
+    EditCase { "ChordNoteNoneResetsTheVelocity", "Chord Note 1",
+               [] (Panels& p)
+               {
+                   zone (p)[Page4Content::chordOffset (0)] = 60;
+                   zone (p)[Page4Content::chordOffset (0) + 1] = 100;
+                   showChordOfA0 (p);
+               },
+               [] (Panels& p) { choose (chordNote (p, 0), "NONE"); },
+               [] (Panels& p) { return zoneBytes (p, Page4Content::chordOffset (0), 2); } },
     EditCase { "ChordVelocityTyped", "Chord Note 1 Velocity", showChordOfA0,
                [] (Panels& p) { type (chordVelocity (p, 0), "99"); },
                [] (Panels& p) { return zoneBytes (p, Page4Content::chordOffset (0) + 1); } },
