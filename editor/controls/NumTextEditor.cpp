@@ -27,6 +27,7 @@ NumTextEditor::NumTextEditor()
 void NumTextEditor::setValuePtr (uint8_t* byte)
 {
     valuePtr = byte;
+    leftAfterTyping = false;
     setFont (juce::Font (0.7f * (float) getHeight()));
 
     juce::String text;
@@ -85,7 +86,7 @@ int NumTextEditor::typedValue() const
 // at, clicked or left leaves its byte as it was.
 bool NumTextEditor::canWriteBack() const
 {
-    return storesNumbers() && getText() != shownText;
+    return storesNumbers() && (getText() != shownText || leftAfterTyping);
 }
 
 bool NumTextEditor::storesNumbers() const
@@ -99,6 +100,7 @@ void NumTextEditor::writeBack()
         return;
 
     settingWriter.write (valuePtr, limits().apply (typedValue()));
+    leftAfterTyping = false;
     shownText = juce::String (*valuePtr);
     setText (shownText, true);
 }
@@ -107,7 +109,10 @@ void NumTextEditor::mouseExit (const juce::MouseEvent& e)
 {
     // The focus still to be lost ends the step.
     if (canWriteBack())
+    {
         settingWriter.write (valuePtr, limits().apply (typedValue()), ImageWriter::Step::goesOn);
+        leftAfterTyping = true;
+    }
 
     juce::TextEditor::mouseExit (e);
 }

@@ -71,6 +71,9 @@ private:
     uint8_t* valuePtr = nullptr;
     SettingWriter settingWriter;
     juce::String shownText;     // what binding or the last write showed
+    // The mouse left after typing and wrote the byte, which the focus loss
+    // writes again even when the text is back to what was shown.
+    bool leftAfterTyping = false;
 
     // The framework's field makes its text pointer before this one shows the
     // normal pointer. Kept, the window system's pointer stays shared: the next

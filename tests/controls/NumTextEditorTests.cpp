@@ -112,6 +112,23 @@ TEST (NumTextEditor, MouseExitStoresTheLimitedValueWithoutRewritingTheText)
     EXPECT_EQ (field.getText(), "50");
 }
 
+TEST (NumTextEditor, TypingBackAfterLeavingStoresWhatTheFieldShows)
+{
+    NumTextEditor field;
+    field.setSize (80, 24);
+
+    uint8_t byte = 5;
+    field.setValuePtr (&byte);
+    field.setText ("7");
+    leave (field);
+    ASSERT_EQ (byte, 7);
+
+    field.setText ("5");
+    loseFocus (field);
+    EXPECT_EQ (byte, 5);
+    EXPECT_EQ (field.getText(), "5");
+}
+
 struct PairCase
 {
     const char* name;
