@@ -5,6 +5,7 @@
 #include "store/MultiName.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -295,6 +296,54 @@ TEST_F (EditHistoryTest, TheBoundDropsTheOldestSteps)
     }
 
     EXPECT_EQ (EditHistory::defaultLimit, 1000u);
+}
+
+// While the newest step is open it may still come back to where it began
+// and be no step: only its closing drops the oldest.
+TEST_F (EditHistoryTest, TheBoundDropsTheOldestOnlyWhenTheNewestStepCloses)
+{
+    // toStart: every step taken back gives the image as it began.
+    struct Case { const char* name; std::function<void (EditHistory&)> close; size_t steps; size_t undos; bool toStart; };
+
+    const auto step = [this] (EditHistory& bounded, size_t offset, int by, Step how)
+    {
+        const uint8_t value = static_cast<uint8_t> (reinterpret_cast<const uint8_t*> (original.get())[offset] + by);
+        bounded.write (at (offset), &value, 1, "Step", how);
+    };
+
+    // The open step is at 3000.
+    const Case cases[] =
+    {
+        { "back where it began",     [&] (EditHistory& h) { step (h, 3000, 0, Step::ends); },    3, 3, true },
+        { "ended",                   [&] (EditHistory& h) { step (h, 3000, 2, Step::ends); },    3, 3, false },
+        { "ended, changing nothing", [&] (EditHistory& h) { step (h, 3000, 1, Step::ends); },    3, 3, false },
+        { "by a step of its own",    [&] (EditHistory& h) { step (h, 3001, 1, Step::ends); },    3, 3, false },
+        { "by an undo",              [&] (EditHistory& h) { h.undo(); },                         3, 2, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        *image = *original;
+        EditHistory bounded (*image, 3);
+
+        for (size_t n = 0; n < 3; ++n)
+            step (bounded, 1000 + n, 1, Step::ends);
+
+        step (bounded, 3000, 1, Step::goesOn);
+        EXPECT_EQ (bounded.stepCount(), 4u);
+
+        c.close (bounded);
+        EXPECT_EQ (bounded.stepCount(), c.steps);
+
+        size_t undone = 0;
+
+        while (bounded.undo().has_value())
+            ++undone;
+
+        EXPECT_EQ (undone, c.undos);
+        EXPECT_EQ (sameImage (*image, *original), c.toStart);
+    }
 }
 
 TEST_F (EditHistoryTest, UndoAndRedoNeverTouchAByteOutsideTheirStep)
