@@ -105,9 +105,16 @@ namespace
             EXPECT_EQ (edit().getNameField().getText(), name);
             EXPECT_EQ (edit().getMultiSelector().getText(), juce::String (v.multi + 1) + ":" + name);
             EXPECT_EQ (play().getMultiSelector().getItemText (v.multi), juce::String (v.multi + 1) + ":" + name);
+
+            // The zone pages read the bytes of the zone shown.
+            if (v.tab == View::zones)
+            {
+                EXPECT_EQ (edit().getZonesPage().getPage1().getZoneData(), current().bank.multis[v.multi].zones[v.zone].bytes);
+            }
         }
 
-        // Whether File > Exit asks about the edits (answered Cancel, which quits).
+        // Whether File > Exit asks about the edits; when a question is
+        // expected, it is answered Cancel, which quits.
         bool exitAsks (bool expectQuestion)
         {
             dialogs->takeAsked();
