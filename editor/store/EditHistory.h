@@ -26,8 +26,9 @@ struct EditPlace
 // and made again. Each step holds the bytes it changed, before and after,
 // and nothing else: undo and redo write only those. A write that changes
 // nothing is no step. The history keeps the latest `limit` steps (and, while
-// it is open, the one under way); a new step drops those undone. Bytes from elsewhere (a load, a reception) start a new
-// history through clear(). Message thread only.
+// it is open, the one under way); a new step drops those undone. Bytes from
+// elsewhere (a load, a reception) start a new history through clear().
+// Message thread only.
 class EditHistory : public ImageWriter
 {
 public:
