@@ -77,6 +77,9 @@ public:
     juce::Component* getShownPage() const noexcept  { return shownPage; }
     bool isShowingGlobal() const noexcept       { return showGlobal; }
     bool isShowingButtons() const noexcept      { return showButtons; }
+    // The zone (0 to 3) and page (1 to 4) of the Zones tab; 0 and 1 until its page is made.
+    int getShownZone() const noexcept           { return hiddenPagesExist() ? madeZonesPage->getCurrentZone() : 0; }
+    int getShownZonePage() const noexcept       { return hiddenPagesExist() ? madeZonesPage->getCurrentPage() : 1; }
 
 protected:
     // The page of the tab flags: Global Settings, else Buttons, else Zones.

@@ -40,6 +40,8 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     setSize (1280, 680);
     setOpaque (true);   // the background covers it: the window need not paint below
     files.startUp();
+    // The image as it starts is nobody's edit.
+    edits.clear();
 
     connection.refreshPortList();
     startTimer (platform.timings.portListRefreshMs);
@@ -94,6 +96,8 @@ MainComponent::~MainComponent()
 
 void MainComponent::connectParts()
 {
+    edits.placeNow = [this] { return placeShown(); };
+
     overlays.closeGuard.report = [this] (bool allowed)
     {
         if (setCloseAllowed != nullptr)
@@ -120,6 +124,8 @@ void MainComponent::connectParts()
     transfers.outlets.isPlayMode = [this] { return playMode.load(); };
     transfers.outlets.saveWorkingCopy = [this] { files.saveTempConfig(); };
     transfers.outlets.showConnectDialog = [this] { showDeviceChoiceWindow(); };
+    // What the keyboard sent is not the user's edit: a new history starts.
+    transfers.outlets.imageReceived = [this] { edits.clear(); };
     transfers.outlets.settingsArrived = [this] (bool multis)
     {
         if (multis)
@@ -255,14 +261,46 @@ int MainComponent::currentMultiOfVisiblePanel()
 
 void MainComponent::undoEdit()
 {
-    if (edits.undo())
-        refreshVisiblePage();
+    if (playMode || exitRefused())
+        return;
+
+    if (const auto place = edits.undo())
+        showEditPlace (*place);
 }
 
 void MainComponent::redoEdit()
 {
-    if (edits.redo())
-        refreshVisiblePage();
+    if (playMode || exitRefused())
+        return;
+
+    if (const auto place = edits.redo())
+        showEditPlace (*place);
+}
+
+EditPlace MainComponent::placeShown()
+{
+    const auto& panel = visiblePanel();
+
+    EditPlace place;
+    place.multi = currentMulti;
+    place.global = panel.isShowingGlobal();
+    place.buttons = panel.isShowingButtons();
+    place.zone = panel.getShownZone();
+    place.page = panel.getShownZonePage();
+    return place;
+}
+
+void MainComponent::showEditPlace (const EditPlace& place)
+{
+    for (auto* panel : { &visiblePanel(), &hiddenPanel() })
+        panel->mirrorView (place.global, place.buttons, place.zone, place.page);
+
+    if (! place.global && ! place.buttons)
+        surface.selectZone (place.zone);
+
+    // Binds both panels to the multi, its name in the selector and the field
+    // included, and refreshes the page shown.
+    multiSelected (place.multi);
 }
 
 void MainComponent::refreshVisiblePage()
@@ -275,6 +313,8 @@ void MainComponent::refreshVisiblePage()
 
 void MainComponent::showLoadedSettings()
 {
+    // A load is not the user's edit: a new history starts.
+    edits.clear();
     editPanel->clearClipboard();
     multiSelected (currentMulti);
 
@@ -347,7 +387,7 @@ void MainComponent::setMultiName (juce::String name)
     auto& multi = *multiAt (currentImage->bank, currentMulti);
 
     if (name.isNotEmpty() && name != multiNameOf (multi))
-        storeMultiName (multi, name);
+        writeMultiName (&edits, multi, name);
 }
 
 uint8_t* MainComponent::getMultiName()

@@ -74,6 +74,12 @@ public:
     // send the settings. A change asked for while one runs follows it.
     void ModeChange (bool toPlay)                   { modes.change (toPlay); }
 
+    // Takes back the last edit, or makes again the last one taken back, and
+    // shows the multi and page where it was made. Only in Edit Mode, and not
+    // while a transfer or a mode change runs.
+    void undoEdit();
+    void redoEdit();
+
     // A quit from the desktop: the edits go to the working copy, and when
     // they cannot, the user is asked before the application quits.
     void quitFromDesktop();
@@ -180,9 +186,11 @@ private:
     int currentMultiOfVisiblePanel();
     // The page shown reads the image again, after loads and transfers.
     void refreshVisiblePage();
-    // Takes back the last edit, or makes again the last one taken back.
-    void undoEdit();
-    void redoEdit();
+    // Where the user edits now: the current multi and the view of the panel shown.
+    EditPlace placeShown();
+    // Shows where a step was made: its multi, as the selector would, and its
+    // tab, zone and page on both panels; then the page reads the bytes again.
+    void showEditPlace (const EditPlace& place);
     // Both panels show the image's contents again after a load.
     void showLoadedSettings();
 

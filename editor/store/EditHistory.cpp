@@ -43,7 +43,7 @@ void EditHistory::write (uint8_t* at, const uint8_t* bytes, size_t count, const 
 
     if (std::memcmp (at, bytes, count) == 0)
     {
-        stepOpen = joins && goesOn;
+        setStepOpen (joins && goesOn);
         return;
     }
 
@@ -54,7 +54,6 @@ void EditHistory::write (uint8_t* at, const uint8_t* bytes, size_t count, const 
     {
         auto& last = steps[done - 1];
         last.after.assign (bytes, bytes + count);
-        stepOpen = goesOn;
 
         // Back to where it began: no step at all.
         if (last.after == last.before)
@@ -62,19 +61,37 @@ void EditHistory::write (uint8_t* at, const uint8_t* bytes, size_t count, const 
             steps.pop_back();
             --done;
             stepOpen = false;
+            return;
         }
 
+        setStepOpen (goesOn);
         return;
     }
 
+    // A step of its own: the one open before is closed.
+    setStepOpen (false);
     steps.erase (steps.begin() + (std::ptrdiff_t) done, steps.end());
     steps.push_back ({ offset, std::move (before), { bytes, bytes + count }, what, placeNow != nullptr ? placeNow() : EditPlace {} });
-    stepOpen = goesOn;
+    done = steps.size();
+    setStepOpen (goesOn);
+}
 
-    if (steps.size() > limit)
+// The bound applies once a step is closed: an open step that comes back to
+// where it began is no step, and drops none before it.
+void EditHistory::setStepOpen (bool open)
+{
+    stepOpen = open;
+
+    if (open)
+        return;
+
+    while (steps.size() > limit)
+    {
         steps.pop_front();
 
-    done = steps.size();
+        if (done > 0)
+            --done;
+    }
 }
 
 juce::String EditHistory::undoName() const
@@ -94,7 +111,7 @@ void EditHistory::putBytes (size_t offset, const std::vector<uint8_t>& bytes) no
 
 std::optional<EditPlace> EditHistory::undo()
 {
-    stepOpen = false;
+    setStepOpen (false);
 
     if (! canUndo())
         return std::nullopt;
@@ -106,7 +123,7 @@ std::optional<EditPlace> EditHistory::undo()
 
 std::optional<EditPlace> EditHistory::redo()
 {
-    stepOpen = false;
+    setStepOpen (false);
 
     if (! canRedo())
         return std::nullopt;

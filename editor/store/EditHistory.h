@@ -25,9 +25,10 @@ struct EditPlace
 // The user's edits of one settings image, as steps that can be taken back
 // and made again. Each step holds the bytes it changed, before and after,
 // and nothing else: undo and redo write only those. A write that changes
-// nothing is no step. The history keeps the latest `limit` steps; a new step
-// drops those undone. Bytes from elsewhere (a load, a reception) start a new
-// history through clear(). Message thread only.
+// nothing is no step. The history keeps the latest `limit` steps (and, while
+// it is open, the one under way); a new step drops those undone. Bytes from
+// elsewhere (a load, a reception) start a new history through clear().
+// Message thread only.
 class EditHistory : public ImageWriter
 {
 public:
@@ -53,6 +54,7 @@ public:
     // Forgets every step.
     void clear();
 
+    // At most limit, and one more while the latest step is open.
     size_t stepCount() const noexcept   { return steps.size(); }
 
     // Where an edit is made now; asked when a step begins.
@@ -68,6 +70,8 @@ private:
     };
 
     bool joinsOpenStep (size_t offset, size_t count) const noexcept;
+    // Closing a step drops the oldest beyond the limit.
+    void setStepOpen (bool open);
     void putBytes (size_t offset, const std::vector<uint8_t>& bytes) noexcept;
 
     uint8_t* const base;

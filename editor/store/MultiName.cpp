@@ -1,7 +1,5 @@
 #include "MultiName.h"
 
-#include <cstring>
-
 juce::String nameFromBytes (const uint8_t* bytes, size_t maxLength)
 {
     juce::String name;
@@ -19,9 +17,12 @@ juce::String multiNameOf (const MultiBlock& multi)
 
 void storeMultiName (MultiBlock& multi, const juce::String& name)
 {
-    auto* field = multi.head + MultiBlock::name;
-    std::memset (field, 0, MultiBlock::nameLength);
+    writeMultiName (nullptr, multi, name);
+}
 
+void writeMultiName (ImageWriter* writer, MultiBlock& multi, const juce::String& name)
+{
+    uint8_t field[MultiBlock::nameLength] {};
     auto characters = name.getCharPointer();
 
     for (size_t i = 0; i < MultiBlock::nameLength && ! characters.isEmpty(); ++i)
@@ -29,4 +30,6 @@ void storeMultiName (MultiBlock& multi, const juce::String& name)
         const auto c = characters.getAndAdvance();
         field[i] = static_cast<uint8_t> (c <= 0xff ? c : '?');
     }
+
+    writeBytes (writer, multi.head + MultiBlock::name, field, MultiBlock::nameLength, "Multi Name");
 }

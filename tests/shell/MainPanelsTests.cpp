@@ -11,21 +11,6 @@ using namespace ShellTesting;
 
 namespace
 {
-    void pressAndDeliver (CustomImageButton& button)
-    {
-        button.mouseDown (SyntheticMouse::at (button, { 5.0f, 5.0f }));
-        button.mouseUp (SyntheticMouse::at (button, { 5.0f, 5.0f }));
-        ASSERT_TRUE (deliverPostedMessages());
-        ASSERT_TRUE (deliverPostedMessages());
-    }
-
-    void choose (ModePanel& panel, int multi)
-    {
-        panel.getMultiSelector().rowChosen (multi);
-        ASSERT_TRUE (deliverPostedMessages());
-        ASSERT_TRUE (deliverPostedMessages());
-    }
-
     juce::String itemOf (const SettingsImage& image, int index)
     {
         return juce::String (index + 1) + ":" + multiNameOf (image.bank.multis[index]);

@@ -120,6 +120,23 @@ namespace ShellTesting
         return playPanelOf (main).isVisible() && ! editPanelOf (main).isVisible();
     }
 
+    // A panel's button pressed as the user presses it, and what that posts delivered.
+    inline void pressAndDeliver (CustomImageButton& button)
+    {
+        button.mouseDown (SyntheticMouse::at (button, { 5.0f, 5.0f }));
+        button.mouseUp (SyntheticMouse::at (button, { 5.0f, 5.0f }));
+        ASSERT_TRUE (deliverPostedMessages());
+        ASSERT_TRUE (deliverPostedMessages());
+    }
+
+    // Multi index chosen in a panel's selector, and what that posts delivered.
+    inline void choose (ModePanel& panel, int multi)
+    {
+        panel.getMultiSelector().rowChosen (multi);
+        ASSERT_TRUE (deliverPostedMessages());
+        ASSERT_TRUE (deliverPostedMessages());
+    }
+
     // Makes multi index (0 to 127) current, as a panel reports the user's choice.
     inline void makeMultiCurrent (MainComponent& main, int index)
     {

@@ -186,13 +186,20 @@ TransferJob::Outlets TransferControl::jobOutlets()
         post ([index, multi] (TransferControl& control)
         {
             if (storeReceivedMulti (control.current.bank, *multi, index))
+            {
+                control.tellImageReceived();
                 control.countTransferredMulti (control.receivedCount);
+            }
         });
     };
 
     reports.globalArrived = [this] (std::array<uint8_t, GlobalBlock::transmitted> global)
     {
-        post ([global] (TransferControl& control) { std::memcpy (control.current.global.bytes, global.data(), global.size()); });
+        post ([global] (TransferControl& control)
+        {
+            std::memcpy (control.current.global.bytes, global.data(), global.size());
+            control.tellImageReceived();
+        });
     };
 
     reports.multiSent = [this]
@@ -301,6 +308,12 @@ void TransferControl::countTransferredMulti (int& counter)
 
     if (auto* box = overlays.getProgressBox())
         box->setProgress (counter / static_cast<double> (multiCount (current.bank)), 0.0);
+}
+
+void TransferControl::tellImageReceived()
+{
+    if (outlets.imageReceived != nullptr)
+        outlets.imageReceived();
 }
 
 void TransferControl::showPackageProgress()

@@ -31,6 +31,9 @@ public:
         std::function<void()> showConnectDialog;
         // Settings arrived and were stored: multis, else the global block.
         std::function<void (bool multis)> settingsArrived;
+        // Bytes from the keyboard were stored into the image (a multi, or the
+        // global block), also in a transfer that then fails or is cancelled.
+        std::function<void()> imageReceived;
     };
 
     TransferControl (QZ61ADevice& device, SettingsImage& current, OverlayHost& overlays, Dialogs& dialogs,
@@ -73,6 +76,7 @@ private:
     void jobEnded (const TransferEnd& end);
     void countTransferredMulti (int& counter);
     void showPackageProgress();
+    void tellImageReceived();
 
     template <typename Work>
     void post (Work work) const                 { postWhileAlive (self, std::move (work)); }
