@@ -10,6 +10,7 @@
 #include "resources/EmbeddedImagePreload.h"
 #include "shell/connect/ConnectionControl.h"
 #include "shell/files/FileControl.h"
+#include "shell/keys/ShortcutKeys.h"
 #include "shell/mode/ModeSwitch.h"
 #include "shell/overlay/OverlayHost.h"
 #include "shell/platform/ShellPlatform.h"
@@ -142,12 +143,17 @@ private:
     // X events that the framework's loop has not seen.
     XEventQueueWatch xEvents { *this };
 
+    // The keys of the menus' commands, wherever in the window they are pressed.
+    ShortcutKeys shortcutKeys { *this };
+
     // Copied into work posted from other threads; made on the message thread.
     const juce::Component::SafePointer<MainComponent> asyncSelf { this };
 
     // The parts' outlets, to the owner's glue.
     void connectParts();
     void openMenu (TitleStrip::Menu menu, juce::Component& button);
+    void openEditMenu (juce::Component& button);
+    void runShortcut (Shortcuts::Command command);
 
     // The candidate ports, every half second.
     void timerCallback() override;
