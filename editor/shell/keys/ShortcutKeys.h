@@ -10,8 +10,8 @@
 // holds the owner (its top-level component, followed as the owner is placed),
 // where every key arrives that no focused component used, also while nothing
 // has the focus. A shortcut runs its command as its menu item would: the
-// focus leaves the focused field first, which writes what was typed there.
-// Message thread only.
+// focus leaves the focused field first, and the command runs once that has
+// been handled, so what was typed there is written. Message thread only.
 class ShortcutKeys : public juce::KeyListener,
                      private juce::ComponentListener
 {
@@ -26,7 +26,7 @@ public:
     explicit ShortcutKeys (juce::Component& owner);
     ~ShortcutKeys() override;
 
-    // True when the key was a shortcut and its command ran.
+    // True when the key was a shortcut and its command is on its way.
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
 
     Outlets outlets;
@@ -38,5 +38,6 @@ private:
     juce::Component& owner;
     juce::Component::SafePointer<juce::Component> listened;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ShortcutKeys)
     JUCE_DECLARE_NON_COPYABLE (ShortcutKeys)
 };

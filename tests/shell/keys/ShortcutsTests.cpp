@@ -5,6 +5,7 @@
 #include "controls/NumTextEditor.h"
 #include "shell/keys/ShortcutKeys.h"
 #include "shell/keys/Shortcuts.h"
+#include "support/MessageLoop.h"
 
 #include <vector>
 
@@ -137,6 +138,9 @@ TEST (ShortcutKeys, RunsTheCommandOfAShortcutOnly)
     EXPECT_FALSE (listening.keys.keyPressed (KeyPress ('s', {}, 's'), &listening.window));
     EXPECT_FALSE (listening.keys.keyPressed (KeyPress (KeyPress::returnKey), &listening.window));
 
+    // Once the focus has gone from the field that had it.
+    EXPECT_TRUE (listening.ran.empty());
+    deliverPostedMessages();
     EXPECT_EQ (listening.ran, (std::vector<Command> { Command::save, Command::help }));
 }
 
@@ -150,5 +154,25 @@ TEST (ShortcutKeys, RunsNothingWhileTheOwnerSaysNo)
 
     listening.free = true;
     EXPECT_TRUE (listening.keys.keyPressed (reported (KeyPress ('q', ModifierKeys::ctrlModifier, 0)), &listening.window));
+    deliverPostedMessages();
     EXPECT_EQ (listening.ran, (std::vector<Command> { Command::exit }));
+
+    // What holds the window by the time the command would run stops it too.
+    EXPECT_TRUE (listening.keys.keyPressed (reported (KeyPress ('q', ModifierKeys::ctrlModifier, 0)), &listening.window));
+    listening.free = false;
+    deliverPostedMessages();
+    EXPECT_EQ (listening.ran, (std::vector<Command> { Command::exit }));
+}
+
+TEST (ShortcutKeys, NothingRunsOnceTheKeysHaveGone)
+{
+    std::vector<Command> ran;
+    {
+        Listening listening;
+        listening.keys.outlets.run = [&ran] (Command command) { ran.push_back (command); };
+        EXPECT_TRUE (listening.keys.keyPressed (KeyPress (KeyPress::F1Key), &listening.window));
+    }
+
+    deliverPostedMessages();
+    EXPECT_TRUE (ran.empty());
 }
