@@ -66,7 +66,12 @@ void CustomComboBox::showBoundValue (int value)
 void CustomComboBox::writeValue (int value)
 {
     if (value >= 0 && valuePtr != nullptr)
-        *valuePtr = static_cast<uint8_t> (value & 0xff);
+        settingWriter.write (valuePtr, static_cast<uint8_t> (value & 0xff));
+}
+
+void CustomComboBox::setWriter (ImageWriter* writer, const juce::String& what)
+{
+    settingWriter = { writer, what };
 }
 
 void CustomComboBox::writeBackSelection()

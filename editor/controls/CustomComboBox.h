@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "controls/SettingWriter.h"
 #include "controls/mylookfeel.h"
 
 #include <atomic>
@@ -9,7 +10,8 @@
 #include <memory>
 
 // A selector bound to one byte of the settings image. Binding only shows the
-// byte; the user's choice writes it at once. A click opens the box's own
+// byte; the user's choice writes it at once, through its writer, as one step
+// under the setting's name. A click opens the box's own
 // drop-down list on the nearest ItemListHost instead of the framework's popup menu.
 class CustomComboBox : public juce::ComboBox
 {
@@ -27,6 +29,11 @@ public:
     // Stores the value's low eight bits in the bound byte; nothing when the
     // value is negative or no byte is bound.
     virtual void writeValue (int value);
+
+    // What the box writes through (nullptr: straight into the byte) and the
+    // name of its setting. Binding keeps them.
+    void setWriter (ImageWriter* writer, const juce::String& what);
+    const SettingWriter& getWriter() const noexcept  { return settingWriter; }
 
     // Selects an item as the user's choice: the change handler that follows
     // writes it. A list row chosen comes here.
@@ -72,6 +79,7 @@ protected:
     uint8_t* upperLimitPtr = nullptr;
     uint8_t* lowerLimitPtr = nullptr;
     int valueOffset = 0;
+    SettingWriter settingWriter;
 
     // Forgets the user's choice, clears the selection (asynchronous
     // notification) and stores the byte pointer; what bindings start with.

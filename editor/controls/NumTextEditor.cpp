@@ -82,6 +82,11 @@ void NumTextEditor::setLimitPtrs (uint8_t* upper, uint8_t* lower)
     lowerLimitPtr = lower != nullptr ? lower : &minValue;
 }
 
+void NumTextEditor::setWriter (ImageWriter* writer, const juce::String& what)
+{
+    settingWriter = { writer, what };
+}
+
 void NumTextEditor::setBackgroundImage (const juce::Image& image)
 {
     backgroundImage = image;
@@ -103,7 +108,12 @@ int NumTextEditor::typedValue() const
 // at, clicked or left leaves its byte as it was.
 bool NumTextEditor::canWriteBack() const
 {
-    return valuePtr != nullptr && decimalMode && isEnabled() && ! isReadOnly() && getText() != shownText;
+    return storesNumbers() && getText() != shownText;
+}
+
+bool NumTextEditor::storesNumbers() const
+{
+    return valuePtr != nullptr && decimalMode && isEnabled() && ! isReadOnly();
 }
 
 void NumTextEditor::writeBack()
@@ -111,15 +121,16 @@ void NumTextEditor::writeBack()
     if (! canWriteBack())
         return;
 
-    *valuePtr = limits().apply (typedValue());
+    settingWriter.write (valuePtr, limits().apply (typedValue()));
     shownText = juce::String (*valuePtr);
     setText (shownText, true);
 }
 
 void NumTextEditor::mouseExit (const juce::MouseEvent& e)
 {
+    // The focus still to be lost ends the step.
     if (canWriteBack())
-        *valuePtr = limits().apply (typedValue());
+        settingWriter.write (valuePtr, limits().apply (typedValue()), ImageWriter::Step::goesOn);
 
     juce::TextEditor::mouseExit (e);
 }

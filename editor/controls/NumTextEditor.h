@@ -3,13 +3,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "controls/FieldLimits.h"
+#include "controls/SettingWriter.h"
 
 #include <cstdint>
 
 // A number field of at most three digits bound to one byte of the settings
 // image. Binding shows the byte; losing the focus (or the mouse leaving the
-// field) limits a value the user typed and writes it back. Up and Down step the
-// number within the same limits. With decimalMode cleared the field shows the
+// field) limits a value the user typed and writes it back, through the
+// field's writer: the writes of one typed value, from the mouse leaving to
+// the focus lost, are one step. Up and Down step the number within the same limits. With decimalMode cleared the field shows the
 // bound bytes as a name instead and never writes a number.
 class NumTextEditor : public juce::TextEditor
 {
@@ -27,7 +29,17 @@ public:
 
     void setBackgroundImage (const juce::Image& image);
 
+    // What the field writes through (nullptr: straight into the byte) and
+    // the name of its setting. Binding keeps them.
+    void setWriter (ImageWriter* writer, const juce::String& what);
+    const SettingWriter& getWriter() const noexcept  { return settingWriter; }
+
     uint8_t* getValuePtr() const noexcept        { return valuePtr; }
+
+    // Whether a number written back would be stored now (bound, enabled,
+    // editable, decimal), and a value limited as a write-back limits it.
+    bool storesNumbers() const;
+    uint8_t limited (int value) const noexcept   { return limits().apply (value); }
 
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -57,6 +69,7 @@ private:
     int textIndexAtX (int x) const;
 
     uint8_t* valuePtr = nullptr;
+    SettingWriter settingWriter;
     juce::String shownText;     // what binding or the last write showed
 
     // The framework's field makes its text pointer before this one shows the

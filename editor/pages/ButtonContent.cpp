@@ -13,6 +13,12 @@ namespace
     constexpr int switchItems = 9;
     const juce::Colour buttonTextColour { 200, 200, 200 };
 
+    // The names of the settings the page edits, for the user.
+    const char* const functionSetting = "Button Function";
+    const char* const multiSetting = "Button Multi";
+    const char* const switchSetting = "Button Virtual Switch";
+    const char* const zonesSetting = "Button Zones";
+
     juce::Image buttonArt (bool selected)
     {
         return selected ? juce::ImageCache::getFromMemory (BinaryData::buttonon_png, BinaryData::buttonon_pngSize)
@@ -98,6 +104,14 @@ void ButtonContent::addFunctionList()
     functionList.outlets.itemChosen = [this] (uint8_t* functionByte) { itemChosen (functionByte); };
     functionList.updateItems();
     addAndMakeVisible (functionList);
+}
+
+void ButtonContent::setImageWriter (ImageWriter* writer)
+{
+    imageWriter = writer;
+    functionList.setWriter (writer, functionSetting);
+    multiChoice.setWriter (writer, multiSetting);
+    switchChoice.setWriter (writer, switchSetting);
 }
 
 void ButtonContent::setMultiData (MultiBlock* multi)
@@ -241,7 +255,7 @@ void ButtonContent::zoneToggleClicked()
         if (zoneToggles[z]->getToggleState())
             mask = static_cast<uint8_t> (mask | (1 << z));
 
-    *zoneParam = mask;
+    writeByte (imageWriter, zoneParam, mask, zonesSetting);
 }
 
 void ButtonContent::setEditable (bool shouldBeEditable)

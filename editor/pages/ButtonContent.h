@@ -13,8 +13,9 @@
 // The Buttons page: the six programmable buttons of the multi shown as a
 // selector, the function of the selected one and, for the functions that
 // take one, its parameter (a multi, a virtual switch or a set of zones).
-// Every control edits the button's two bytes in the multi block in place;
-// a read-only page can still be browsed button by button.
+// Every control edits the button's two bytes in the multi block in place,
+// through the page's writer; a read-only page can still be browsed button
+// by button. Message thread only.
 class ButtonContent : public MyComponent
 {
 public:
@@ -25,6 +26,9 @@ public:
 
     // Shows another multi (nullptr: none) and opens it on "P1".
     void setMultiData (MultiBlock* multi);
+
+    // What every control writes through (nullptr: straight into the bytes).
+    void setImageWriter (ImageWriter* writer);
 
     // Shows the multi again from its bytes, with "P1" selected; nothing
     // without a multi.
@@ -83,6 +87,7 @@ private:
     NumTextEditor functionHeader;
     FuncListBox functionList;
     uint8_t* zoneParam = nullptr;
+    ImageWriter* imageWriter = nullptr;
     int selectedButton = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ButtonContent)

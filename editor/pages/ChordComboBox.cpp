@@ -36,23 +36,32 @@ void ChordComboBox::setVelocityControls (NumTextEditor* editor, juce::Label* lab
     velocityLabel = labelOfEditor;
 }
 
+// Only a choice writes, so only a choice resets the velocity: a "NONE"
+// shown by a binding leaves it. A velocity field that stores nothing now
+// (disabled, read-only) keeps its byte.
+void ChordComboBox::writeValue (int value)
+{
+    auto* velocity = velocityEditor != nullptr ? velocityEditor->getValuePtr() : nullptr;
+    const bool resetsVelocity = value == 0 && valuePtr != nullptr && velocity == valuePtr + 1
+                             && velocityEditor->storesNumbers();
+
+    if (! resetsVelocity)
+    {
+        CustomComboBox::writeValue (value);
+        return;
+    }
+
+    const uint8_t noteAndVelocity[] = { 0, velocityEditor->limited (velocityOfNone) };
+    settingWriter.write (valuePtr, noteAndVelocity, sizeof (noteAndVelocity));
+    velocityEditor->setValuePtr (velocity);
+}
+
 void ChordComboBox::followSelection()
 {
     const bool noNote = getSelectedItemIndex() == 0;
 
     if (velocityEditor != nullptr)
-    {
         velocityEditor->setVisible (! noNote);
-
-        // Only a choice resets the velocity: a "NONE" shown by a binding leaves it.
-        if (noNote && isUserChoice())
-        {
-            velocityEditor->setText (juce::String (velocityOfNone), true);
-
-            if (velocityEditor->onFocusLost != nullptr)
-                velocityEditor->onFocusLost();
-        }
-    }
 
     if (velocityLabel != nullptr)
         velocityLabel->setVisible (! noNote);

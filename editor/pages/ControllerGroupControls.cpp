@@ -6,6 +6,15 @@
 
 using namespace ControllerGroups;
 
+namespace
+{
+    // The group's title and the row's label: "Virtual Knob Max Value".
+    juce::String settingName (const Group& group, int row)
+    {
+        return juce::String (group.labels[0]).trimCharactersAtEnd (":") + " " + group.labels[(size_t) row];
+    }
+}
+
 ControllerGroupControls::ControllerGroupControls (const Group& groupToShow)
     : group (groupToShow)
 {
@@ -54,16 +63,21 @@ ControllerGroupControls::ControllerGroupControls (const Group& groupToShow)
     }
 
     const auto fields = fieldsOf (group.layout);
-    rowBindings.add (mode, fields.rowOffsets[0]);
-    rowBindings.add (controller, fields.rowOffsets[1]);
-    rowBindings.add (initial, fields.rowOffsets[2]);
-    rowBindings.add (fourthRow, fields.rowOffsets[3]);
-    rowBindings.add (fifthRow, fields.rowOffsets[4]);
+    rowBindings.add (mode, fields.rowOffsets[0], settingName (group, 1));
+    rowBindings.add (controller, fields.rowOffsets[1], settingName (group, 2));
+    rowBindings.add (initial, fields.rowOffsets[2], settingName (group, 3));
+    rowBindings.add (fourthRow, fields.rowOffsets[3], settingName (group, 4));
+    rowBindings.add (fifthRow, fields.rowOffsets[4], settingName (group, 5));
 
     int row = 1;
 
     for (auto* control : rowControls())
         control->setBounds (place.controlX, place.rowY (row++), Place::controlWidth, Place::height);
+}
+
+void ControllerGroupControls::setImageWriter (ImageWriter* writer)
+{
+    rowBindings.setWriter (writer);
 }
 
 std::array<juce::Component*, rowCount> ControllerGroupControls::rowControls() noexcept

@@ -15,7 +15,9 @@
 
 // The controls of one controller group, built from its table row: the
 // group's selector and labels, and the five row controls bound to the entry
-// chosen in the selector. Binding shows the entry and writes nothing.
+// chosen in the selector. Binding shows the entry and writes nothing; the
+// row controls write through the one writer set here, each under its
+// group's title and row label ("Virtual Knob Max Value"). Message thread only.
 class ControllerGroupControls
 {
 public:
@@ -31,6 +33,9 @@ public:
     // the selector; -1 binds the entry the selector shows, the first when none.
     // An entry outside the group does nothing.
     void bindEntry (uint8_t* zone, int entry);
+
+    // What the row controls write through (nullptr: straight into the bytes).
+    void setImageWriter (ImageWriter* writer);
 
     // Shows the entry in the selector; the selector's change binds it.
     void selectEntry (int entry);

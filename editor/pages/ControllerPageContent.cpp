@@ -26,6 +26,12 @@ void ControllerPageContent::addcontrolList()
         controls->addRowControlsTo (entryPanel);
 }
 
+void ControllerPageContent::setImageWriter (ImageWriter* writer)
+{
+    for (auto& controls : groups)
+        controls->setImageWriter (writer);
+}
+
 void ControllerPageContent::setEditable (bool shouldBeEditable)
 {
     entryPanel.setEnabled (shouldBeEditable);

@@ -22,6 +22,8 @@ public:
     // The row controls of every group, on the entry panel.
     void addcontrolList() override;
 
+    void setImageWriter (ImageWriter* writer) override;
+
     void setEditable (bool shouldBeEditable);
     bool isEditable() const noexcept                { return entryPanel.isEnabled(); }
 

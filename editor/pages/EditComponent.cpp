@@ -3,8 +3,6 @@
 #include "pages/PageArt.h"
 #include "store/MultiName.h"
 
-#include <algorithm>
-
 namespace
 {
     const char* const nameCharacters = "abcdefghjiklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-_ ";
@@ -157,9 +155,9 @@ void EditComponent::pasteZone (uint8_t* zone)
         return;
     }
 
-    // The target keeps the number of the multi it belongs to.
+    // The target keeps the number of the multi it belongs to; the whole zone is one step.
     (*clipboard)[BlockHeader::slot] = zone[BlockHeader::slot];
-    std::copy (clipboard->begin(), clipboard->end(), zone);
+    writeBytes (imageWriter, zone, clipboard->data(), clipboard->size(), "Paste Zone");
 
     showContent (true);
     showNotice ("Paste", "This zone is updated.");

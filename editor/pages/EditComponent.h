@@ -22,7 +22,8 @@ public:
     // Opens the page and entry that configure a surface control (controlId; key for id 39).
     void showControl (int controlId, int key);
 
-    // The zone editor's Copy Zone and Paste Zone, on the zone shown.
+    // The zone editor's Copy Zone and Paste Zone, on the zone shown; a paste
+    // writes the whole zone through the panel's writer as one step.
     void copyZone (uint8_t* zone);
     void pasteZone (uint8_t* zone);
 

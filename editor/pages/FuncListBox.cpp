@@ -34,6 +34,11 @@ void FuncListBox::setFunctionByte (uint8_t* byte)
     check (byte != nullptr && *byte < itemButtons.size() ? *byte : -1);
 }
 
+void FuncListBox::setWriter (ImageWriter* writer, const juce::String& what)
+{
+    settingWriter = { writer, what };
+}
+
 void FuncListBox::clearSelection()
 {
     check (-1);
@@ -63,7 +68,7 @@ void FuncListBox::itemClicked (int item)
     check (item);
 
     if (functionByte != nullptr)
-        *functionByte = static_cast<uint8_t> (item);
+        settingWriter.write (functionByte, static_cast<uint8_t> (item));
 
     if (outlets.itemChosen != nullptr)
         outlets.itemChosen (functionByte);

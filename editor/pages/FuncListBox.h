@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/CustomCheckButton.h"
+#include "controls/SettingWriter.h"
 #include "pages/ButtonFunctions.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,7 +11,7 @@
 
 // The function list of the Buttons page: one check tile per function, the
 // stored function checked. A click on a tile stores that function in the
-// bound byte and reports it through the outlets, which the page that holds
+// bound byte, through the list's writer, and reports it through the outlets, which the page that holds
 // the list sets. Message thread only.
 class FuncListBox : public juce::Component
 {
@@ -34,6 +35,10 @@ public:
     // byte of 10 or more). Binding never writes.
     void setFunctionByte (uint8_t* byte);
 
+    // What a chosen function is written through (nullptr: straight into the
+    // byte) and the name of the setting. Binding keeps them.
+    void setWriter (ImageWriter* writer, const juce::String& what);
+
     // Unchecks every tile and unbinds the list.
     void clearSelection();
 
@@ -55,4 +60,5 @@ private:
     juce::OwnedArray<CustomCheckButton> itemButtons;
     juce::StringArray itemNames;
     uint8_t* functionByte = nullptr;
+    SettingWriter settingWriter;
 };

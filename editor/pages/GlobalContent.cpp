@@ -20,7 +20,8 @@ namespace
         return juce::StringArray (names, (int) count);
     }
 
-    // The painted labels, one per row, in the order of GlobalContent::Row.
+    // The painted labels, one per row, in the order of GlobalContent::Row;
+    // each also names its row's setting.
     const PageText settingLabels[GlobalContent::rowCount] {
         { "Transposition",      { 50,  26, 150, 30 } },
         { "Velocity Map",       { 50,  86, 150, 30 } },
@@ -79,11 +80,16 @@ GlobalContent::GlobalContent()
         box->setValueOffset (rows[r].valueOffset);
         box->setBounds (rows[r].area);
         addAndMakeVisible (*box);
-        bindings.add (*box, byteOffsets[r]);
+        bindings.add (*box, byteOffsets[r], settingLabels[r].text);
     }
 }
 
 GlobalContent::~GlobalContent() = default;
+
+void GlobalContent::setImageWriter (ImageWriter* writer)
+{
+    bindings.setWriter (writer);
+}
 
 void GlobalContent::setGlobalData (GlobalBlock* global)
 {

@@ -11,7 +11,8 @@
 
 // The Global Settings page: the four settings of the global block that
 // apply to the whole keyboard, each a box bound to one byte of the block.
-// The rest of the block is neither shown nor changed.
+// The rest of the block is neither shown nor changed. The boxes write
+// through the page's writer. Message thread only.
 class GlobalContent : public MyComponent
 {
 public:
@@ -33,6 +34,9 @@ public:
 
     // Shows another global block (nullptr: none).
     void setGlobalData (GlobalBlock* global);
+
+    // What the boxes write through (nullptr: straight into the bytes).
+    void setImageWriter (ImageWriter* writer);
 
     // Re-binds every box to the global block; nothing without one.
     void updateContent();

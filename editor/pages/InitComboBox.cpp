@@ -51,16 +51,12 @@ void InitComboBox::writeValue (int value)
 
     if (isSwitch)
     {
-        valuePtr[0] = static_cast<uint8_t> (value);
+        settingWriter.write (valuePtr, static_cast<uint8_t> (value));
+        return;
     }
-    else if (value > 0)
-    {
-        valuePtr[0] = hasValue;
-        valuePtr[1] = static_cast<uint8_t> (value - 1);
-    }
-    else
-    {
-        valuePtr[0] = noValue;
-        valuePtr[1] = 0;
-    }
+
+    // The flag and the value change together, as one step.
+    const uint8_t bytes[] = { value > 0 ? hasValue : noValue,
+                              value > 0 ? static_cast<uint8_t> (value - 1) : uint8_t (0) };
+    settingWriter.write (valuePtr, bytes, sizeof (bytes));
 }

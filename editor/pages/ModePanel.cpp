@@ -33,6 +33,8 @@ void ModePanel::makeHiddenPages()
         madeZonesPage->setBounds (pageArea());
     }
 
+    madeButtonsPage->setImageWriter (imageWriter);
+    madeZonesPage->setImageWriter (imageWriter);
     hiddenPagesMade();
 
     if (shownMulti != nullptr)
@@ -187,6 +189,18 @@ void ModePanel::setData (SettingsImage* image, int index)
     setGlobalData (image);
     setMultiData (multiAt (image->bank, index));
     updateMultiList();
+}
+
+void ModePanel::setImageWriter (ImageWriter* writer)
+{
+    imageWriter = writer;
+    globalPage->setImageWriter (writer);
+
+    if (hiddenPagesExist())
+    {
+        madeButtonsPage->setImageWriter (writer);
+        madeZonesPage->setImageWriter (writer);
+    }
 }
 
 void ModePanel::setGlobalData (SettingsImage* image)

@@ -15,7 +15,8 @@
 // What the Edit and Play Mode panels share: the multi selector, the tabs
 // "Global Settings", "Buttons" and "Zones", and one page of the three shown
 // to their right. The panels decide which multi and page is shown and
-// whether it may be edited; the pages' controls write the image in place.
+// whether it may be edited; the pages' controls write the image in place,
+// through the one writer the owner hands the panel.
 // The panel reports through its outlets, which the owner sets before the
 // user can act. Message thread only, unless a panel says otherwise.
 class ModePanel : public MyComponent
@@ -45,6 +46,10 @@ public:
 
     // Shows multi index of the image on every page and in the selector.
     void setData (SettingsImage* image, int index);
+
+    // What every page's controls write the image through (nullptr: straight
+    // into it), not owned; pages made later get it too.
+    void setImageWriter (ImageWriter* writer);
 
     // Follows the panel the user works in (called on the hidden one).
     void mirrorView (bool global, bool buttons, int zone, int page);
@@ -110,6 +115,7 @@ protected:
     std::unique_ptr<GlobalContent> globalPage;
 
     SettingsImage* settingsImage = nullptr;
+    ImageWriter* imageWriter = nullptr;
     juce::Component* shownPage = nullptr;
     int currentMulti = 0;
     bool showGlobal = true;

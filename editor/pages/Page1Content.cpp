@@ -31,42 +31,44 @@ namespace
         int offset;
         int valueOffset;
         bool opaqueBackground;
+        const char* name;     // of the setting, for the user
     };
 
     // In list order; the hidden box of the zone list is never bound.
     constexpr BoxRow zoneBoxRows[] = {
-        { { 500,  60,  80, 30 }, Items::keyNames,     22, 0, false },
-        { { 640,  60,  80, 30 }, Items::keyNames,     23, 0, false },
-        { {},                    Items::bytes,   unbound, 0, false },
-        { { 910, 120,  60, 30 }, Items::bytes,        16, 0, true },
-        { { 1010, 120, 60, 30 }, Items::bytes,        17, 0, true },
-        { { 870, 180, 200, 30 }, Items::channels,     19, 0, true },
-        { { 870, 240, 200, 30 }, Items::destinations, 20, 0, true },
+        { { 500,  60,  80, 30 }, Items::keyNames,     22, 0, false, "Key Range Min" },
+        { { 640,  60,  80, 30 }, Items::keyNames,     23, 0, false, "Key Range Max" },
+        { {},                    Items::bytes,   unbound, 0, false, "" },
+        { { 910, 120,  60, 30 }, Items::bytes,        16, 0, true,  "MIDI Bank MSB" },
+        { { 1010, 120, 60, 30 }, Items::bytes,        17, 0, true,  "MIDI Bank LSB" },
+        { { 870, 180, 200, 30 }, Items::channels,     19, 0, true,  "MIDI Channel" },
+        { { 870, 240, 200, 30 }, Items::destinations, 20, 0, true,  "MIDI Destination" },
     };
 
     // Transposition 28 to 100 stands for -36 to +36 semitones.
     constexpr BoxRow transposeBoxRows[] = {
-        { {},                    Items::bytes,          32,  0, false },
-        { {},                    Items::bytes,          33,  0, false },
-        { { 160, 240, 60, 30 },  Items::transpositions, 34, 28, true },
+        { {},                    Items::bytes,          32,  0, false, "Zone Byte 32" },
+        { {},                    Items::bytes,          33,  0, false, "Zone Byte 33" },
+        { { 160, 240, 60, 30 },  Items::transpositions, 34, 28, true,  "Transposition" },
     };
 
-    constexpr BoxRow programBoxRow { { 870, 60, 200, 30 }, Items::bytes, 18, 0, true };
+    constexpr BoxRow programBoxRow { { 870, 60, 200, 30 }, Items::bytes, 18, 0, true, "MIDI Program" };
 
     struct FieldRow
     {
         int x, row;           // row -1: never shown
         uint8_t minValue, maxValue;
         int offset;
+        const char* name;     // of the setting, for the user
     };
 
     constexpr FieldRow numberFieldRows[] = {
-        { 500,  1, 1, 127, 24 },
-        { 640,  1, 1, 127, 25 },
-        { 500,  2, 0,  12, 27 },
-        { 0,   -1, 0,  12, 28 },
-        { 500,  3, 0,  12, 29 },
-        { 0,   -1, 0,  12, 30 },
+        { 500,  1, 1, 127, 24, "Velocity Range Min" },
+        { 640,  1, 1, 127, 25, "Velocity Range Max" },
+        { 500,  2, 0,  12, 27, "Pitch Bend Up Range" },
+        { 0,   -1, 0,  12, 28, "Zone Byte 28" },
+        { 500,  3, 0,  12, 29, "Pitch Bend Down Range" },
+        { 0,   -1, 0,  12, 30, "Zone Byte 30" },
     };
 
     // Pairs of controls whose bytes bound each other: (upper, lower) for both.
@@ -175,15 +177,21 @@ Page1Content::Page1Content()
 
     for (int i = 0; i < zoneBoxCount; ++i)
         if (zoneBoxRows[i].offset != unbound)
-            bindings.add (*zoneBoxes[i], (size_t) zoneBoxRows[i].offset);
+            bindings.add (*zoneBoxes[i], (size_t) zoneBoxRows[i].offset, zoneBoxRows[i].name);
 
     for (int i = 0; i < numberFieldCount; ++i)
-        bindings.add (*numberFields[i], (size_t) numberFieldRows[i].offset);
+        bindings.add (*numberFields[i], (size_t) numberFieldRows[i].offset, numberFieldRows[i].name);
 
     for (int i = 0; i < transposeBoxCount; ++i)
-        bindings.add (*transposeBoxes[i], (size_t) transposeBoxRows[i].offset);
+        bindings.add (*transposeBoxes[i], (size_t) transposeBoxRows[i].offset, transposeBoxRows[i].name);
 
-    bindings.add (*programBoxes[0], (size_t) programBoxRow.offset);
+    bindings.add (*programBoxes[0], (size_t) programBoxRow.offset, programBoxRow.name);
+}
+
+void Page1Content::setImageWriter (ImageWriter* writer)
+{
+    bindings.setWriter (writer);
+    stateButtons.setWriter (writer, ZoneStateLights::settingName);
 }
 
 Page1Content::~Page1Content() = default;

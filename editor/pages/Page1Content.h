@@ -20,6 +20,7 @@ public:
     void addComboBoxs() override;
     void addcontrolList() override;
     void updateContent() override;
+    void setImageWriter (ImageWriter* writer) override;
 
     void paint (juce::Graphics& g) override;
     void visibilityChanged() override;

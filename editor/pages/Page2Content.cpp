@@ -13,6 +13,12 @@ void Page2Content::addButtons()
     lights.addTo (entryPanel);
 }
 
+void Page2Content::setImageWriter (ImageWriter* writer)
+{
+    ControllerPageContent::setImageWriter (writer);
+    lights.setWriter (writer, ZoneStateLights::settingName);
+}
+
 void Page2Content::updateContent()
 {
     entryPanel.setBounds (getLocalBounds());

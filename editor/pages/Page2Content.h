@@ -15,6 +15,9 @@ public:
     // The state lights, on the entry panel.
     void addButtons() override;
 
+    // The lights write through the same writer as the entries.
+    void setImageWriter (ImageWriter* writer) override;
+
     // Re-binds the lights and the entries the selectors show.
     void updateContent() override;
 

@@ -25,6 +25,9 @@ namespace
         { "Key Mode",   { 50, 110, 100, 22 } },
     };
 
+    // The mode box's setting is named by its caption.
+    const char* const modeSettingName = page4Texts[1].text;
+
     const char* const modeNames[] = { "Key", "Chord" };
 
     constexpr int chordEditorX = 370;
@@ -76,12 +79,18 @@ Page4Content::ChordComponent::ChordComponent()
         addAndMakeVisible (box);
         addAndMakeVisible (field);
 
-        entryBindings.add (box, noteOffset (n));
-        entryBindings.add (field, velocityOffset (n));
+        const auto note = "Chord Note " + juce::String (n + 1);
+        entryBindings.add (box, noteOffset (n), note);
+        entryBindings.add (field, velocityOffset (n), note + " Velocity");
     }
 }
 
 Page4Content::ChordComponent::~ChordComponent() = default;
+
+void Page4Content::ChordComponent::setImageWriter (ImageWriter* writer)
+{
+    entryBindings.setWriter (writer);
+}
 
 void Page4Content::ChordComponent::bindChord (int key)
 {
@@ -148,6 +157,12 @@ void Page4Content::addComboBoxs()
         box->setColour (juce::ComboBox::outlineColourId, juce::Colours::white.withAlpha ((juce::uint8) 0));
         addAndMakeVisible (box);
     }
+}
+
+void Page4Content::setImageWriter (ImageWriter* writer)
+{
+    keyBoxes[1]->setWriter (writer, modeSettingName);
+    chordEditor.setImageWriter (writer);
 }
 
 // Binding the mode box shows the key's mode; its change then shows or hides

@@ -22,6 +22,9 @@ public:
         ChordComponent();
         ~ChordComponent() override;
 
+        // What the notes and velocities write through (nullptr: straight into the bytes).
+        void setImageWriter (ImageWriter* writer);
+
         // Binds the notes and velocities to key k's entry of the zone shown.
         void bindChord (int key);
 
@@ -54,6 +57,7 @@ public:
 
     void addComboBoxs() override;
     void updateContent() override;
+    void setImageWriter (ImageWriter* writer) override;
 
     // Shows key k (0 to 87): its mode and chord follow once the change is delivered.
     void selectKey (int key);

@@ -2,14 +2,28 @@
 
 #include <algorithm>
 
-void PageBindings::add (CustomComboBox& box, size_t offset)
+void PageBindings::add (CustomComboBox& box, size_t offset, const juce::String& what)
 {
-    entries.push_back ({ &box, offset });
+    add ({ &box, offset, what });
 }
 
-void PageBindings::add (NumTextEditor& field, size_t offset)
+void PageBindings::add (NumTextEditor& field, size_t offset, const juce::String& what)
 {
-    entries.push_back ({ &field, offset });
+    add ({ &field, offset, what });
+}
+
+void PageBindings::add (Entry entry)
+{
+    std::visit ([this, &entry] (auto* control) { control->setWriter (writer, entry.what); }, entry.control);
+    entries.push_back (std::move (entry));
+}
+
+void PageBindings::setWriter (ImageWriter* writerToUse)
+{
+    writer = writerToUse;
+
+    for (const auto& entry : entries)
+        std::visit ([this, &entry] (auto* control) { control->setWriter (writer, entry.what); }, entry.control);
 }
 
 void PageBindings::bindTo (uint8_t* block) const

@@ -144,6 +144,12 @@ void ZoneContent::setMultiData (MultiBlock* multi)
     updatePages();
 }
 
+void ZoneContent::setImageWriter (ImageWriter* writer)
+{
+    for (int page = 1; page <= pageCount; ++page)
+        getPage (page).setImageWriter (writer);
+}
+
 void ZoneContent::updatePages()
 {
     if (multiData == nullptr)

@@ -27,6 +27,8 @@ public:
     ~ZoneContent() override;
 
     void setMultiData (MultiBlock* multi);
+    // What the four pages write through (nullptr: straight into the bytes).
+    void setImageWriter (ImageWriter* writer);
     // Re-binds the four pages to the current zone of the multi; nothing while unbound.
     void updatePages();
     void setEditable (bool shouldBeEditable);

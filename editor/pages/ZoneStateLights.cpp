@@ -76,6 +76,11 @@ void ZoneStateLights::bindTo (uint8_t* zone)
     refresh();
 }
 
+void ZoneStateLights::setWriter (ImageWriter* writer, const juce::String& what)
+{
+    settingWriter = { writer, what };
+}
+
 void ZoneStateLights::refresh()
 {
     const int stored = zoneData != nullptr ? zoneData[stateOffset] : -1;
@@ -94,7 +99,7 @@ void ZoneStateLights::press (int state)
     if (zoneData == nullptr)
         return;
 
-    zoneData[stateOffset] = static_cast<uint8_t> (state);
+    settingWriter.write (zoneData + stateOffset, static_cast<uint8_t> (state));
     refresh();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/SettingWriter.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -8,7 +10,8 @@
 #include <memory>
 
 // The three lights of a zone's state byte (0 Off, 1 Mute, 2 Active), as
-// zone pages 1 and 2 show them: a press stores the light's state, and the
+// zone pages 1 and 2 show them: a press stores the light's state (through
+// the lights' writer), and the
 // light of the stored state is on. Both pages edit the same byte, so a page
 // refreshes its lights whenever it is shown.
 class ZoneStateLights
@@ -16,6 +19,7 @@ class ZoneStateLights
 public:
     static constexpr size_t stateOffset = 21;
     static constexpr int count = 3;
+    static constexpr const char* settingName = "Zone State";
 
     ZoneStateLights();
     ~ZoneStateLights();
@@ -25,6 +29,10 @@ public:
 
     // Binds the lights to a zone record (nullptr: unbound) and shows its state.
     void bindTo (uint8_t* zone);
+
+    // What a press writes through (nullptr: straight into the byte) and the
+    // name of the setting. Binding keeps them.
+    void setWriter (ImageWriter* writer, const juce::String& what);
 
     // Shows the bound byte's state: that light on, the others off; none for
     // a state outside 0 to 2.
@@ -43,4 +51,5 @@ private:
 
     std::array<std::unique_ptr<Light>, count> stateButtons;
     uint8_t* zoneData = nullptr;
+    SettingWriter settingWriter;
 };

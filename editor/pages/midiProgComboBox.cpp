@@ -36,5 +36,5 @@ void midiProgComboBox::setValuePtr (uint8_t* byte)
 void midiProgComboBox::writeValue (int value)
 {
     if (valuePtr != nullptr)
-        *valuePtr = static_cast<uint8_t> (value & 0xff);
+        settingWriter.write (valuePtr, static_cast<uint8_t> (value & 0xff));
 }

@@ -203,6 +203,7 @@ void MainComponent::addPanels()
 {
     editPanel = std::make_unique<EditComponent>();
     editPanel->allowFactoryEdit = platform.developMode;
+    editPanel->setImageWriter (&edits);
     addChildComponent (editPanel.get());
     editPanel->setBounds (0, 0, 1280, 370);
     editPanel->outlets.zoneSelected = [this] (int zone) { zoneSelected (zone); };
@@ -217,6 +218,7 @@ PlayComponent& MainComponent::playPanelNow()
     if (playPanel == nullptr)
     {
         playPanel = std::make_unique<PlayComponent>();
+        playPanel->setImageWriter (&edits);
         addChildComponent (playPanel.get(), getIndexOfChildComponent (editPanel.get()) + 1);
         playPanel->setBounds (0, 0, 1280, 370);
         playPanel->outlets.zoneSelected = [this] (int zone) { zoneSelected (zone); };

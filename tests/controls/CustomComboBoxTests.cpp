@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RecordingWriter.h"
 #include "SyntheticMouse.h"
 #include "TestHost.h"
 #include "controls/CustomComboBox.h"
@@ -400,4 +401,33 @@ TEST (CustomComboBox, RowsShowTheChoiceInTheSelectionColours)
     EXPECT_EQ (image.getPixelAt (0, 0), juce::Colour (160, 162, 163));       // outline
     EXPECT_EQ (image.getPixelAt (90, 11), juce::Colour (66, 69, 71));        // other row
     EXPECT_EQ (image.getPixelAt (90, 33), juce::Colour (33, 34, 35));        // current choice
+}
+
+TEST (CustomComboBox, AChoiceWritesThroughItsWriterUnderItsSettingsName)
+{
+    CustomComboBox box;
+    RecordingWriter writer;
+    uint8_t byte = 2;
+    box.setWriter (&writer, "MIDI Channel");
+    box.setValuePtr (&byte);
+    settle();
+    EXPECT_TRUE (writer.writes.empty()) << "binding wrote";
+
+    box.chooseItemIndex (7);
+    settle();
+
+    ASSERT_EQ (writer.writes.size(), 1u);
+    EXPECT_EQ (writer.writes[0].at, &byte);
+    EXPECT_EQ (writer.writes[0].bytes, std::vector<uint8_t> { 7 });
+    EXPECT_EQ (writer.writes[0].what, "MIDI Channel");
+    EXPECT_EQ (writer.writes[0].step, ImageWriter::Step::ends);
+    EXPECT_EQ (byte, 7);
+
+    // Another binding keeps the writer and the name.
+    uint8_t other = 1;
+    box.setValuePtr (&other);
+    settle();
+    EXPECT_EQ (box.getWriter().writer, &writer);
+    EXPECT_EQ (box.getWriter().what, "MIDI Channel");
+    EXPECT_EQ (writer.writes.size(), 1u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RecordingWriter.h"
 #include "SyntheticMouse.h"
 #include "controls/FieldLimits.h"
 #include "controls/NumTextEditor.h"
@@ -371,4 +372,36 @@ TEST (NumTextEditor, DraggingSelectsFromThePressToTheDragPosition)
     field.mouseDrag (SyntheticMouse::at (field, { xOf (0), 12.0f }, { xOf (1), 12.0f }, true));
     EXPECT_EQ (field.getHighlightedRegion(), juce::Range<int> (0, 1));
     EXPECT_EQ (field.dragIndex, 0);
+}
+
+TEST (NumTextEditor, LeavingWritesAStepThatGoesOnAndLosingTheFocusEndsIt)
+{
+    NumTextEditor field;
+    field.setSize (80, 24);
+    RecordingWriter writer;
+    uint8_t byte = 5;
+    field.setWriter (&writer, "Velocity Range Max");
+    field.setValuePtr (&byte);
+
+    field.setText ("200");
+    leave (field);
+    loseFocus (field);
+
+    ASSERT_EQ (writer.writes.size(), 2u);
+
+    for (const auto& write : writer.writes)
+    {
+        EXPECT_EQ (write.at, &byte);
+        EXPECT_EQ (write.bytes, std::vector<uint8_t> { 127 });
+        EXPECT_EQ (write.what, "Velocity Range Max");
+    }
+
+    EXPECT_EQ (writer.writes[0].step, ImageWriter::Step::goesOn);
+    EXPECT_EQ (writer.writes[1].step, ImageWriter::Step::ends);
+    EXPECT_EQ (byte, 127);
+
+    // A field looked at and left again writes nothing.
+    leave (field);
+    loseFocus (field);
+    EXPECT_EQ (writer.writes.size(), 2u);
 }

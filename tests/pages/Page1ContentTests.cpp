@@ -14,17 +14,6 @@ using namespace ZonePageTesting;
 
 namespace
 {
-    // Where the page puts its controls (a point inside each).
-    namespace At
-    {
-        const juce::Point<int> keyLow { 540, 75 }, keyHigh { 680, 75 }, program { 970, 75 };
-        const juce::Point<int> velocityMin { 540, 135 }, velocityMax { 680, 135 };
-        const juce::Point<int> bankMsb { 940, 135 }, bankLsb { 1040, 135 };
-        const juce::Point<int> bendUp { 540, 195 }, channel { 970, 195 };
-        const juce::Point<int> bendDown { 540, 255 }, destination { 970, 255 }, transposition { 190, 255 };
-        const juce::Point<int> lights[3] { { 65, 80 }, { 135, 80 }, { 205, 80 } };
-    }
-
     juce::String keyName (int key)     { return ItemNames::keyNames()[key]; }
 
     struct Page1Byte
@@ -67,7 +56,7 @@ namespace
             std::array<bool, 3> states {};
 
             for (int i = 0; i < 3; ++i)
-                if (auto* light = controlAt<juce::DrawableButton> (page, At::lights[i]))
+                if (auto* light = controlAt<juce::DrawableButton> (page, Page1At::lights[i]))
                     states[(size_t) i] = isLitArt (*light);
 
             return states;
@@ -101,42 +90,42 @@ TEST_P (Page1Shown, ShowsTheStoredByteAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltInZone1, Page1Shown, testing::Values (
-    Page1ShownCase { "KeyLow",         0, {}, At::keyLow,        "1:A0" },
-    Page1ShownCase { "KeyHigh",        0, {}, At::keyHigh,       "88:C8" },
-    Page1ShownCase { "Program",        0, {}, At::program,       "1" },
-    Page1ShownCase { "VelocityMin",    0, {}, At::velocityMin,   "1" },
-    Page1ShownCase { "VelocityMax",    0, {}, At::velocityMax,   "127" },
-    Page1ShownCase { "BankMsb",        0, {}, At::bankMsb,       "0" },
-    Page1ShownCase { "BankLsb",        0, {}, At::bankLsb,       "0" },
-    Page1ShownCase { "BendUp",         0, {}, At::bendUp,        "2" },
-    Page1ShownCase { "BendDown",       0, {}, At::bendDown,      "2" },
-    Page1ShownCase { "Channel",        0, {}, At::channel,       "1" },
-    Page1ShownCase { "Destination",    0, {}, At::destination,   "MIDI / USB" },
-    Page1ShownCase { "Transposition",  0, {}, At::transposition, "0" }),
+    Page1ShownCase { "KeyLow",         0, {}, Page1At::keyLow,        "1:A0" },
+    Page1ShownCase { "KeyHigh",        0, {}, Page1At::keyHigh,       "88:C8" },
+    Page1ShownCase { "Program",        0, {}, Page1At::program,       "1" },
+    Page1ShownCase { "VelocityMin",    0, {}, Page1At::velocityMin,   "1" },
+    Page1ShownCase { "VelocityMax",    0, {}, Page1At::velocityMax,   "127" },
+    Page1ShownCase { "BankMsb",        0, {}, Page1At::bankMsb,       "0" },
+    Page1ShownCase { "BankLsb",        0, {}, Page1At::bankLsb,       "0" },
+    Page1ShownCase { "BendUp",         0, {}, Page1At::bendUp,        "2" },
+    Page1ShownCase { "BendDown",       0, {}, Page1At::bendDown,      "2" },
+    Page1ShownCase { "Channel",        0, {}, Page1At::channel,       "1" },
+    Page1ShownCase { "Destination",    0, {}, Page1At::destination,   "MIDI / USB" },
+    Page1ShownCase { "Transposition",  0, {}, Page1At::transposition, "0" }),
     [] (const auto& c) { return std::string (c.param.name); });
 
 INSTANTIATE_TEST_SUITE_P (BuiltInOtherZones, Page1Shown, testing::Values (
-    Page1ShownCase { "Zone2Program",   1, {}, At::program, "33" },
-    Page1ShownCase { "Zone3Program",   2, {}, At::program, "41" },
-    Page1ShownCase { "Zone4Program",   3, {}, At::program, "55" },
-    Page1ShownCase { "Zone2Channel",   1, {}, At::channel, "2" },
-    Page1ShownCase { "Zone4Channel",   3, {}, At::channel, "4" }),
+    Page1ShownCase { "Zone2Program",   1, {}, Page1At::program, "33" },
+    Page1ShownCase { "Zone3Program",   2, {}, Page1At::program, "41" },
+    Page1ShownCase { "Zone4Program",   3, {}, Page1At::program, "55" },
+    Page1ShownCase { "Zone2Channel",   1, {}, Page1At::channel, "2" },
+    Page1ShownCase { "Zone4Channel",   3, {}, Page1At::channel, "4" }),
     [] (const auto& c) { return std::string (c.param.name); });
 
 INSTANTIATE_TEST_SUITE_P (EdgeBytes, Page1Shown, testing::Values (
-    Page1ShownCase { "NoProgram",              0, { 18, 128 }, At::program,       "NONE" },
-    Page1ShownCase { "ProgramOutOfRange",      0, { 18, 129 }, At::program,       "" },
-    Page1ShownCase { "Channel16",              0, { 19, 15 },  At::channel,       "16" },
-    Page1ShownCase { "ChannelOutOfRange",      0, { 19, 16 },  At::channel,       "" },
-    Page1ShownCase { "DestinationUsb",         0, { 20, 2 },   At::destination,   "USB" },
-    Page1ShownCase { "DestinationOutOfRange",  0, { 20, 3 },   At::destination,   "" },
-    Page1ShownCase { "KeyOutOfRange",          0, { 23, 88 },  At::keyHigh,       "" },
-    Page1ShownCase { "TranspositionLowest",    0, { 34, 28 },  At::transposition, "-36" },
-    Page1ShownCase { "TranspositionHighest",   0, { 34, 100 }, At::transposition, "36" },
-    Page1ShownCase { "TranspositionBelow",     0, { 34, 27 },  At::transposition, "" },
-    Page1ShownCase { "TranspositionAbove",     0, { 34, 101 }, At::transposition, "" },
-    Page1ShownCase { "BankTop",                0, { 16, 127 }, At::bankMsb,       "127" },
-    Page1ShownCase { "BendAboveTwelve",        0, { 27, 30 },  At::bendUp,        "12" }),
+    Page1ShownCase { "NoProgram",              0, { 18, 128 }, Page1At::program,       "NONE" },
+    Page1ShownCase { "ProgramOutOfRange",      0, { 18, 129 }, Page1At::program,       "" },
+    Page1ShownCase { "Channel16",              0, { 19, 15 },  Page1At::channel,       "16" },
+    Page1ShownCase { "ChannelOutOfRange",      0, { 19, 16 },  Page1At::channel,       "" },
+    Page1ShownCase { "DestinationUsb",         0, { 20, 2 },   Page1At::destination,   "USB" },
+    Page1ShownCase { "DestinationOutOfRange",  0, { 20, 3 },   Page1At::destination,   "" },
+    Page1ShownCase { "KeyOutOfRange",          0, { 23, 88 },  Page1At::keyHigh,       "" },
+    Page1ShownCase { "TranspositionLowest",    0, { 34, 28 },  Page1At::transposition, "-36" },
+    Page1ShownCase { "TranspositionHighest",   0, { 34, 100 }, Page1At::transposition, "36" },
+    Page1ShownCase { "TranspositionBelow",     0, { 34, 27 },  Page1At::transposition, "" },
+    Page1ShownCase { "TranspositionAbove",     0, { 34, 101 }, Page1At::transposition, "" },
+    Page1ShownCase { "BankTop",                0, { 16, 127 }, Page1At::bankMsb,       "127" },
+    Page1ShownCase { "BendAboveTwelve",        0, { 27, 30 },  Page1At::bendUp,        "12" }),
     [] (const auto& c) { return std::string (c.param.name); });
 
 TEST_F (Page1Fixture, LightsShowTheZoneState)
@@ -190,30 +179,30 @@ TEST_P (Page1Choice, WritesNothingWhenDisabled)
 }
 
 INSTANTIATE_TEST_SUITE_P (Choices, Page1Choice, testing::Values (
-    Page1ChoiceCase { "KeyLow",                    { 22, 20 }, { 23, 40 }, At::keyLow,  keyName (30), { { 22, 20, 30 } }, {} },
-    Page1ChoiceCase { "KeyLowAtHigh",              { 22, 20 }, { 23, 40 }, At::keyLow,  keyName (40), { { 22, 20, 40 } }, {} },
-    Page1ChoiceCase { "KeyLowAboveHighMovesToIt",  { 22, 20 }, { 23, 40 }, At::keyLow,  keyName (50), { { 22, 20, 40 } }, keyName (40) },
-    Page1ChoiceCase { "KeyHigh",                   { 22, 20 }, { 23, 40 }, At::keyHigh, keyName (60), { { 23, 40, 60 } }, {} },
-    Page1ChoiceCase { "KeyHighBelowLowIsUndone",   { 22, 20 }, { 23, 40 }, At::keyHigh, keyName (10), {},                 keyName (40) },
-    Page1ChoiceCase { "KeyLowFromOutOfRange",      { 22, 200 }, { 23, 40 }, At::keyLow, keyName (5),  { { 22, 200, 5 } }, {} },
-    Page1ChoiceCase { "ProgramNone",               {}, {}, At::program,       "NONE", { { 18, 0, 128 } }, {} },
-    Page1ChoiceCase { "ProgramLast",               {}, {}, At::program,       "128",  { { 18, 0, 127 } }, {} },
-    Page1ChoiceCase { "ProgramFirst",              { 18, 128 }, {}, At::program, "1", { { 18, 128, 0 } }, {} },
-    Page1ChoiceCase { "TranspositionZero",         { 34, 30 }, {}, At::transposition, "0",   { { 34, 30, 64 } }, {} },
-    Page1ChoiceCase { "TranspositionLowest",       {}, {}, At::transposition, "-36", { { 34, 64, 28 } }, {} },
-    Page1ChoiceCase { "TranspositionHighest",      {}, {}, At::transposition, "36",  { { 34, 64, 100 } }, {} },
-    Page1ChoiceCase { "Channel16",                 {}, {}, At::channel,       "16",  { { 19, 0, 15 } }, {} },
-    Page1ChoiceCase { "ChannelFromOutOfRange",     { 19, 40 }, {}, At::channel, "3", { { 19, 40, 2 } }, {} },
-    Page1ChoiceCase { "DestinationUsb",            {}, {}, At::destination,   "USB", { { 20, 0, 2 } }, {} },
-    Page1ChoiceCase { "BankMsb",                   {}, {}, At::bankMsb,       "127", { { 16, 0, 127 } }, {} },
-    Page1ChoiceCase { "BankLsb",                   {}, {}, At::bankLsb,       "5",   { { 17, 0, 5 } }, {} }),
+    Page1ChoiceCase { "KeyLow",                    { 22, 20 }, { 23, 40 }, Page1At::keyLow,  keyName (30), { { 22, 20, 30 } }, {} },
+    Page1ChoiceCase { "KeyLowAtHigh",              { 22, 20 }, { 23, 40 }, Page1At::keyLow,  keyName (40), { { 22, 20, 40 } }, {} },
+    Page1ChoiceCase { "KeyLowAboveHighMovesToIt",  { 22, 20 }, { 23, 40 }, Page1At::keyLow,  keyName (50), { { 22, 20, 40 } }, keyName (40) },
+    Page1ChoiceCase { "KeyHigh",                   { 22, 20 }, { 23, 40 }, Page1At::keyHigh, keyName (60), { { 23, 40, 60 } }, {} },
+    Page1ChoiceCase { "KeyHighBelowLowIsUndone",   { 22, 20 }, { 23, 40 }, Page1At::keyHigh, keyName (10), {},                 keyName (40) },
+    Page1ChoiceCase { "KeyLowFromOutOfRange",      { 22, 200 }, { 23, 40 }, Page1At::keyLow, keyName (5),  { { 22, 200, 5 } }, {} },
+    Page1ChoiceCase { "ProgramNone",               {}, {}, Page1At::program,       "NONE", { { 18, 0, 128 } }, {} },
+    Page1ChoiceCase { "ProgramLast",               {}, {}, Page1At::program,       "128",  { { 18, 0, 127 } }, {} },
+    Page1ChoiceCase { "ProgramFirst",              { 18, 128 }, {}, Page1At::program, "1", { { 18, 128, 0 } }, {} },
+    Page1ChoiceCase { "TranspositionZero",         { 34, 30 }, {}, Page1At::transposition, "0",   { { 34, 30, 64 } }, {} },
+    Page1ChoiceCase { "TranspositionLowest",       {}, {}, Page1At::transposition, "-36", { { 34, 64, 28 } }, {} },
+    Page1ChoiceCase { "TranspositionHighest",      {}, {}, Page1At::transposition, "36",  { { 34, 64, 100 } }, {} },
+    Page1ChoiceCase { "Channel16",                 {}, {}, Page1At::channel,       "16",  { { 19, 0, 15 } }, {} },
+    Page1ChoiceCase { "ChannelFromOutOfRange",     { 19, 40 }, {}, Page1At::channel, "3", { { 19, 40, 2 } }, {} },
+    Page1ChoiceCase { "DestinationUsb",            {}, {}, Page1At::destination,   "USB", { { 20, 0, 2 } }, {} },
+    Page1ChoiceCase { "BankMsb",                   {}, {}, Page1At::bankMsb,       "127", { { 16, 0, 127 } }, {} },
+    Page1ChoiceCase { "BankLsb",                   {}, {}, Page1At::bankLsb,       "5",   { { 17, 0, 5 } }, {} }),
     [] (const auto& c) { return std::string (c.param.name); });
 
 TEST_F (Page1Fixture, KeyBoxesChosenEmptyStoreNoNegativeIndex)
 {
     show (0, { { 22, 20 }, { 23, 40 } });
 
-    for (auto at : { At::keyLow, At::keyHigh })
+    for (auto at : { Page1At::keyLow, Page1At::keyHigh })
     {
         box (at).chooseItemIndex (-1);
         ASSERT_TRUE (settle());
@@ -257,21 +246,21 @@ TEST_P (Page1Typed, StoresNothingWhenDisabled)
 }
 
 INSTANTIATE_TEST_SUITE_P (Typed, Page1Typed, testing::Values (
-    Page1TypedCase { "VelocityMaxAbove127",      { 25, 100 }, {}, At::velocityMax, "130", { { 25, 100, 127 } } },
-    Page1TypedCase { "VelocityMax",              {}, {}, At::velocityMax, "100", { { 25, 127, 100 } } },
-    Page1TypedCase { "VelocityMinZero",          { 24, 5 }, {}, At::velocityMin, "0", { { 24, 5, 1 } } },
-    Page1TypedCase { "VelocityMinAboveMax",      { 25, 100 }, {}, At::velocityMin, "110", { { 24, 1, 100 } } },
-    Page1TypedCase { "VelocityMaxBelowMin",      { 24, 50 }, {}, At::velocityMax, "20", { { 25, 127, 50 } } },
-    Page1TypedCase { "BendUpAboveTwelve",        {}, {}, At::bendUp,   "20", { { 27, 2, 12 } } },
-    Page1TypedCase { "BendDownAboveTwelve",      {}, {}, At::bendDown, "20", { { 29, 2, 12 } } },
-    Page1TypedCase { "BendDown",                 {}, {}, At::bendDown, "7",  { { 29, 2, 7 } } }),
+    Page1TypedCase { "VelocityMaxAbove127",      { 25, 100 }, {}, Page1At::velocityMax, "130", { { 25, 100, 127 } } },
+    Page1TypedCase { "VelocityMax",              {}, {}, Page1At::velocityMax, "100", { { 25, 127, 100 } } },
+    Page1TypedCase { "VelocityMinZero",          { 24, 5 }, {}, Page1At::velocityMin, "0", { { 24, 5, 1 } } },
+    Page1TypedCase { "VelocityMinAboveMax",      { 25, 100 }, {}, Page1At::velocityMin, "110", { { 24, 1, 100 } } },
+    Page1TypedCase { "VelocityMaxBelowMin",      { 24, 50 }, {}, Page1At::velocityMax, "20", { { 25, 127, 50 } } },
+    Page1TypedCase { "BendUpAboveTwelve",        {}, {}, Page1At::bendUp,   "20", { { 27, 2, 12 } } },
+    Page1TypedCase { "BendDownAboveTwelve",      {}, {}, Page1At::bendDown, "20", { { 29, 2, 12 } } },
+    Page1TypedCase { "BendDown",                 {}, {}, Page1At::bendDown, "7",  { { 29, 2, 7 } } }),
     [] (const auto& c) { return std::string (c.param.name); });
 
 //==============================================================================
 TEST_F (Page1Fixture, PressingMuteStoresItAndLightsOnlyMute)
 {
     show (0);
-    controlAt<juce::Button> (page, At::lights[1])->triggerClick();
+    controlAt<juce::Button> (page, Page1At::lights[1])->triggerClick();
     ASSERT_TRUE (deliverPostedMessages());
 
     EXPECT_EQ (changes(), (std::vector<Difference> { { 21, 2, 1 } }));
@@ -295,7 +284,7 @@ TEST_F (Page1Fixture, DisablingClosesAnOpenList)
     page.setTopLeftPosition (160, 60);
     show (0);
 
-    auto& program = box (At::program);
+    auto& program = box (Page1At::program);
     program.mouseDown (SyntheticMouse::at (program, { 10.0f, 10.0f }));
     ASSERT_TRUE (program.isListShown());
 
@@ -342,12 +331,12 @@ TEST_F (Page1Fixture, UnboundPageWritesNothing)
     unbound.setSize (pageWidth, pageHeight);
     unbound.setVisible (true);
 
-    choose (*controlAt<CustomComboBox> (unbound, At::keyLow), keyName (3));
-    choose (*controlAt<CustomComboBox> (unbound, At::program), "NONE");
-    type (*controlAt<NumTextEditor> (unbound, At::bendUp), "5");
-    controlAt<juce::Button> (unbound, At::lights[0])->triggerClick();
+    choose (*controlAt<CustomComboBox> (unbound, Page1At::keyLow), keyName (3));
+    choose (*controlAt<CustomComboBox> (unbound, Page1At::program), "NONE");
+    type (*controlAt<NumTextEditor> (unbound, Page1At::bendUp), "5");
+    controlAt<juce::Button> (unbound, Page1At::lights[0])->triggerClick();
     ASSERT_TRUE (deliverPostedMessages());
 
-    EXPECT_EQ (controlAt<CustomComboBox> (unbound, At::keyLow)->getValuePtr(), nullptr);
-    EXPECT_EQ (controlAt<NumTextEditor> (unbound, At::bendUp)->getValuePtr(), nullptr);
+    EXPECT_EQ (controlAt<CustomComboBox> (unbound, Page1At::keyLow)->getValuePtr(), nullptr);
+    EXPECT_EQ (controlAt<NumTextEditor> (unbound, Page1At::bendUp)->getValuePtr(), nullptr);
 }

@@ -13,21 +13,6 @@ using namespace ZonePageTesting;
 
 namespace
 {
-    namespace At
-    {
-        const juce::Point<int> keyBox { 200, 80 }, modeBox { 200, 120 };
-
-        // Note n of the chord editor: two columns of four.
-        juce::Point<int> chordElement (int note, int x)
-        {
-            return { 370 + x + 360 * (note / 4), 70 + 48 * (note % 4) + 13 };
-        }
-
-        juce::Point<int> note (int n)           { return chordElement (n, 150); }
-        juce::Point<int> velocityLabel (int n)  { return chordElement (n, 220); }
-        juce::Point<int> velocity (int n)       { return chordElement (n, 280); }
-    }
-
     constexpr size_t noteByte (int key, int n)        { return 544 + 16 * (size_t) key + 2 * (size_t) n; }
     constexpr size_t velocityByte (int key, int n)    { return noteByte (key, n) + 1; }
 
@@ -68,11 +53,11 @@ namespace
 
         std::vector<Difference> changes() const     { return differences (before.data(), zone, before.size()); }
 
-        CustomComboBox& keyBox()                    { return *placedAt<CustomComboBox> (page, At::keyBox); }
-        CustomComboBox& modeBox()                   { return *placedAt<CustomComboBox> (page, At::modeBox); }
-        ChordComboBox& note (int n)                 { return *placedAt<ChordComboBox> (page, At::note (n)); }
-        NumTextEditor& velocity (int n)             { return *placedAt<NumTextEditor> (page, At::velocity (n)); }
-        juce::Label& velocityLabel (int n)          { return *placedAt<juce::Label> (page, At::velocityLabel (n)); }
+        CustomComboBox& keyBox()                    { return *placedAt<CustomComboBox> (page, Page4At::keyBox); }
+        CustomComboBox& modeBox()                   { return *placedAt<CustomComboBox> (page, Page4At::modeBox); }
+        ChordComboBox& note (int n)                 { return *placedAt<ChordComboBox> (page, Page4At::note (n)); }
+        NumTextEditor& velocity (int n)             { return *placedAt<NumTextEditor> (page, Page4At::velocity (n)); }
+        juce::Label& velocityLabel (int n)          { return *placedAt<juce::Label> (page, Page4At::velocityLabel (n)); }
 
         juce::Component& chordEditor()
         {

@@ -12,8 +12,8 @@ TEST (PageBindings, BindsEveryControlToItsOffsetAndUnbindsThemAll)
     field.setSize (80, 24);
 
     PageBindings bindings;
-    bindings.add (box, 3);
-    bindings.add (field, 7);
+    bindings.add (box, 3, "Box");
+    bindings.add (field, 7, "Field");
     EXPECT_EQ (bindings.size(), 2u);
     EXPECT_EQ (bindings.highestOffset(), 7u);
 

@@ -96,25 +96,6 @@ namespace
         Page4Content page4;
     };
 
-    namespace Page1At
-    {
-        const juce::Point<int> keyLow { 540, 75 }, keyHigh { 680, 75 }, program { 970, 75 };
-        const juce::Point<int> velocityMin { 540, 135 }, velocityMax { 680, 135 };
-        const juce::Point<int> bankMsb { 940, 135 }, bankLsb { 1040, 135 }, bendUp { 540, 195 };
-        const juce::Point<int> channel { 970, 195 }, bendDown { 540, 255 }, destination { 970, 255 };
-        const juce::Point<int> transposition { 190, 255 }, background { 100, 200 };
-        const juce::Point<int> lights[3] { { 65, 80 }, { 135, 80 }, { 205, 80 } };
-    }
-
-    namespace Page4At
-    {
-        const juce::Point<int> keyBox { 200, 80 }, modeBox { 200, 120 }, background { 100, 250 };
-
-        juce::Point<int> chordElement (int note, int x)   { return { 370 + x + 360 * (note / 4), 70 + 48 * (note % 4) + 13 }; }
-        juce::Point<int> note (int n)                     { return chordElement (n, 150); }
-        juce::Point<int> velocity (int n)                 { return chordElement (n, 280); }
-    }
-
     juce::String keyName (int key)     { return ItemNames::keyNames()[key]; }
 }
 
