@@ -3,6 +3,7 @@
 // clicks, a key that no focused field uses reaches the window's commands.
 #include "EditorWindowShell.h"
 
+#include "pages/GlobalContent.h"
 #include "shell/keys/Shortcuts.h"
 
 // Xlib's name for a key event, not the framework's class.
@@ -70,6 +71,36 @@ namespace
                 throw std::logic_error ("no editable velocity field");
 
             return *field;
+        }
+
+        // The Global Settings page's Transposition: its box and its byte.
+        CustomComboBox& transpositionBox() const
+        {
+            auto* hit = shown->getComponentAt (juce::Point<int> (450, 100));
+            auto* box = dynamic_cast<CustomComboBox*> (hit);
+            box = box != nullptr || hit == nullptr ? box : hit->findParentComponentOfClass<CustomComboBox>();
+
+            if (box == nullptr)
+                throw std::logic_error ("no Transposition box");
+
+            return *box;
+        }
+
+        uint8_t transposition() const
+        {
+            return ShellTesting::currentImageOf (*shown).global.bytes[GlobalContent::byteOffsets[0]];
+        }
+
+        // The Edit menu's items, as the user sees them, dismissed.
+        juce::String editMenu()
+        {
+            dialogs->asked.clear();
+            dialogs->choose (-1);
+            click ({ 225, 29 });
+            EXPECT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
+            const auto shownItems = dialogs->asked.empty() ? juce::String() : dialogs->asked.back().detail;
+            dialogs->asked.clear();
+            return shownItems;
         }
 
         // Ctrl+S opens the save chooser (nothing remembered yet), cancelled.
@@ -174,11 +205,7 @@ TEST_F (ShortcutWindow, KeysReachTheWindowWhereverTheUserClicked)
     }
 
     // A combo box's list opened and closed again.
-    auto* hit = shown->getComponentAt (juce::Point<int> (450, 100));
-    auto* transposition = hit != nullptr ? dynamic_cast<CustomComboBox*> (hit) : nullptr;
-    transposition = transposition != nullptr || hit == nullptr ? transposition : hit->findParentComponentOfClass<CustomComboBox>();
-    ASSERT_NE (transposition, nullptr);
-    chooseRow (*transposition, 0);
+    chooseRow (transpositionBox(), 0);
     EXPECT_TRUE (saveKeyReachesTheWindow()) << "after a choice in a list, focus on "
                                             << describe (juce::Component::getCurrentlyFocusedComponent());
 
@@ -273,4 +300,53 @@ TEST_F (ShortcutWindow, NoShortcutActsWhileTheAboutBoxShows)
     press (KeyPress (KeyPress::F1Key));
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "menu:Help:View help|About" });
     EXPECT_TRUE (opener->opened.empty());
+}
+
+TEST_F (ShortcutWindow, UndoAndRedoKeysTakeBackAndMakeAgainAChoice)
+{
+    const auto before = transposition();
+    const auto shownBefore = transpositionBox().getText();
+    ASSERT_EQ (editMenu(), "[Undo]|[Redo]");
+
+    chooseRow (transpositionBox(), 1);
+    const auto after = transposition();
+    const auto shownAfter = transpositionBox().getText();
+    ASSERT_NE (after, before);
+    EXPECT_EQ (editMenu(), "Undo Transposition|[Redo]");
+
+    press (ctrlKey ('z'));
+    EXPECT_EQ (transposition(), before);
+    EXPECT_EQ (transpositionBox().getText(), shownBefore);
+    EXPECT_EQ (editMenu(), "[Undo]|Redo Transposition");
+    EXPECT_FALSE (ShellTesting::editedSinceAFreshStart (*shown));
+
+    press (ctrlKey ('z', true));
+    EXPECT_EQ (transposition(), after);
+    EXPECT_EQ (transpositionBox().getText(), shownAfter);
+
+    press (ctrlKey ('z'));
+    EXPECT_EQ (transposition(), before);
+
+    press (ctrlKey ('y'));
+    EXPECT_EQ (transposition(), after);
+    EXPECT_EQ (transpositionBox().getText(), shownAfter);
+    EXPECT_EQ (editMenu(), "Undo Transposition|[Redo]");
+}
+
+TEST_F (ShortcutWindow, TheEditMenusItemsTakeBackAndMakeAgainAChoice)
+{
+    const auto before = transposition();
+    chooseRow (transpositionBox(), 1);
+    const auto after = transposition();
+    ASSERT_NE (after, before);
+
+    dialogs->choose (0);
+    click ({ 225, 29 });
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
+    EXPECT_EQ (transposition(), before);
+
+    dialogs->choose (1);
+    click ({ 225, 29 });
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
+    EXPECT_EQ (transposition(), after);
 }
