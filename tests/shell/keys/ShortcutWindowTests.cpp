@@ -186,9 +186,9 @@ TEST_F (ShortcutWindow, KeysReachTheWindowWhereverTheUserClicked)
     const struct { const char* what; juce::Point<int> at; } places[] = {
         { "the title strip's empty part", { 900, 30 } },
         { "the Edit Mode panel's background", { 800, 340 } },
-        { "the Global Settings tab", { 90, 96 } },
         { "the surface's background", { 1100, 500 } },
         { "a knob's value box", { 187, 487 } },
+        { "the Global Settings tab", { 85, 98 } },
         { "the Edit menu's button", { 225, 29 } },
     };
 
@@ -219,6 +219,11 @@ TEST_F (ShortcutWindow, KeysReachTheWindowWhereverTheUserClicked)
     press (KeyPress (KeyPress::returnKey));
     EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
     EXPECT_TRUE (saveKeyReachesTheWindow()) << "with nothing focused";
+
+    // The on-screen keyboard, which plays notes from letter keys without Ctrl.
+    click ({ 700, 660 });
+    EXPECT_TRUE (saveKeyReachesTheWindow()) << "after a click on the on-screen keyboard, focus on "
+                                            << describe (juce::Component::getCurrentlyFocusedComponent());
 }
 
 TEST_F (ShortcutWindow, AValueTypedIntoAFieldIsWrittenBeforeTheShortcutRuns)
