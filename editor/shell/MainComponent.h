@@ -34,7 +34,7 @@ bool isWindows8();
 // and holds: the two settings images, the device link, the mode and the
 // current multi, the two panels, and one part per concern (the overlays, the
 // title strip, the Play Mode surface, the transfers, the mode switch, the
-// file commands and the connection), each of which reports through outlets
+// file commands, the connection and the shortcut keys), each of which reports through outlets
 // that the main component connects to its own glue; the panels and the
 // connect dialog report the same way. Its size is fixed: every child gets
 // its bounds once. Message thread, but for the incoming messages it hands
