@@ -7,6 +7,29 @@ namespace
 {
     constexpr int maxDigits = 3;
     constexpr size_t maxNameBytes = 16;
+
+    bool isUndo (const juce::KeyPress& key)
+    {
+        return key == juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0);
+    }
+
+    bool isUndoOrRedo (const juce::KeyPress& key)
+    {
+        return isUndo (key)
+            || key == juce::KeyPress ('y', juce::ModifierKeys::commandModifier, 0)
+            || key == juce::KeyPress ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0);
+    }
+
+    // A key with Ctrl or Alt, or a function key: no field types it, so it is
+    // left to the window when the field has no use for it.
+    bool isWindowShortcut (const juce::KeyPress& key)
+    {
+        const auto modifiers = key.getModifiers();
+        const int code = key.getKeyCode();
+
+        return modifiers.isCtrlDown() || modifiers.isAltDown()
+            || (code >= juce::KeyPress::F1Key && code <= juce::KeyPress::F35Key);
+    }
 }
 
 NumTextEditor::NumTextEditor()
@@ -187,14 +210,39 @@ bool NumTextEditor::keyPressed (const juce::KeyPress& key)
             const int step = key == juce::KeyPress::upKey ? 1 : -1;
             setText (juce::String (limits().apply (typedValue() + step)), true);
         }
-    }
-    else
-    {
-        juce::TextEditor::keyPressed (key);
+
+        return true;
     }
 
-    // Every key stops here, so none reaches the page or the window.
-    return true;
+    // Undo and redo take back the field's own typing while it has some; else
+    // they are the window's, for the edits already written.
+    if (isUndoOrRedo (key))
+    {
+        if (getText() == shownText)
+            return false;
+
+        if (juce::TextEditor::keyPressed (key))
+            return true;
+
+        // A number stepped or typed past what the framework can take back
+        // goes back to the one shown.
+        if (decimalMode && valuePtr != nullptr && ! isReadOnly())
+        {
+            if (isUndo (key))
+                setText (shownText, true);
+
+            return true;
+        }
+
+        return false;
+    }
+
+    if (juce::TextEditor::keyPressed (key))
+        return true;
+
+    // The window's shortcuts go on; every other key stops here, so none
+    // reaches the page or the window.
+    return ! isWindowShortcut (key);
 }
 
 void NumTextEditor::focusLost (FocusChangeType cause)

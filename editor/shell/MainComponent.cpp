@@ -1,6 +1,7 @@
 #include "shell/MainComponent.h"
 
 #include "resources/EmbeddedResources.h"
+#include "shell/edit/EditMenu.h"
 #include "shell/files/StartupImages.h"
 #include "store/DataFolder.h"
 #include "store/MultiName.h"
@@ -144,6 +145,9 @@ void MainComponent::connectParts()
     };
 
     titleStrip.outlets.openMenu = [this] (TitleStrip::Menu menu, juce::Component& button) { openMenu (menu, button); };
+
+    shortcutKeys.outlets.canRun = [this] { return titleStrip.menusReachable(); };
+    shortcutKeys.outlets.run = [this] (Shortcuts::Command command) { runShortcut (command); };
 
     // Each acts only while the other mode shows.
     titleStrip.outlets.playModePressed = [this]
@@ -420,8 +424,39 @@ void MainComponent::openMenu (TitleStrip::Menu menu, juce::Component& button)
     switch (menu)
     {
         case TitleStrip::Menu::file:    files.openFileMenu (button); break;
+        case TitleStrip::Menu::edit:    openEditMenu (button); break;
         case TitleStrip::Menu::device:  transfers.openDeviceMenu (button); break;
         case TitleStrip::Menu::help:    files.openHelpMenu (button); break;
+    }
+}
+
+void MainComponent::openEditMenu (juce::Component& button)
+{
+    platform.dialogs->showItemMenu (EditMenu::items (edits), button, whileAlive ([] (MainComponent& main, int chosen)
+    {
+        const auto action = EditMenu::actionAt (chosen);
+
+        if (action == EditMenu::Action::undo)
+            main.undoEdit();
+        else if (action == EditMenu::Action::redo)
+            main.redoEdit();
+    }));
+}
+
+// What the menus' items do, from their keys.
+void MainComponent::runShortcut (Shortcuts::Command command)
+{
+    using Shortcuts::Command;
+
+    switch (command)
+    {
+        case Command::load:     files.loadFile(); break;
+        case Command::save:     files.saveFile(); break;
+        case Command::saveAs:   files.saveFileAs(); break;
+        case Command::undo:     undoEdit(); break;
+        case Command::redo:     redoEdit(); break;
+        case Command::exit:     exitAfterPrompt(); break;
+        case Command::help:     files.viewHelp(); break;
     }
 }
 

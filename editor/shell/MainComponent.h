@@ -10,6 +10,7 @@
 #include "resources/EmbeddedImagePreload.h"
 #include "shell/connect/ConnectionControl.h"
 #include "shell/files/FileControl.h"
+#include "shell/keys/ShortcutKeys.h"
 #include "shell/mode/ModeSwitch.h"
 #include "shell/overlay/OverlayHost.h"
 #include "shell/platform/ShellPlatform.h"
@@ -33,7 +34,7 @@ bool isWindows8();
 // and holds: the two settings images, the device link, the mode and the
 // current multi, the two panels, and one part per concern (the overlays, the
 // title strip, the Play Mode surface, the transfers, the mode switch, the
-// file commands and the connection), each of which reports through outlets
+// file commands, the connection and the shortcut keys), each of which reports through outlets
 // that the main component connects to its own glue; the panels and the
 // connect dialog report the same way. Its size is fixed: every child gets
 // its bounds once. Message thread, but for the incoming messages it hands
@@ -148,12 +149,17 @@ private:
     // X events that the framework's loop has not seen.
     XEventQueueWatch xEvents { *this };
 
+    // The keys of the menus' commands, wherever in the window they are pressed.
+    ShortcutKeys shortcutKeys { *this };
+
     // Copied into work posted from other threads; made on the message thread.
     const juce::Component::SafePointer<MainComponent> asyncSelf { this };
 
     // The parts' outlets, to the owner's glue.
     void connectParts();
     void openMenu (TitleStrip::Menu menu, juce::Component& button);
+    void openEditMenu (juce::Component& button);
+    void runShortcut (Shortcuts::Command command);
 
     // The candidate ports, every half second.
     void timerCallback() override;

@@ -207,7 +207,7 @@ TEST_F (Programs, TheEditorListsTheKeyboardsPortAndConnectsToIt)
     // a menu that took the click before it was ready is closed and opened again.
     const auto openDialog = [&]
     {
-        const auto menu = clickUntilAWindowShows (d, window, 225, 29, 60s);
+        const auto menu = clickUntilAWindowShows (d, window, 295, 29, 60s);
 
         if (menu == 0 || ! waitForDetail (d, menu, 4, 4, 60, 16, 30s))
             return;

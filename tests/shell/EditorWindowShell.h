@@ -49,7 +49,7 @@ protected:
     std::unique_ptr<RealPointer> pointer;
     std::unique_ptr<MessageBoxes> shownBoxes;
 
-    static constexpr juce::Point<int> deviceButton { 225, 29 };
+    static constexpr juce::Point<int> deviceButton { 295, 29 };
     static constexpr juce::Point<int> fileButton { 155, 29 };
     static constexpr juce::Point<int> playModeButton { 571, 30 };
     static constexpr juce::Point<int> editModeButton { 693, 30 };

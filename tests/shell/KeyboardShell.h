@@ -312,7 +312,7 @@ protected:
     void chooseFromDeviceMenu (int item)
     {
         dialogs->choose (item);
-        auto* button = dynamic_cast<CustomImageButton*> (main->getComponentAt (225, 29));
+        auto* button = dynamic_cast<CustomImageButton*> (main->getComponentAt (295, 29));
         ASSERT_NE (button, nullptr);
         ASSERT_EQ (button->getText(), "Device");
         button->mouseDown (SyntheticMouse::at (*button, { 5.0f, 5.0f }));

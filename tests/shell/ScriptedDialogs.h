@@ -26,6 +26,7 @@ public:
                                  // menu's items with the disabled ones in brackets; a choice's buttons
                                  // follow its message after " | "
         Icon icon = Icon::none;  // the prompt's
+        juce::String shortcuts {};  // the menu's shortcut texts, one per item, "|" between them
     };
 
     ~ScriptedDialogs() override
@@ -129,12 +130,15 @@ private:
         if (auto* b = dynamic_cast<CustomImageButton*> (&attachedTo))
             button = b->getText();
 
-        juce::StringArray shown;
+        juce::StringArray shown, shortcuts;
 
         for (const auto& item : items)
+        {
             shown.add (item.enabled ? item.text : "[" + item.text + "]");
+            shortcuts.add (item.shortcut);
+        }
 
-        asked.push_back ({ "menu", button, shown.joinIntoString ("|") });
+        asked.push_back ({ "menu", button, shown.joinIntoString ("|"), Icon::none, shortcuts.joinIntoString ("|") });
 
         if (menuChoices.empty())
         {

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <thread>
 
 namespace X11Input
@@ -51,6 +53,19 @@ namespace X11Input
         const auto code = XKeysymToKeycode (display, key);
         XTestFakeKeyEvent (display, code, True, CurrentTime);
         XTestFakeKeyEvent (display, code, False, CurrentTime);
+        XSync (display, False);
+    }
+
+    // Keys held down one after the other and let go in reverse, as a hand
+    // plays Ctrl+Shift+S: the modifiers first, the key last.
+    inline void pressChord (Display* display, std::initializer_list<KeySym> keys)
+    {
+        for (const auto key : keys)
+            XTestFakeKeyEvent (display, XKeysymToKeycode (display, key), True, CurrentTime);
+
+        for (auto key = std::rbegin (keys); key != std::rend (keys); ++key)
+            XTestFakeKeyEvent (display, XKeysymToKeycode (display, *key), False, CurrentTime);
+
         XSync (display, False);
     }
 

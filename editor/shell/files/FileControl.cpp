@@ -4,6 +4,7 @@
 #include "shell/files/FactoryMultiRebuild.h"
 #include "shell/files/ManualExport.h"
 #include "shell/files/SettingsEdits.h"
+#include "shell/keys/Shortcuts.h"
 #include "shell/overlay/BoxTitles.h"
 #include "shell/platform/WhileAlive.h"
 #include "store/DataFolder.h"
@@ -166,16 +167,24 @@ void FileControl::recoverWholeBlocks()
 //==============================================================================
 void FileControl::openFileMenu (juce::Component& button)
 {
-    juce::StringArray items { "Load", "Save", "SaveAs" };
+    using Shortcuts::Command;
+    using Shortcuts::textOf;
+
+    std::vector<Dialogs::MenuItem> items { { "Load", true, textOf (Command::load) },
+                                           { "Save", true, textOf (Command::save) },
+                                           { "SaveAs", true, textOf (Command::saveAs) } };
 
     if (developMode)
-        items.addArray ({ "Load Factory Multis", "Save Factory Multis" });
+        items.insert (items.end(), { { "Load Factory Multis" }, { "Save Factory Multis" } });
 
-    items.add ("Exit");
+    items.push_back ({ "Exit", true, textOf (Command::exit) });
 
-    dialogs.showMenu (items, button, whileAlive (*this, [items] (FileControl& files, int index)
+    dialogs.showItemMenu (items, button, whileAlive (*this, [items] (FileControl& files, int index)
     {
-        const auto chosen = items[index];
+        if (index < 0 || index >= static_cast<int> (items.size()))
+            return;
+
+        const auto chosen = items[static_cast<size_t> (index)].text;
 
         if (chosen == "Load")                      files.loadFile();
         else if (chosen == "Save")                 files.saveFile();
@@ -191,9 +200,10 @@ void FileControl::openHelpMenu (juce::Component& button)
 {
     juce::PopupMenu::dismissAllActiveMenus();
 
-    const juce::StringArray items { "View help", "About" };
+    const std::vector<Dialogs::MenuItem> items { { "View help", true, Shortcuts::textOf (Shortcuts::Command::help) },
+                                                 { "About" } };
 
-    dialogs.showMenu (items, button, whileAlive (*this, [] (FileControl& files, int index)
+    dialogs.showItemMenu (items, button, whileAlive (*this, [] (FileControl& files, int index)
     {
         if (index == 0)
             files.viewHelp();

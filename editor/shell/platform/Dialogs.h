@@ -18,6 +18,8 @@ public:
     {
         juce::String text;
         bool enabled = true;
+        // Shown beside the text, as "Ctrl+S"; empty for none.
+        juce::String shortcut {};
     };
 
     using Chosen = std::function<void (int index)>;

@@ -32,7 +32,13 @@ juce::PopupMenu FrameworkDialogs::menuFor (const std::vector<MenuItem>& items)
     juce::PopupMenu menu;
 
     for (size_t i = 0; i < items.size(); ++i)
-        menu.addItem (static_cast<int> (i) + 1, items[i].text, items[i].enabled, false);
+    {
+        juce::PopupMenu::Item item (items[i].text);
+        item.itemID = static_cast<int> (i) + 1;
+        item.isEnabled = items[i].enabled;
+        item.shortcutKeyDescription = items[i].shortcut;
+        menu.addItem (std::move (item));
+    }
 
     return menu;
 }

@@ -12,7 +12,8 @@ class FrameworkDialogs : public Dialogs
 public:
     void showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo, Chosen then) override;
 
-    // The menu shown for the items: item ids are their indices plus 1.
+    // The menu shown for the items, each with its shortcut's text beside it:
+    // item ids are their indices plus 1.
     static juce::PopupMenu menuFor (const std::vector<MenuItem>& items);
 
     using Dialogs::askOkCancel;

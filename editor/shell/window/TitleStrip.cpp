@@ -33,8 +33,9 @@ void TitleStrip::addTo (juce::Component& window)
     };
 
     addMenuButton (window, fileButton, "File", 0, Menu::file);
-    addMenuButton (window, deviceButton, "Device", 1, Menu::device);
-    addMenuButton (window, helpButton, "Help", 2, Menu::help);
+    addMenuButton (window, editButton, "Edit", 1, Menu::edit);
+    addMenuButton (window, deviceButton, "Device", 2, Menu::device);
+    addMenuButton (window, helpButton, "Help", 3, Menu::help);
 
     addModeButton (window, playModeButton, "Play Mode", false, 520);
     addModeButton (window, editModeButton, "Edit Mode", true, 642);
@@ -92,6 +93,14 @@ void TitleStrip::showMode (bool play)
     editModeButton.repaint();
 }
 
+bool TitleStrip::menusReachable() const
+{
+    auto* window = fileButton.getParentComponent();
+
+    return window != nullptr && fileButton.isVisible() && ! fileButton.isCurrentlyBlockedByAnotherModalComponent()
+           && window->getComponentAt (fileButton.getBounds().getCentre()) == &fileButton;
+}
+
 void TitleStrip::showWindowButtonSymbols (bool show)
 {
     minimiseButton.showSymbol = closeButton.showSymbol = show;
@@ -101,7 +110,7 @@ void TitleStrip::showWindowButtonSymbols (bool show)
 
 void TitleStrip::menuButtonPressed (CustomImageButton& pressed, Menu menu)
 {
-    for (auto* button : { &fileButton, &deviceButton, &helpButton })
+    for (auto* button : { &fileButton, &editButton, &deviceButton, &helpButton })
         if (button != &pressed)
             button->clearHover();
 

@@ -10,16 +10,16 @@
 #include <functional>
 
 // The title strip over the top of the window: the drag area that moves the
-// window, the File, Device and Help menu buttons, the Play Mode and Edit
-// Mode buttons and the close and minimise buttons. It owns them and places
-// them on the main component, the drag area under the buttons; what a press
-// means is the owner's, through the outlets. Each button's component ID is
-// its name: "file", "device", "help", "play mode", "edit mode", "minimise",
-// "close". Message thread only.
+// window, the File, Edit, Device and Help menu buttons, the Play Mode and
+// Edit Mode buttons and the close and minimise buttons. It owns them and
+// places them on the main component, the drag area under the buttons; what a
+// press means is the owner's, through the outlets. Each button's component ID
+// is its name: "file", "edit", "device", "help", "play mode", "edit mode",
+// "minimise", "close". Message thread only.
 class TitleStrip
 {
 public:
-    enum class Menu { file, device, help };
+    enum class Menu { file, edit, device, help };
 
     struct Outlets
     {
@@ -38,6 +38,10 @@ public:
     // The button of the mode shown lit, the other dimmed.
     void showMode (bool play);
 
+    // Whether a press could reach the menus now: nothing covers them and no
+    // modal box holds the window.
+    bool menusReachable() const;
+
     Outlets outlets;
 
 private:
@@ -52,7 +56,7 @@ private:
     MoveComponent dragStrip;
     CustomImageButton playModeButton { 0 }, editModeButton { 0 };
     CustomSysButton minimiseButton { false }, closeButton { true };
-    CustomImageButton fileButton { 0 }, deviceButton { 0 }, helpButton { 0 };
+    CustomImageButton fileButton { 0 }, editButton { 0 }, deviceButton { 0 }, helpButton { 0 };
 
     // The menu of the button pressed last, opened a moment after the press.
     DelayedCall menuOpening;

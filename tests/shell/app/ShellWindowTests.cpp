@@ -88,7 +88,7 @@ namespace
         }
 
         static constexpr juce::Point<int> fileButton { 155, 29 };
-        static constexpr juce::Point<int> helpButton { 295, 29 };
+        static constexpr juce::Point<int> helpButton { 365, 29 };
 
         juce::String shownMessage() const
         {
@@ -203,12 +203,12 @@ TEST_F (ShellWindow, MenuButtonsClearEachOthersHover)
     EXPECT_TRUE (file->isHovered());
 
     // A press on the device button opens its menu and takes the file button's hover.
-    auto* device = dynamic_cast<CustomImageButton*> (shown->getComponentAt (225, 29));
+    auto* device = dynamic_cast<CustomImageButton*> (shown->getComponentAt (295, 29));
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getText(), "Device");
     dialogs->choose (-1);
-    pointer->moveTo (*shown, { 225, 29 });
-    pointer->press (*shown, { 225, 29 });
+    pointer->moveTo (*shown, { 295, 29 });
+    pointer->press (*shown, { 295, 29 });
     EXPECT_TRUE (device->isPressedDown());
     pointer->release();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
@@ -313,7 +313,7 @@ TEST_F (ShellWindow, EveryBoxAnswersReturnAndEscapeAsItsButtons)
         if (code == juce::KeyPress::escapeKey)
         {
             dialogs->choose (0);
-            click ({ 225, 29 });
+            click ({ 295, 29 });
             ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
             ASSERT_NE (connectOverlayOf (*shown), nullptr);
             key (code);
@@ -352,7 +352,7 @@ TEST_F (ShellWindow, TheConnectDialogTakesEscapeAfterAClickOnItsList)
     const auto openDialog = [&]
     {
         dialogs->choose (0);
-        click ({ 225, 29 });
+        click ({ 295, 29 });
         EXPECT_TRUE (pumpMessagesUntil ([&] { return dialogs->exhausted(); }));
         EXPECT_TRUE (dialogShown());
         return connectDialogOf (*shown);

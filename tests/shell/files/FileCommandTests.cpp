@@ -346,7 +346,7 @@ TEST_F (FileMenus, MenusOfferTheirItems)
     {
         start (c.developMode);
         main->setVisible (true);
-        auto* file = main->getComponentAt (150, 30);
+        auto* file = main->findChildWithID ("file");
         ASSERT_NE (file, nullptr);
 
         dialogs->choose (-1);
@@ -355,7 +355,8 @@ TEST_F (FileMenus, MenusOfferTheirItems)
         EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { c.items });
     }
 
-    auto* help = main->getComponentAt (290, 30);
+    auto* help = main->findChildWithID ("help");
+    ASSERT_NE (help, nullptr);
     dialogs->choose (-1);
     help->mouseDown (SyntheticMouse::at (*help, { 5.0f, 5.0f }));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! dialogs->asked.empty(); }));
