@@ -263,9 +263,14 @@ int MainComponent::currentMultiOfVisiblePanel()
     return shown >= 0 ? shown : currentMulti.load();
 }
 
+bool MainComponent::canEdit() const noexcept
+{
+    return ! playMode && ! exitRefused();
+}
+
 void MainComponent::undoEdit()
 {
-    if (playMode || exitRefused())
+    if (! canEdit())
         return;
 
     if (const auto place = edits.undo())
@@ -274,7 +279,7 @@ void MainComponent::undoEdit()
 
 void MainComponent::redoEdit()
 {
-    if (playMode || exitRefused())
+    if (! canEdit())
         return;
 
     if (const auto place = edits.redo())
@@ -432,7 +437,7 @@ void MainComponent::openMenu (TitleStrip::Menu menu, juce::Component& button)
 
 void MainComponent::openEditMenu (juce::Component& button)
 {
-    platform.dialogs->showItemMenu (EditMenu::items (edits), button, whileAlive ([] (MainComponent& main, int chosen)
+    platform.dialogs->showItemMenu (EditMenu::items (edits, canEdit()), button, whileAlive ([] (MainComponent& main, int chosen)
     {
         const auto action = EditMenu::actionAt (chosen);
 

@@ -192,6 +192,8 @@ private:
     int currentMultiOfVisiblePanel();
     // The page shown reads the image again, after loads and transfers.
     void refreshVisiblePage();
+    // Undo and redo only in Edit Mode, and not while a transfer or a mode change runs.
+    bool canEdit() const noexcept;
     // Where the user edits now: the current multi and the view of the panel shown.
     EditPlace placeShown();
     // Shows where a step was made: its multi, as the selector would, and its

@@ -96,6 +96,14 @@ namespace
             ASSERT_TRUE (deliverPostedMessages());
         }
 
+        // The Edit menu's items as it shows them now, the disabled ones in brackets.
+        juce::String editMenuItems()
+        {
+            dialogs->asked.clear();
+            chooseFromMenu (*main, *dialogs, "Edit", -1);
+            return dialogs->asked.empty() ? juce::String() : dialogs->asked.back().detail;
+        }
+
         // Both panels and the name field show the view and the name.
         void expectShown (const View& v, const juce::String& name)
         {
@@ -230,12 +238,14 @@ TEST_F (Undo, NotInPlayModeButAgainInEditMode)
 
     undo();
     EXPECT_TRUE (sameImage (current(), *inPlayMode));
+    EXPECT_EQ (editMenuItems(), "[Undo]|[Redo]");
 
     before = closing.endsSeen();
     main->ModeChange (false);
     ASSERT_TRUE (waitForClosingAllowedAgain (before));
     ASSERT_FALSE (playModeShown (*main));
 
+    EXPECT_EQ (editMenuItems(), "Undo Multi Name|[Redo]");
     undo();
     EXPECT_EQ (nameOf (20), oldName);
     expectShown ({ 20 }, oldName);

@@ -15,10 +15,10 @@ namespace
     }
 }
 
-std::vector<Dialogs::MenuItem> EditMenu::items (const EditHistory& history)
+std::vector<Dialogs::MenuItem> EditMenu::items (const EditHistory& history, bool editable)
 {
-    return { itemFor ("Undo", history.canUndo(), history.undoName(), Shortcuts::Command::undo),
-             itemFor ("Redo", history.canRedo(), history.redoName(), Shortcuts::Command::redo) };
+    return { itemFor ("Undo", editable && history.canUndo(), history.undoName(), Shortcuts::Command::undo),
+             itemFor ("Redo", editable && history.canRedo(), history.redoName(), Shortcuts::Command::redo) };
 }
 
 std::optional<EditMenu::Action> EditMenu::actionAt (int chosen)

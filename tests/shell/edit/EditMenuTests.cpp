@@ -51,6 +51,17 @@ TEST (EditMenu, TheItemsNameTheStepsTheyWouldTake)
     EXPECT_EQ (shown (EditMenu::items (history.edits)), "[Undo] (Ctrl+Z)|Redo Transposition (Ctrl+Shift+Z)");
 }
 
+TEST (EditMenu, WhileNothingMayBeEditedBothItemsArePlainAndDisabled)
+{
+    History history;
+    writeByte (&history.edits, history.byte(), 5, "Transposition", ImageWriter::Step::ends);
+    writeByte (&history.edits, history.byte() + 1, 7, "Channel", ImageWriter::Step::ends);
+    history.edits.undo();
+
+    EXPECT_EQ (shown (EditMenu::items (history.edits, false)), "[Undo] (Ctrl+Z)|[Redo] (Ctrl+Shift+Z)");
+    EXPECT_EQ (shown (EditMenu::items (history.edits, true)), "Undo Transposition (Ctrl+Z)|Redo Channel (Ctrl+Shift+Z)");
+}
+
 TEST (EditMenu, TheChosenItemsAction)
 {
     EXPECT_EQ (EditMenu::actionAt (0), EditMenu::Action::undo);
