@@ -14,7 +14,7 @@ void PageBindings::add (NumTextEditor& field, size_t offset, const juce::String&
 
 void PageBindings::add (Entry entry)
 {
-    std::visit ([this, &entry] (auto* control) { control->setWriter (writer, entry.what); }, entry.control);
+    handWriter (entry);
     entries.push_back (std::move (entry));
 }
 
@@ -23,7 +23,12 @@ void PageBindings::setWriter (ImageWriter* writerToUse)
     writer = writerToUse;
 
     for (const auto& entry : entries)
-        std::visit ([this, &entry] (auto* control) { control->setWriter (writer, entry.what); }, entry.control);
+        handWriter (entry);
+}
+
+void PageBindings::handWriter (const Entry& entry) const
+{
+    std::visit ([this, &entry] (auto* control) { control->setWriter (writer, entry.what); }, entry.control);
 }
 
 void PageBindings::bindTo (uint8_t* block) const

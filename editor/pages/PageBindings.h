@@ -39,6 +39,8 @@ private:
     };
 
     void add (Entry entry);
+    // The writer and the entry's name to its control.
+    void handWriter (const Entry& entry) const;
 
     std::vector<Entry> entries;
     ImageWriter* writer = nullptr;

@@ -12,10 +12,10 @@
 
 namespace
 {
-    // Lets the asynchronous change handler run.
+    // Runs the asynchronous change handler posted before.
     void settle()
     {
-        pumpMessages (30);
+        EXPECT_TRUE (deliverPostedMessages());
     }
 
     void click (CustomComboBox& box)

@@ -32,17 +32,6 @@ public:
     // chosen item, or -1 when the menu was dismissed. A disabled item cannot be chosen.
     virtual void showItemMenu (const std::vector<MenuItem>& items, juce::Component& attachedTo, Chosen then) = 0;
 
-    // A menu whose items are all enabled.
-    void showMenu (const juce::StringArray& items, juce::Component& attachedTo, Chosen then)
-    {
-        std::vector<MenuItem> all;
-
-        for (const auto& item : items)
-            all.push_back ({ item, true });
-
-        showItemMenu (all, attachedTo, std::move (then));
-    }
-
     enum class Icon { none, warning };
 
     // A box with the buttons "OK" and "Cancel"; true for "OK".

@@ -510,7 +510,7 @@ TEST (FrameworkDialogsWindow, ADismissedMenuChoosesNothing)
 
     FrameworkDialogs dialogs;
     std::optional<int> chosen;
-    dialogs.showMenu ({ "Load", "Save" }, target, [&chosen] (int index) { chosen = index; });
+    dialogs.showItemMenu ({ { "Load" }, { "Save" } }, target, [&chosen] (int index) { chosen = index; });
 
     ASSERT_TRUE (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
     EXPECT_FALSE (chosen.has_value());
