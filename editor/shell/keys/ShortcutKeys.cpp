@@ -4,32 +4,17 @@ ShortcutKeys::ShortcutKeys (juce::Component& keysOwner)
     : owner (keysOwner)
 {
     owner.addComponentListener (this);
-    listenTo (owner.getTopLevelComponent());
+    listening.listenTo (owner.getTopLevelComponent());
 }
 
 ShortcutKeys::~ShortcutKeys()
 {
-    listenTo (nullptr);
     owner.removeComponentListener (this);
-}
-
-void ShortcutKeys::listenTo (juce::Component* window)
-{
-    if (window == listened.getComponent())
-        return;
-
-    if (auto* before = listened.getComponent())
-        before->removeKeyListener (this);
-
-    listened = window;
-
-    if (window != nullptr)
-        window->addKeyListener (this);
 }
 
 void ShortcutKeys::componentParentHierarchyChanged (juce::Component&)
 {
-    listenTo (owner.getTopLevelComponent());
+    listening.listenTo (owner.getTopLevelComponent());
 }
 
 bool ShortcutKeys::keyPressed (const juce::KeyPress& key, juce::Component*)

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "shell/keys/Shortcuts.h"
+#include "shell/platform/WindowKeyListening.h"
 
 #include <functional>
 
@@ -33,10 +34,9 @@ public:
 
 private:
     void componentParentHierarchyChanged (juce::Component& component) override;
-    void listenTo (juce::Component* window);
 
     juce::Component& owner;
-    juce::Component::SafePointer<juce::Component> listened;
+    WindowKeyListening listening { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ShortcutKeys)
     JUCE_DECLARE_NON_COPYABLE (ShortcutKeys)

@@ -7,28 +7,13 @@ FocusKeeper::FocusKeeper()
 
 FocusKeeper::~FocusKeeper()
 {
-    listenTo (nullptr);
     juce::Desktop::getInstance().removeFocusChangeListener (this);
-}
-
-void FocusKeeper::listenTo (juce::Component* window)
-{
-    if (window == listenedWindow.getComponent())
-        return;
-
-    if (auto* before = listenedWindow.getComponent())
-        before->removeKeyListener (this);
-
-    listenedWindow = window;
-
-    if (window != nullptr)
-        window->addKeyListener (this);
 }
 
 void FocusKeeper::keepOn (juce::Component* box)
 {
     kept = box;
-    listenTo (box != nullptr ? box->getTopLevelComponent() : nullptr);
+    listening.listenTo (box != nullptr ? box->getTopLevelComponent() : nullptr);
 
     if (box != nullptr && box->isShowing())
         box->grabKeyboardFocus();

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "shell/platform/WindowKeyListening.h"
+
 // Keeps the keyboard's focus on a box while it shows. A box that comes up
 // while its window is in the background cannot take the focus, and when the
 // window comes to the front again the framework gives the focus back to the
@@ -26,10 +28,9 @@ private:
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     // The box, when it shows and the component is elsewhere in its window.
     juce::Component* boxAwayFrom (juce::Component* other) const;
-    void listenTo (juce::Component* window);
 
     juce::Component::SafePointer<juce::Component> kept;
-    juce::Component::SafePointer<juce::Component> listenedWindow;
+    WindowKeyListening listening { *this };
 
     JUCE_DECLARE_NON_COPYABLE (FocusKeeper)
 };
