@@ -145,7 +145,7 @@ TEST (EditorCommandLine, HelpAndVersionAnsweredWithoutADisplay)
         }
         else
         {
-            EXPECT_EQ (finished.out.rfind ("Usage: qz61-editor [--help] [--version]\n", 0), 0u) << finished.out;
+            EXPECT_EQ (finished.out.rfind ("Usage: qz61-editor [--help] [--version] [FILE]\n", 0), 0u) << finished.out;
             EXPECT_NE (finished.out.find ("--version  show the version and exit"), std::string::npos) << finished.out;
         }
     }
