@@ -340,7 +340,8 @@ TEST_F (ShellWindow, EveryBoxAnswersReturnAndEscapeAsItsButtons)
 
 // The connect dialog after the pointer has been on its list: Escape closes
 // an open list first, then the dialog; a row chosen from the list leaves the
-// next Escape to the dialog. With nothing to list it says why and has no list.
+// next Escape to the dialog. With nothing to list it says why, has no list
+// and nothing to connect to.
 TEST_F (ShellWindow, TheConnectDialogTakesEscapeAfterAClickOnItsList)
 {
     const auto key = [&] (int code)
@@ -374,14 +375,9 @@ TEST_F (ShellWindow, TheConnectDialogTakesEscapeAfterAClickOnItsList)
     EXPECT_TRUE (dialog->getEmptyListText().isNotEmpty());
     pressOn (*dialog, { 200, 60 });
 
-    // Connect with nothing: the editor's box over the dialog takes the keys,
-    // and gives them back to the dialog once Escape has closed it.
+    // Nothing to connect to: Return brings up no box; Escape still closes the dialog.
     key (juce::KeyPress::returnKey);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shownMessage() == "Connection failed."; }));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return boxOverlayOf (*shown)->getContent()->hasKeyboardFocus (true); }));
-    pumpMessages (20);
-    EXPECT_TRUE (boxOverlayOf (*shown)->getContent()->hasKeyboardFocus (true)) << "the dialog took the focus back";
-    key (juce::KeyPress::escapeKey);
+    ASSERT_TRUE (deliverPostedMessages());
     EXPECT_TRUE (noBoxShown (*shown));
     EXPECT_TRUE (dialogShown());
 
