@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "core/UpdaterTexts.h"
+#include "desktop/LegalNotice.h"
 #include "support/AlertPictures.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
@@ -399,4 +400,35 @@ TEST (UpdaterWindow, ANamedPipeChosenInThePanelIsRefusedAtOnce)
     EXPECT_EQ (alert->getName(), "Error");
     EXPECT_TRUE (alert->getDescription().contains ("It is a named pipe, not a file.")) << alert->getDescription();
     EXPECT_EQ (open.shown ("path"), pipe.getFullPathName());
+}
+
+// The link in the window's free corner shows the About box: the program's
+// name and version and its legal notice.
+TEST (UpdaterWindow, ItsAboutLinkShowsTheNameTheVersionAndTheLegalNotice)
+{
+    OpenWindow open;
+    auto& link = child<juce::Button> (open.updater, "about");
+    EXPECT_EQ (link.getButtonText(), "About Keyflash");
+    EXPECT_TRUE (open.updater.getLocalBounds().contains (link.getBounds())) << link.getBounds().toString();
+
+    for (auto* other : open.updater.getChildren())
+        EXPECT_TRUE (other == &link || ! other->getBounds().intersects (link.getBounds())) << other->getComponentID();
+
+    link.triggerClick();
+    auto* alert = OpenWindow::alertShown();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "About Keyflash");
+
+    const auto text = alert->getDescription();
+    EXPECT_TRUE (text.contains (juce::String ("Keyflash ") + KEYFLASH_VERSION + "\n")) << text;
+
+    for (const auto& line : LegalNotice::lines())
+        EXPECT_TRUE (text.contains (line)) << line;
+
+    EXPECT_FALSE (text.contains ("typeface")) << "Keyflash embeds none";
+
+    auto* ok = buttonOf (*alert, "OK");
+    ASSERT_NE (ok, nullptr);
+    ok->triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
 }

@@ -1,6 +1,7 @@
 #include "shell/app/QZ61AApplication.h"
 
 #include "desktop/FollowDesktopScale.h"
+#include "desktop/LegalNotice.h"
 #include "resources/EmbeddedResources.h"
 #include "shell/app/CommandLine.h"
 #include "shell/app/EmbeddedTypeface.h"
@@ -172,11 +173,13 @@ void QZ61AApplication::MainWindow::showAbout()
     versionWindow->lines.add (applicationName);
     versionWindow->lines.add ("Version " + (application != nullptr ? application->getApplicationVersion()
                                                                     : juce::String (applicationVersion)));
+    versionWindow->notice = LegalNotice::lines (EmbeddedResources::typefaceName);
 
     const auto width = getWidth();
     const auto height = getHeight();
     aboutBackdrop->setBounds (0, 0, width, height);
-    versionWindow->setBounds (width / 2 - 200, height / 2 - 100, MyVersionWindow::width, MyVersionWindow::height);
+    versionWindow->setBounds (width / 2 - MyVersionWindow::width / 2, height / 2 - MyVersionWindow::height / 2,
+                              MyVersionWindow::width, MyVersionWindow::height);
 
     versionWindow->closeCallback = [this] { content->removeChildComponent (aboutBackdrop.get()); };
 

@@ -8,6 +8,7 @@
 #include "controls/CustomComboBoxItemList.h"
 #include "shell/platform/FrameworkDialogs.h"
 #include "shell/overlay/MyAlertWindow.h"
+#include "desktop/LegalNotice.h"
 #include "shell/app/MyVersionWindow.h"
 #include "shell/overlay/MyWindow.h"
 #include "shell/overlay/OverlayHost.h"
@@ -223,8 +224,10 @@ TEST_F (ShellWindow, TheAboutBoxShowsNameAndVersionAndBlocksTheEditor)
     juce::Component::SafePointer<QZ61AApplication::MyVersionWindow> box (window->getVersionWindow());
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->lines.joinIntoString ("|"), "Varnholt QZ61 Editor|Version 1.0.25");
-    EXPECT_EQ (shown->getLocalArea (box.getComponent(), box->getLocalBounds()), juce::Rectangle<int> (440, 240, 400, 200));
-    EXPECT_EQ (box->getOkButton().getBounds(), juce::Rectangle<int> (160, 140, 80, 20));
+    EXPECT_EQ (box->notice, LegalNotice::lines ("Cantarell"));
+    EXPECT_TRUE (box->notice.contains ("Cantarell typeface: SIL OFL-1.1"));
+    EXPECT_EQ (shown->getLocalArea (box.getComponent(), box->getLocalBounds()), juce::Rectangle<int> (440, 215, 400, 250));
+    EXPECT_EQ (box->getOkButton().getBounds(), juce::Rectangle<int> (160, 210, 80, 20));
     writePicture (picture(), "about-box");
 
     // The backdrop takes the clicks around the box.
@@ -239,7 +242,7 @@ TEST_F (ShellWindow, TheAboutBoxShowsNameAndVersionAndBlocksTheEditor)
     EXPECT_EQ (shown->getComponentAt (100, 100), boxOverlayOf (*shown));
     pressOk();
 
-    click ({ 440 + 200, 240 + 150 });
+    click ({ 440 + 200, 215 + 220 });
     EXPECT_EQ (backdrop->getParentComponent(), nullptr);
     EXPECT_NE (box, nullptr);
 
