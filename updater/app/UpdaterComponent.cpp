@@ -42,7 +42,7 @@ UpdaterComponent::UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTi
 
     aboutLink.setButtonText ("About Keyflash");
     aboutLink.setComponentID ("about");
-    aboutLink.setFont (juce::Font (14.0f), true, juce::Justification::centredLeft);
+    aboutLink.setFont (juce::Font (15.0f, juce::Font::underlined), false, juce::Justification::centredLeft);
     aboutLink.setColour (juce::HyperlinkButton::textColourId, juce::Colours::lightgrey);
 
     progressBar.setComponentID ("progress");
