@@ -132,6 +132,15 @@ void CustomComboBox::closeItemList()
         itemList->setVisible (false);
 }
 
+bool CustomComboBox::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::escapeKey) || ! isListShown())
+        return false;
+
+    closeItemList();
+    return true;
+}
+
 juce::StringArray CustomComboBox::itemTexts() const
 {
     juce::StringArray texts;
@@ -181,6 +190,14 @@ void CustomComboBox::openNewList()
     itemList->setAlwaysOnTop (true);
     itemList->setItems (itemTexts());
     itemList->outlets.rowChosen = [this] (int row) { rowChosen (row); };
+    itemList->outlets.dismissed = [this]
+    {
+        closeItemList();
+
+        // The keys stay with the box, not with the hidden list.
+        if (isShowing())
+            grabKeyboardFocus();
+    };
 
     const auto position = host->getLocalPoint (this, juce::Point<int>());
     const int rowHeight = itemList->getListBox().getRowHeight();

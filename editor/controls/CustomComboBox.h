@@ -65,7 +65,9 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
     void paint (juce::Graphics& g) override;
-    bool keyPressed (const juce::KeyPress&) override  { return false; }
+    // No key changes the selection or opens the list; Escape closes an open
+    // list, choosing nothing.
+    bool keyPressed (const juce::KeyPress& key) override;
     void focusLost (FocusChangeType cause) override;
     void enablementChanged() override;
 

@@ -98,6 +98,19 @@ void CustomComboBox::ItemList::focusLost (FocusChangeType cause)
     juce::Component::focusLost (cause);
 }
 
+bool CustomComboBox::ItemList::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::escapeKey))
+        return false;
+
+    if (outlets.dismissed != nullptr)
+        outlets.dismissed();
+    else
+        setVisible (false);
+
+    return true;
+}
+
 void CustomComboBox::ItemList::resized()
 {
     listBox.setModel (&contents);

@@ -48,6 +48,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void focusLost (FocusChangeType cause) override;
+    // Escape, from the list or its scrolling list box, closes it.
+    bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
 
     myListBox& getListBox() noexcept                { return listBox; }
@@ -58,6 +60,8 @@ public:
     {
         // The user chose a row.
         std::function<void (int row)> rowChosen;
+        // The user let the list go without a choice (Escape).
+        std::function<void()> dismissed;
     };
 
     Outlets outlets;

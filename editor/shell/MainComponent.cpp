@@ -38,7 +38,7 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     if (! isWindows8())
         getLookAndFeel().setDefaultSansSerifTypefaceName (EmbeddedResources::typefaceName);
 
-    setSize (1280, 680);
+    setSize (width, height);
     setOpaque (true);   // the background covers it: the window need not paint below
     files.startUp();
     // The image as it starts is nobody's edit.
@@ -106,6 +106,10 @@ void MainComponent::connectParts()
     };
 
     files.outlets.showMessage = [this] (const juce::String& title, const juce::String& message) { showMessageWindow (title, message); };
+    files.outlets.showMessageThen = [this] (const juce::String& title, const juce::String& message, std::function<void()> afterwards)
+    {
+        overlays.showMessage (title, message, std::move (afterwards));
+    };
     files.outlets.nothingShown = [this] { return overlays.isClosed(); };
     files.outlets.showLoadedSettings = [this] { showLoadedSettings(); };
     files.outlets.showAbout = [this]

@@ -46,6 +46,10 @@ class MainComponent : public juce::Component,
 public:
     using MyAlertWindow = ::MyAlertWindow;
 
+    // The window's fixed size, in its points.
+    static constexpr int width = 1280;
+    static constexpr int height = 680;
+
     // The program's dialogs, opener and MIDI ports.
     MainComponent();
     explicit MainComponent (ShellPlatform platform);
@@ -59,6 +63,10 @@ public:
     // Keeps the typeface made from the embedded font and makes it the default
     // sans-serif typeface.
     void setUiTypeface (juce::Typeface::Ptr typeface);
+
+    // Loads the settings file once the start's problems are told, as File >
+    // Load does: the file named on the command line.
+    void loadWhenStarted (const juce::File& file)    { files.loadAtStart (file); }
 
     // The message box: it replaces the overlay shown before. Message thread only.
     void showMessageWindow (const juce::String& title, const juce::String& message);

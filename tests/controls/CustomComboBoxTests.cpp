@@ -431,3 +431,38 @@ TEST (CustomComboBox, AChoiceWritesThroughItsWriterUnderItsSettingsName)
     EXPECT_EQ (box.getWriter().what, "MIDI Channel");
     EXPECT_EQ (writer.writes.size(), 1u);
 }
+
+// Escape lets the user out of an open list, from the box or from the list,
+// and chooses nothing; on a closed list it is left to the box's owner.
+TEST (CustomComboBox, EscapeClosesAnOpenListAndChoosesNothing)
+{
+    HostedBox hosted (5, { 100, 100, 180, 26 });
+    uint8_t byte = 2;
+    hosted.box.setValuePtr (&byte);
+    settle();
+
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+    EXPECT_FALSE (hosted.box.keyPressed (escape));
+
+    click (hosted.box);
+    ASSERT_TRUE (hosted.box.isListShown());
+    EXPECT_TRUE (hosted.box.keyPressed (escape));
+    EXPECT_FALSE (hosted.box.isListShown());
+
+    click (hosted.box);
+    auto* list = hosted.box.getItemList();
+    ASSERT_TRUE (hosted.box.isListShown());
+    EXPECT_TRUE (list->keyPressed (escape));
+    EXPECT_FALSE (hosted.box.isListShown());
+
+    // Other keys pressed on the list choose nothing either. Each opening
+    // makes the list anew.
+    click (hosted.box);
+    for (auto key : { juce::KeyPress::downKey, juce::KeyPress::returnKey })
+        EXPECT_FALSE (hosted.box.getItemList()->keyPressed (juce::KeyPress (key)));
+
+    settle();
+    EXPECT_EQ (byte, 2);
+    EXPECT_EQ (hosted.box.getSelectedItemIndex(), 2);
+    EXPECT_FALSE (hosted.box.isUserChoice());
+}

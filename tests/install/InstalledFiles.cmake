@@ -44,6 +44,8 @@ function(qz61_installed_files out root prefix program)
 
     if(program STREQUAL "keyflash")
         list(APPEND files "${data}/keyflash/Config.ini" "${udev}/70-qz61-update.rules")
+    else()
+        list(APPEND files "${data}/mime/packages/${program}.xml")
     endif()
 
     list(SORT files)

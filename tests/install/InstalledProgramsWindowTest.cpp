@@ -1,12 +1,14 @@
 // Starts the programs of the staged install (install.staged_files) the way
 // a desktop's launcher does, by the name its desktop entry gives, found
 // through PATH, from a folder that has nothing of the build in it, and
-// waits for their windows.
+// waits for their windows; the editor also as a file manager opens a
+// settings file with it.
 #include <gtest/gtest.h>
 
 #include "support/ChildProgram.h"
 #include "support/PollUntil.h"
 #include "support/ScratchFolder.h"
+#include "support/SettingsImages.h"
 #include "support/X11Windows.h"
 
 #include <chrono>
@@ -31,6 +33,14 @@ juce::String execOf (const juce::String& entryName)
             return line.fromFirstOccurrenceOf ("=", false, false);
 
     return {};
+}
+
+// The entry's command as a launcher runs it, for one file or none: its field
+// code %f becomes the file's path, quoted for the shell.
+juce::String commandFor (const juce::String& exec, const juce::File& file = {})
+{
+    const auto path = file == juce::File() ? juce::String() : "'" + file.getFullPathName() + "'";
+    return exec.replace ("%f", path).trimEnd();
 }
 
 // A launcher script in a scratch folder: runs the entry's command in the
@@ -121,9 +131,9 @@ TEST (InstalledPrograms, TheEditorStartsFromBinWithItsDataFolder)
     ASSERT_NE (display, nullptr) << "no X display";
     XSetErrorHandler (X11Windows::ignoreErrors);
 
-    ASSERT_EQ (execOf ("example.varnholt.qz61editor"), "qz61-editor");
+    ASSERT_EQ (execOf ("example.varnholt.qz61editor"), "qz61-editor %f");
     ScratchFolder scratch ("qz61-installed-editor");
-    ChildProgram editor (writeLauncher (scratch, execOf ("example.varnholt.qz61editor")).getFullPathName().toStdString(),
+    ChildProgram editor (writeLauncher (scratch, commandFor (execOf ("example.varnholt.qz61editor"))).getFullPathName().toStdString(),
                          scratch.file ("stderr.txt").getFullPathName().toStdString());
     ASSERT_TRUE (editor.started());
 
@@ -136,6 +146,40 @@ TEST (InstalledPrograms, TheEditorStartsFromBinWithItsDataFolder)
     const auto manual = scratch.file ("data/qz61/Varnholt_QZ61Editor_Owner's Manual.pdf");
     ASSERT_TRUE (pollUntil ([&] { return manual.getSize() > 0; }, std::chrono::seconds (30)));
     EXPECT_TRUE (manual.loadFileAsString().startsWith ("%PDF-"));
+}
+
+// Opened with a settings file, as a file manager opens one through the
+// entry: the file is loaded at start, so the working copy holds its settings.
+TEST (InstalledPrograms, TheEditorLoadsTheSettingsFileItsEntryIsOpenedWith)
+{
+    const auto display = X11Windows::connect();
+    ASSERT_NE (display, nullptr) << "no X display";
+    XSetErrorHandler (X11Windows::ignoreErrors);
+
+    ScratchFolder scratch ("qz61-installed-editor-file");
+    ASSERT_TRUE (scratch.file ("files").createDirectory());
+    const auto settings = scratch.file ("files/My Settings.qz6");
+    auto image = TestImages::builtInImage();
+    TestImages::zoneOf (*image, 30, 2)[50] = 91;
+    ASSERT_TRUE (saveSettingsFile (*image, settings.getFullPathName()));
+
+    ChildProgram editor (writeLauncher (scratch, commandFor (execOf ("example.varnholt.qz61editor"), settings)).getFullPathName().toStdString(),
+                         scratch.file ("stderr.txt").getFullPathName().toStdString());
+    ASSERT_TRUE (editor.started());
+
+    int exitStatus = -1;
+    const auto window = waitForWindow (display.get(), editor, { "Varnholt QZ61 Editor" }, exitStatus);
+    ASSERT_NE (window, 0u) << "no editor window; exit status " << exitStatus << "; standard error:\n"
+                           << scratch.file ("stderr.txt").loadFileAsString();
+
+    const auto workingCopy = scratch.file ("data/qz61/Temp_Config");
+    const auto holdsTheFile = [&]
+    {
+        SettingsImage copy;
+        return loadSettingsFile (copy, workingCopy.getFullPathName()) && TestImages::zoneOf (copy, 30, 2)[50] == 91;
+    };
+    EXPECT_TRUE (pollUntil (holdsTheFile, std::chrono::seconds (30)))
+        << "the working copy does not hold the file's settings; standard error:\n" << scratch.file ("stderr.txt").loadFileAsString();
 }
 
 // Keyflash reads the first settings file it finds: the user's copy, else
@@ -164,7 +208,7 @@ TEST (InstalledPrograms, KeyflashStartsFromBinAndFindsItsSettingsFile)
     for (const auto& c : cases)
     {
         ScratchFolder scratch ("qz61-installed-keyflash");
-        const auto launcher = writeLauncher (scratch, execOf ("example.varnholt.keyflash"));
+        const auto launcher = writeLauncher (scratch, commandFor (execOf ("example.varnholt.keyflash")));
         const CaptionFile installed (installedConfig, installedCaption);
         const CaptionFile startFolder (scratch.file ("cwd/Config.ini"), startFolderCaption);
         std::optional<CaptionFile> user;

@@ -3,7 +3,7 @@
 # /usr and nothing else; the maintainer with an address;
 # Depends computed from the libraries the programs link (a libc6 with a
 # version, which only dpkg-shlibdeps writes) together with the X libraries and
-# fonts they open at run time; Keyflash's maintainer scripts, which reload the
+# fonts they open at run time, each package once; Keyflash's maintainer scripts, which reload the
 # udev rules only where udev runs and succeed where it does not. The
 # packages stay in WORK for lintian (check_lintian.cmake).
 # Expects BUILD, WORK, CPACK, DPKG_DEB, MAINTAINER, BINDIR, DATADIR, MANDIR,
@@ -72,6 +72,15 @@ foreach(deb IN LISTS debs)
 
     qz61_installed_files(expected "" "/usr" ${package})
     qz61_expect_same_files("${deb}" "${expected}" "${files}")
+
+    # Each package named once: dpkg-shlibdeps's and the build's own lists meet here.
+    string(REGEX REPLACE " \\([^)]*\\)" "" names "${depends}")
+    string(REPLACE ", " ";" names "${names}")
+    set(once ${names})
+    list(REMOVE_DUPLICATES once)
+    if(NOT names STREQUAL once)
+        message(FATAL_ERROR "${deb}: Depends names a package twice:\n  ${depends}")
+    endif()
 
     # Computed: dpkg-shlibdeps names libc6 with the least version the program needs.
     expect_depends("${deb}" "${depends}" "libc6 \\(>= [^)]+\\)" "libstdc\\+\\+6 \\(>= [^)]+\\)" ${x_libraries})

@@ -1,13 +1,14 @@
 # Installs the build into a staging folder (DESTDIR) and checks what it put
 # there: every file and nothing else, desktop entries that
 # desktop-file-validate passes and that name the installed program and
-# icons, software-centre data that appstreamcli passes, for the entry and
+# icons, the settings files' type for shared-mime-info, software-centre
+# data that appstreamcli passes, for the entry and
 # the version, with the README's pictures; the manual pages and changelogs
 # compressed the same on every run, the copyright files with the licences'
 # texts, the icons as PNG of their sizes, the udev rule for Keyflash's ids
 # and the settings file.
 # Expects BUILD, STAGE, PREFIX, SOURCE, BINDIR, DATADIR, MANDIR, UDEVDIR,
-# VALIDATE, APPSTREAMCLI, GZIP, EDITOR_VERSION and KEYFLASH_VERSION.
+# VALIDATE, UPDATE_MIME, APPSTREAMCLI, GZIP, EDITOR_VERSION and KEYFLASH_VERSION.
 include("${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake")
 
 file(REMOVE_RECURSE "${STAGE}")
@@ -41,7 +42,7 @@ foreach(entry IN ITEMS "qz61-editor|Varnholt QZ61 Editor" "keyflash|Keyflash")
         message(FATAL_ERROR "desktop-file-validate ${desktop} (${status}):\n${said}")
     endif()
 
-    foreach(key_value IN ITEMS "Name=${name}" "Exec=${program}" "Icon=${program}" "Type=Application")
+    foreach(key_value IN ITEMS "Name=${name}" "Exec=${program}( %f)?" "Icon=${program}" "Type=Application")
         file(STRINGS "${desktop}" lines REGEX "^${key_value}$")
         if(NOT lines)
             message(FATAL_ERROR "${desktop} has no line ${key_value}")
@@ -55,6 +56,28 @@ foreach(entry IN ITEMS "qz61-editor|Varnholt QZ61 Editor" "keyflash|Keyflash")
     endif()
     if(NOT categories MATCHES ";Audio;" OR NOT categories MATCHES ";Midi;")
         message(FATAL_ERROR "${desktop}: not in the audio and MIDI categories")
+    endif()
+endforeach()
+
+# The settings files' type: what shared-mime-info makes of it, and the
+# editor's entry, which opens such a file named on its command line.
+file(COPY "${data}/mime" DESTINATION "${STAGE}/mime-database")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${STAGE}/mime-database"
+                        "${UPDATE_MIME}" "${STAGE}/mime-database/mime" RESULT_VARIABLE status ERROR_VARIABLE said)
+if(NOT status EQUAL 0 OR NOT said STREQUAL "")
+    message(FATAL_ERROR "update-mime-database (${status}):\n${said}")
+endif()
+file(STRINGS "${STAGE}/mime-database/mime/globs2" globs REGEX ":application/x-qz61-settings:")
+if(NOT globs MATCHES "^[0-9]+:application/x-qz61-settings:\\*\\.qz6$")
+    message(FATAL_ERROR "the settings files' type is not known by *.qz6: ${globs}")
+endif()
+file(REMOVE_RECURSE "${STAGE}/mime-database")
+
+qz61_app_id(id qz61-editor)
+foreach(key_value IN ITEMS "MimeType=application/x-qz61-settings;" "Exec=qz61-editor %f")
+    file(STRINGS "${data}/applications/${id}.desktop" lines REGEX "^${key_value}$")
+    if(NOT lines)
+        message(FATAL_ERROR "${id}.desktop has no line ${key_value}")
     endif()
 endforeach()
 

@@ -24,6 +24,7 @@ struct Program
     const char* title;
     int width, height;
     std::function<juce::Image (int width, int height)> icon;   // the icon's picture at the size the window gives
+    const char* desktopEntry;                                 // in the source's packaging folder
 };
 
 void PrintTo (const Program& program, std::ostream* out)
@@ -40,9 +41,24 @@ juce::Image keyflashIcon (int width, int height)
 }
 
 const Program programs[] = {
-    { "Editor", QZ61_EDITOR_PATH, "Varnholt QZ61 Editor", 1280, 680, [] (int, int) { return WindowIcon::editorIcon(); } },
-    { "Keyflash", KEYFLASH_PATH, "Varnholt QZ61 Firmware Update V2.0.0", 560, 250, keyflashIcon },
+    { "Editor", QZ61_EDITOR_PATH, "Varnholt QZ61 Editor", 1280, 680, [] (int, int) { return WindowIcon::editorIcon(); },
+      "qz61-editor/example.varnholt.qz61editor.desktop" },
+    { "Keyflash", KEYFLASH_PATH, "Varnholt QZ61 Firmware Update V2.0.0", 560, 250, keyflashIcon,
+      "keyflash/example.varnholt.keyflash.desktop" },
 };
+
+// The value of a key in a desktop entry's main group; empty when it has none.
+std::string desktopEntryValue (const char* entry, const std::string& key)
+{
+    const auto text = juce::File (QZ61_SOURCE_DIR "/packaging").getChildFile (entry).loadFileAsString();
+    const auto group = text.fromFirstOccurrenceOf ("[Desktop Entry]\n", false, false).upToFirstOccurrenceOf ("\n[", false, false);
+
+    for (const auto& line : juce::StringArray::fromLines (group))
+        if (line.startsWith (juce::String (key) + "="))
+            return line.fromFirstOccurrenceOf ("=", false, false).toStdString();
+
+    return {};
+}
 
 // The program started, its window shown.
 class ProgramWindow : public testing::TestWithParam<Program>
@@ -115,6 +131,22 @@ TEST_P (ProgramWindow, GivesTheWindowSystemItsIcon)
 
     // The art itself, not an empty picture: the dark tile fills the middle.
     EXPECT_EQ (expected.getPixelAt (width / 2, height / 2).getAlpha(), 255);
+}
+
+// A dock groups the running window with its menu entry by the window's class,
+// which the entry names in StartupWMClass.
+TEST_P (ProgramWindow, SetsTheClassItsDesktopEntryNames)
+{
+    const auto named = desktopEntryValue (GetParam().desktopEntry, "StartupWMClass");
+    ASSERT_FALSE (named.empty()) << GetParam().desktopEntry << " names no StartupWMClass";
+
+    XClassHint hint {};
+    ASSERT_TRUE (pollUntil ([&] { return XGetClassHint (display.get(), window, &hint) != 0; }, std::chrono::seconds (30)));
+    const std::string windowClass = hint.res_class != nullptr ? hint.res_class : "";
+    XFree (hint.res_name);
+    XFree (hint.res_class);
+
+    EXPECT_EQ (windowClass, named);
 }
 
 INSTANTIATE_TEST_SUITE_P (BothPrograms, ProgramWindow, testing::ValuesIn (programs),

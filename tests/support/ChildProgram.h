@@ -15,18 +15,28 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
-extern char** environ;
+#include "support/ProcessArguments.h"
 
 class ChildProgram
 {
 public:
     explicit ChildProgram (const std::string& path, const std::string& standardErrorFile = {})
+        : ChildProgram (path, {}, {}, standardErrorFile)
+    {
+    }
+
+    // With arguments after the path, and its environment changed for it alone.
+    ChildProgram (const std::string& path, std::vector<std::string> arguments, const ProcessArguments::Changes& changes,
+                  const std::string& standardErrorFile = {})
     {
         const auto parent = ::getpid();
-        std::string program = path;
         const char* errorFile = standardErrorFile.empty() ? nullptr : standardErrorFile.c_str();
-        char* argv[] = { program.data(), nullptr };
+        arguments.insert (arguments.begin(), path);
+        auto environment = ProcessArguments::environmentWith (changes);
+        const auto argv = ProcessArguments::pointersTo (arguments);
+        const auto envp = ProcessArguments::pointersTo (environment);
 
         pid = ::fork();
 
@@ -56,7 +66,7 @@ public:
             if (devNull > STDERR_FILENO)
                 ::close (devNull);
 
-            ::execve (argv[0], argv, environ);
+            ::execve (argv[0], argv.data(), envp.data());
             ::_exit (127);
         }
     }

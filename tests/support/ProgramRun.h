@@ -18,33 +18,20 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+#include "support/ProcessArguments.h"
 
 struct ProgramRun
 {
     int status = -1;             // the exit status, 128 + the signal, or -1: still running at the ceiling
     std::string output, errors;  // standard output and standard error
 
-    // Variables to set, or with no value to remove, for the child alone.
-    using Changes = std::map<std::string, std::optional<std::string>>;
+    using Changes = ProcessArguments::Changes;
 
     static ProgramRun of (const std::string& path, std::vector<std::string> arguments, const Changes& changes,
                           std::chrono::milliseconds ceiling)
     {
-        std::vector<std::string> environment;
-
-        for (char** entry = environ; *entry != nullptr; ++entry)
-        {
-            const std::string text = *entry;
-
-            if (changes.count (text.substr (0, text.find ('='))) == 0)
-                environment.push_back (text);
-        }
-
-        for (const auto& [name, value] : changes)
-            if (value)
-                environment.push_back (name + "=" + *value);
-
+        using ProcessArguments::pointersTo;
+        auto environment = ProcessArguments::environmentWith (changes);
         arguments.insert (arguments.begin(), path);
         auto argv = pointersTo (arguments);
         auto envp = pointersTo (environment);
@@ -85,17 +72,6 @@ struct ProgramRun
     }
 
 private:
-    static std::vector<char*> pointersTo (std::vector<std::string>& texts)
-    {
-        std::vector<char*> pointers;
-
-        for (auto& text : texts)
-            pointers.push_back (text.data());
-
-        pointers.push_back (nullptr);
-        return pointers;
-    }
-
     static int waitFor (pid_t pid, std::chrono::milliseconds ceiling)
     {
         const auto deadline = std::chrono::steady_clock::now() + ceiling;

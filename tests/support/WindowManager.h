@@ -22,13 +22,16 @@ public:
 
     static bool installed()   { return ::access (program, X_OK) == 0; }
 
-    // Starts it and waits until it manages the display.
-    explicit WindowManager (Display* display)
+    // Starts it and waits until it manages the display: the one DISPLAY
+    // names, or the one named.
+    explicit WindowManager (Display* display, const std::string& displayName = {})
     {
         if (! installed())
             return;
 
-        manager = std::make_unique<ChildProgram> (program);
+        manager = displayName.empty() ? std::make_unique<ChildProgram> (program)
+                                      : std::make_unique<ChildProgram> (program, std::vector<std::string>(),
+                                                                        ProcessArguments::Changes { { "DISPLAY", displayName } });
         const Atom check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False);
 
         running = pollUntil ([&]

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace keyflash;
 using namespace std::chrono_literals;
@@ -229,6 +232,76 @@ TEST_F (Updater, SettingsThatTheDriverRefusesFailTheChecks)
         controller->openPath (path);
         ASSERT_EQ (view.alerts.size(), 1u) << settings;
         EXPECT_EQ (view.alerts[0].text, "Checksum or file format error: " + path);
+        view.alerts.clear();
+    }
+}
+
+// A file that fails after a good one: the path shows the failed file, and
+// nothing of the good one (its model, its version, its "hold down" line)
+// stays beside it.
+TEST_F (Updater, AFailedFileClearsWhatTheFileBeforeShowed)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const auto good = UpdateFileBuilder().model ("QZ61").version ("V3.0.1").keys ("PLAY", "REC").pack (a1Pack (640)).build();
+    auto badSum = good;
+    badSum[40] ^= 1;
+    keyboard.setAttachedDevices (0);
+
+    for (const auto& bad : { badSum, Bytes() })
+    {
+        openGood (good);
+        ASSERT_EQ (view.model, "QZ61");
+        ASSERT_EQ (view.version, "V3.0.1");
+        ASSERT_NE (view.status.find ("hold down"), std::string::npos) << view.status;
+
+        const auto path = write (bad, "bad.dat");
+        controller->openPath (path);
+
+        ASSERT_EQ (view.alerts.size(), 1u);
+        EXPECT_EQ (view.path, path);
+        EXPECT_EQ (view.model, "");
+        EXPECT_EQ (view.version, "");
+        EXPECT_EQ (view.status, "");
+        EXPECT_TRUE (buttons (true, false, false));
+        view.alerts.clear();
+    }
+}
+
+// Only a regular file is opened: a named pipe (with no writer, whose open
+// would wait for one), a folder or a device is refused at once, and the
+// message says what the path is.
+TEST_F (Updater, OnlyARegularFileIsOpened)
+{
+    const auto pipe = folder.file ("pipe.dat").getFullPathName().toStdString();
+    ASSERT_EQ (::mkfifo (pipe.c_str(), 0600), 0);
+    ASSERT_TRUE (folder.file ("folder.dat").createDirectory());
+
+    struct Case { std::string path; const char* why; };
+    const Case cases[] = {
+        { pipe, "It is a named pipe, not a file." },
+        { folder.file ("folder.dat").getFullPathName().toStdString(), "It is a folder, not a file." },
+        { "/dev/null", "It is a device, not a file." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        std::atomic<bool> done { false };
+        std::thread open ([&] { controller->openPath (c.path); done = true; });
+
+        // A generous ceiling; past it the pipe gets a writer, so that a
+        // waiting open comes back and the test can end.
+        const bool atOnce = pollUntil ([&] { return done.load(); }, 30s);
+
+        if (! atOnce)
+            if (const int writer = ::open (pipe.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                ::close (writer);
+
+        open.join();
+        EXPECT_TRUE (atOnce) << "the open waited";
+        ASSERT_EQ (view.alerts.size(), 1u);
+        EXPECT_EQ (view.alerts[0].text, "Unable to open dat file: " + c.path + "\n" + c.why);
+        EXPECT_TRUE (buttons (true, false, false));
         view.alerts.clear();
     }
 }

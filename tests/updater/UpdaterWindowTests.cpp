@@ -1,9 +1,11 @@
 #include "app/MainWindow.h"
 #include "core/UpdaterTexts.h"
+#include "desktop/LegalNotice.h"
 #include "support/AlertPictures.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 #include "support/ScratchFolder.h"
+#include "support/ScreenPictures.h"
 #include "support/X11Windows.h"
 #include "support/updater/SimulatedUpdateKeyboard.h"
 #include "support/updater/UpdateFileBuilder.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/stat.h>
 
 using namespace keyflash;
 using namespace std::chrono_literals;
@@ -87,6 +90,36 @@ struct OpenWindow
         });
         return shown ? &updater.getOpenPanel()->getBox() : nullptr;
     }
+
+    // Chooses a file in the panel as a user does, by typing its name.
+    bool choose (const juce::File& file)
+    {
+        auto* box = openPanel();
+        auto* browser = box != nullptr ? descendant<juce::FileBrowserComponent> (*box) : nullptr;
+        auto* ok = box != nullptr ? buttonOf (*box, "Open") : nullptr;
+
+        if (browser == nullptr || ok == nullptr)
+            return false;
+
+        browser->setRoot (file.getParentDirectory());
+        browser->setFileName (file.getFileName());
+        ok->triggerClick();
+        return pumpMessagesUntil ([&] { return ! box->isVisible(); });
+    }
+
+    // The error box the last choice brought, once it shows; null when none came.
+    static juce::AlertWindow* alertShown()
+    {
+        juce::AlertWindow* alert = nullptr;
+        pumpMessagesUntil ([&]
+        {
+            alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+            return alert != nullptr && alert->isShowing();
+        });
+        return alert;
+    }
+
+    juce::String shown (const char* label) { return child<juce::Label> (updater, label).getText(); }
 };
 } // namespace
 
@@ -302,4 +335,100 @@ TEST (UpdaterWindow, TheStatusLineShowsTheWholeAccessMessage)
             shown << juce::String::charToString (glyphs.getGlyph (i).getCharacter());
 
     EXPECT_EQ (shown, text.removeCharacters (" \r\n"));
+}
+
+// A good file, then one that fails: the window no longer shows the good
+// one's model, version and instructions, and, while the error box is up, the
+// window shows what it draws itself, not the closed panel's rows.
+TEST (UpdaterWindow, AFileThatFailsAfterAGoodOneLeavesNothingOfTheGoodOneShown)
+{
+    const auto display = X11Windows::connect();
+    ASSERT_NE (display, nullptr);
+    XSetErrorHandler (X11Windows::ignoreErrors);
+
+    ScratchFolder folder;
+    const auto good = UpdateFileBuilder().model ("QZ61").version ("V2.0.4").keys ("PLAY", "REC")
+                          .pack ({ "A1", a1Settings (0x10000, 0, 64), patternImage (256) }).build();
+    auto bad = good;
+    bad[40] ^= 1;
+    writeFileBytes (folder.file ("good.dat").getFullPathName().toStdString(), good);
+    writeFileBytes (folder.file ("bad.dat").getFullPathName().toStdString(), bad);
+
+    OpenWindow open;
+    open.keyboard.setAttachedDevices (0);
+
+    ASSERT_TRUE (open.choose (folder.file ("good.dat")));
+    ASSERT_EQ (open.shown ("model"), "QZ61");
+    ASSERT_EQ (open.shown ("version"), "V2.0.4");
+    ASSERT_TRUE (open.shown ("status").contains ("hold down")) << open.shown ("status");
+
+    ASSERT_TRUE (open.choose (folder.file ("bad.dat")));
+    auto* alert = OpenWindow::alertShown();
+    ASSERT_NE (alert, nullptr);
+
+    EXPECT_EQ (open.shown ("path"), folder.file ("bad.dat").getFullPathName());
+    EXPECT_EQ (open.shown ("model"), "");
+    EXPECT_EQ (open.shown ("version"), "");
+    EXPECT_EQ (open.shown ("status"), "");
+
+    // The box's own shadow lies around it.
+    const auto window = open.window.getScreenBounds();
+    const auto underTheBox = alert->getScreenBounds().expanded (24) - window.getPosition();
+    const auto root = DefaultRootWindow (display.get());
+    double difference = 255.0;
+
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+    {
+        const auto drawn = open.window.createComponentSnapshot (open.window.getLocalBounds(), true, 1.0f);
+        difference = ScreenPictures::meanDifference (ScreenPictures::of (display.get(), root, window), drawn, underTheBox);
+        return difference < 1.0;
+    }, 30000)) << "the window on the screen differs from its drawing by " << difference;
+}
+
+// A named pipe chosen in the panel is refused at once, and the window goes
+// on answering: the error box comes and says what the path is.
+TEST (UpdaterWindow, ANamedPipeChosenInThePanelIsRefusedAtOnce)
+{
+    ScratchFolder folder;
+    const auto pipe = folder.file ("x.dat");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+
+    OpenWindow open;
+    ASSERT_TRUE (open.choose (pipe));
+    auto* alert = OpenWindow::alertShown();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Error");
+    EXPECT_TRUE (alert->getDescription().contains ("It is a named pipe, not a file.")) << alert->getDescription();
+    EXPECT_EQ (open.shown ("path"), pipe.getFullPathName());
+}
+
+// The link in the window's free corner shows the About box: the program's
+// name and version and its legal notice.
+TEST (UpdaterWindow, ItsAboutLinkShowsTheNameTheVersionAndTheLegalNotice)
+{
+    OpenWindow open;
+    auto& link = child<juce::Button> (open.updater, "about");
+    EXPECT_EQ (link.getButtonText(), "About Keyflash");
+    EXPECT_TRUE (open.updater.getLocalBounds().contains (link.getBounds())) << link.getBounds().toString();
+
+    for (auto* other : open.updater.getChildren())
+        EXPECT_TRUE (other == &link || ! other->getBounds().intersects (link.getBounds())) << other->getComponentID();
+
+    link.triggerClick();
+    auto* alert = OpenWindow::alertShown();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "About Keyflash");
+
+    const auto text = alert->getDescription();
+    EXPECT_TRUE (text.contains (juce::String ("Keyflash ") + KEYFLASH_VERSION + "\n")) << text;
+
+    for (const auto& line : LegalNotice::lines())
+        EXPECT_TRUE (text.contains (line)) << line;
+
+    EXPECT_FALSE (text.contains ("typeface")) << "Keyflash embeds none";
+
+    auto* ok = buttonOf (*alert, "OK");
+    ASSERT_NE (ok, nullptr);
+    ok->triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
 }

@@ -4,6 +4,7 @@
 #include "core/CommandLine.h"
 #include "core/ConfigFileSearch.h"
 #include "core/HidapiTransport.h"
+#include "desktop/FollowDesktopScale.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +24,9 @@ public:
     void initialise (const juce::String&) override
     {
         const auto configFile = ConfigFileSearch (ConfigFileSearch::placesOfThisProcess (KEYFLASH_INSTALLED_CONFIG_FOLDER)).find();
+
+        // The window at the desktop's scale.
+        FollowDesktopScale::atStart();
 
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         hidDevice = std::make_unique<HidDevice> (transport, timing.defaultReplyTimeout);

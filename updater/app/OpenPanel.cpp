@@ -4,6 +4,19 @@
 
 namespace keyflash
 {
+namespace
+{
+void redrawNow (juce::Component* window)
+{
+    if (window == nullptr)
+        return;
+
+    window->repaint();
+
+    if (auto* peer = window->getPeer())
+        peer->performAnyPendingRepaintsNow();
+}
+} // namespace
 
 OpenPanel::OpenPanel (const juce::String& title, const juce::String& message, const juce::String& patterns,
                       const juce::File& startFolder)
@@ -29,13 +42,17 @@ void OpenPanel::launch (juce::Component& owner, std::function<void (std::optiona
     // The box is a member: while it lives, so does the browser.
     box.enterModalState (true, juce::ModalCallbackFunction::create (
                                    [safeBox = juce::Component::SafePointer<juce::Component> (&box), this,
+                                    window = juce::Component::SafePointer<juce::Component> (owner.getTopLevelComponent()),
                                     chosen = std::move (chosen)] (int result)
                                    {
                                        if (safeBox == nullptr)
                                            return;
 
-                                       // Gone from the screen before what the choice brings up.
+                                       // Gone from the screen before what the choice brings up, and
+                                       // the window it lay over drawn whole again at once: what the
+                                       // choice shows (an error box) must not find the panel's rows there.
                                        safeBox->setVisible (false);
+                                       redrawNow (window.getComponent());
                                        const auto file = result != 0 ? browser.getSelectedFile (0) : juce::File();
                                        chosen (file != juce::File() ? std::optional<juce::File> (file) : std::nullopt);
                                    }),

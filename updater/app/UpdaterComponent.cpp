@@ -1,6 +1,7 @@
 #include "app/UpdaterComponent.h"
 
 #include "core/UpdaterTexts.h"
+#include "desktop/LegalNotice.h"
 
 namespace keyflash
 {
@@ -39,13 +40,19 @@ UpdaterComponent::UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTi
     refreshButton.setComponentID ("refresh");
     updateButton.setComponentID ("update");
 
+    aboutLink.setButtonText ("About Keyflash");
+    aboutLink.setComponentID ("about");
+    aboutLink.setFont (juce::Font (15.0f, juce::Font::underlined), false, juce::Justification::centredLeft);
+    aboutLink.setColour (juce::HyperlinkButton::textColourId, juce::Colours::lightgrey);
+
     progressBar.setComponentID ("progress");
     progressBar.setPercentageDisplay (false);
     progressBar.setColour (juce::ProgressBar::backgroundColourId, juce::Colours::grey);
 
     for (auto* child : std::initializer_list<juce::Component*> { &pathCaption, &pathField, &openButton, &modelCaption,
                                                                 &modelField, &versionCaption, &versionField,
-                                                                &statusField, &progressBar, &refreshButton, &updateButton })
+                                                                &statusField, &progressBar, &refreshButton, &updateButton,
+                                                                &aboutLink })
         addAndMakeVisible (child);
 
     controller = std::make_unique<UpdateController> (*this, link, sleeper, timing);
@@ -53,6 +60,7 @@ UpdaterComponent::UpdaterComponent (HidDevice& link, Sleeper& sleeper, UpdaterTi
     openButton.onClick = [this] { controller->openDat(); };
     refreshButton.onClick = [this] { controller->refreshDevice(); };
     updateButton.onClick = [this] { controller->updateDevice(); };
+    aboutLink.onClick = [this] { showAbout(); };
 
     setSize (560, 250);
 }
@@ -93,6 +101,8 @@ void UpdaterComponent::resized()
     updateButton.setBounds (buttons.removeFromRight (buttonWidth));
     buttons.removeFromRight (gap);
     refreshButton.setBounds (buttons.removeFromRight (buttonWidth));
+    aboutLink.setBounds (buttons.withWidth (0));
+    aboutLink.changeWidthToFitText();
     area.removeFromBottom (gap);
 
     progressBar.setBounds (area.removeFromBottom (18));
@@ -194,6 +204,19 @@ void UpdaterComponent::showAlert (AlertStyle style, const std::string& title, co
                                       if (dismissed)
                                           dismissed();
                                   });
+}
+
+void UpdaterComponent::showAbout()
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (juce::MessageBoxIconType::InfoIcon)
+                             .withTitle ("About Keyflash")
+                             .withMessage (juce::String ("Keyflash ") + KEYFLASH_VERSION + "\n\n"
+                                           + LegalNotice::lines().joinIntoString ("\n"))
+                             .withButton ("OK")
+                             .withAssociatedComponent (this);
+
+    juce::AlertWindow::showAsync (options, nullptr);
 }
 
 void UpdaterComponent::postToUi (std::function<void()> work)

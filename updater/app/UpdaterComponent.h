@@ -15,8 +15,9 @@ namespace keyflash
 {
 
 // The content of the updater's window: the file, model and version fields,
-// the device status line, the progress bar and the three buttons. It only
-// shows what its controller tells it and hands the clicks over.
+// the device status line, the progress bar, the three buttons and the link
+// to the About box. It only shows what its controller tells it and hands the
+// clicks over.
 class UpdaterComponent final : public juce::Component,
                                public UpdaterView
 {
@@ -48,11 +49,15 @@ public:
                     std::function<void()> dismissed) override;
     void postToUi (std::function<void()> work) override;
 
+    // The program's name, version and legal notice, over the window.
+    void showAbout();
+
 private:
     void updateProgress();
 
     juce::Label pathCaption, pathField, modelCaption, modelField, versionCaption, versionField, statusField;
     juce::TextButton openButton, refreshButton, updateButton;
+    juce::HyperlinkButton aboutLink;
     double progressFraction = 0, progressMinimum = 0, progressMaximum = 0, progressValue = 0;
     juce::ProgressBar progressBar { progressFraction };
     std::unique_ptr<OpenPanel> openPanel;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileBytes.h"
+
 #include "core/AXUpdate.h"
 #include "core/Sleeper.h"
 #include "core/UpdaterTiming.h"
@@ -33,6 +35,9 @@ public:
     bool Examine();
 
     bool IsFileReady() const noexcept { return isFileReady; }
+    // What the path of the last LoadFile named; a failed load of anything
+    // but a regular file says so here.
+    FileKind GetFileKind() const noexcept { return fileKind; }
     std::string GetProductModel() const;
     std::string GetFirmwareVersion() const;
     std::string GetNotConnectedMessage() const;
@@ -62,6 +67,7 @@ private:
     std::string filePath;
     std::int64_t fileLength = 0;
     bool isFileReady = false;
+    FileKind fileKind = FileKind::unknown;
     std::vector<std::uint8_t> datBuffer;
     std::uint8_t countDataPack = 0;
     std::array<Pack, 2> packs;

@@ -24,11 +24,26 @@ public:
 private:
     const int fd;
 };
+FileKind kindOf (mode_t mode)
+{
+    if (S_ISREG (mode))  return FileKind::regular;
+    if (S_ISDIR (mode))  return FileKind::folder;
+    if (S_ISFIFO (mode)) return FileKind::namedPipe;
+    if (S_ISCHR (mode) || S_ISBLK (mode)) return FileKind::device;
+    return FileKind::other;
+}
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> readFileBytes (const std::string& path, FollowLinks follow)
+std::optional<std::vector<std::uint8_t>> readFileBytes (const std::string& path, FollowLinks follow, FileKind* kind)
 {
-    const int flags = O_RDONLY | O_CLOEXEC | (follow == FollowLinks::no ? O_NOFOLLOW : 0);
+    FileKind unused = FileKind::unknown;
+    auto& found = kind != nullptr ? *kind : unused;
+    found = FileKind::unknown;
+
+    // Non-blocking, so that a named pipe without a writer does not hold the
+    // open; the descriptor, not the name, is then looked at, so nothing can
+    // be swapped in between.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow == FollowLinks::no ? O_NOFOLLOW : 0);
     FileHandle file (::open (path.c_str(), flags));
 
     if (file.get() < 0)
@@ -36,7 +51,12 @@ std::optional<std::vector<std::uint8_t>> readFileBytes (const std::string& path,
 
     struct stat info {};
 
-    if (::fstat (file.get(), &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size < 0)
+    if (::fstat (file.get(), &info) != 0)
+        return std::nullopt;
+
+    found = kindOf (info.st_mode);
+
+    if (found != FileKind::regular || info.st_size < 0)
         return std::nullopt;
 
     std::vector<std::uint8_t> bytes;

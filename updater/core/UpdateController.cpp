@@ -54,6 +54,24 @@ void UpdateController::openDat()
     });
 }
 
+namespace
+{
+    const char* whyNotAFile (FileKind kind)
+    {
+        switch (kind)
+        {
+            case FileKind::folder:    return texts::isAFolder;
+            case FileKind::namedPipe: return texts::isANamedPipe;
+            case FileKind::device:    return texts::isADevice;
+            case FileKind::other:
+            case FileKind::regular:
+            case FileKind::unknown:   break;
+        }
+
+        return nullptr;
+    }
+}
+
 void UpdateController::openPath (const std::string& path)
 {
     if (isUpdating())
@@ -61,16 +79,27 @@ void UpdateController::openPath (const std::string& path)
 
     view.setPath (path);
 
-    const char* failure = nullptr;
+    std::string failure;
 
     if (! datFile.LoadFile (path))
-        failure = texts::unableToOpen;
-    else if (! datFile.Examine())
-        failure = texts::checksumOrFormatError;
-
-    if (failure != nullptr)
     {
-        showError (fillPlaceholders (failure, { path }));
+        failure = fillPlaceholders (texts::unableToOpen, { path });
+
+        if (const auto* why = whyNotAFile (datFile.GetFileKind()))
+            failure += std::string ("\n") + why;
+    }
+    else if (! datFile.Examine())
+    {
+        failure = fillPlaceholders (texts::checksumOrFormatError, { path });
+    }
+
+    if (! failure.empty())
+    {
+        // Nothing of the file before stays shown beside the path of this one.
+        view.setProductModel ({});
+        view.setFirmwareVersion ({});
+        view.setDeviceStatus ({});
+        showError (failure);
         view.setButtonEnabled (UpdaterButton::refresh, false);
         view.setButtonEnabled (UpdaterButton::update, false);
         return;

@@ -9,6 +9,11 @@ inline constexpr const char* defaultCaption = "Varnholt QZ61 Firmware Update V2.
 inline constexpr const char* unableToOpen = "Unable to open dat file: %@";
 inline constexpr const char* checksumOrFormatError = "Checksum or file format error: %@";
 
+// Why a path could not be opened, on the line after unableToOpen, when it names no regular file.
+inline constexpr const char* isAFolder = "It is a folder, not a file.";
+inline constexpr const char* isANamedPipe = "It is a named pipe, not a file.";
+inline constexpr const char* isADevice = "It is a device, not a file.";
+
 inline constexpr const char* connected = "The QZ61 is connected. Please press the \"Update\" button now.";
 inline constexpr const char* moreThanOneDevice = "More than one device! Remove some devices";
 

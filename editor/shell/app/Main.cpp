@@ -14,7 +14,7 @@ int main (int argc, char* argv[])
     if (const auto answer = answerCommandLine (arguments, QZ61AApplication::applicationName,
                                                QZ61AApplication::applicationVersion))
     {
-        std::fputs (answer->text.c_str(), stdout);
+        std::fputs (answer->text.c_str(), answer->isError ? stderr : stdout);
         return answer->exitStatus;
     }
 

@@ -29,8 +29,8 @@ bool QZ61AApplication::MyVersionWindow::keyPressed (const juce::KeyPress& key)
 
 void QZ61AApplication::MyVersionWindow::paint (juce::Graphics& g)
 {
+    constexpr int lineHeight = 17;
     const auto w = getWidth();
-    const auto h = getHeight();
 
     g.fillAll (juce::Colours::black);
 
@@ -38,13 +38,19 @@ void QZ61AApplication::MyVersionWindow::paint (juce::Graphics& g)
     g.setFont (20.0f);
     g.drawRect (getLocalBounds(), 1);
 
-    g.drawText (lines[0], 0, h / 2 - 60, w, 22, juce::Justification::centred, true);
+    g.drawText (lines[0], 0, 20, w, 22, juce::Justification::centred, true);
 
     g.setFont (16.0f);
-    g.drawText (lines[1], 0, h / 2 - 38, w, 22, juce::Justification::centred, true);
+    g.drawText (lines[1], 0, 42, w, 22, juce::Justification::centred, true);
+
+    g.setFont (13.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.8f));
+
+    for (int i = 0; i < notice.size(); ++i)
+        g.drawFittedText (notice[i], 10, 78 + i * lineHeight, w - 20, lineHeight, juce::Justification::centred, 1, 0.9f);
 }
 
 void QZ61AApplication::MyVersionWindow::resized()
 {
-    okButton.setBounds (getWidth() / 2 - 40, getHeight() - 60, 80, 20);
+    okButton.setBounds (getWidth() / 2 - 40, getHeight() - 40, 80, 20);
 }

@@ -4,12 +4,12 @@
 
 #include <functional>
 
-// The About box: the application's name and version, and "OK".
+// The About box: the application's name and version, its legal notice, and "OK".
 class QZ61AApplication::MyVersionWindow : public juce::Component
 {
 public:
     static constexpr int width = 400;
-    static constexpr int height = 200;
+    static constexpr int height = 250;
 
     MyVersionWindow();
 
@@ -19,6 +19,8 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
 
     juce::StringArray lines;
+    // Under the name and the version, in smaller type, one line each.
+    juce::StringArray notice;
     std::function<void()> closeCallback;
 
     juce::TextButton& getOkButton() noexcept   { return okButton; }

@@ -1,5 +1,7 @@
 #include "shell/app/QZ61AApplication.h"
 
+#include "desktop/FollowDesktopScale.h"
+#include "desktop/LegalNotice.h"
 #include "resources/EmbeddedResources.h"
 #include "shell/app/CommandLine.h"
 #include "shell/app/EmbeddedTypeface.h"
@@ -32,6 +34,9 @@ void QZ61AApplication::initialise (const juce::String&)
         return;
     }
 
+    // Every window at the desktop's scale.
+    FollowDesktopScale::atStart();
+
     // Before the main component, which gives it the embedded typeface.
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
@@ -49,6 +54,15 @@ void QZ61AApplication::initialise (const juce::String&)
     mainWindow = std::make_unique<MainWindow> (getApplicationName(),
                                                makePlatform != nullptr ? makePlatform() : ShellPlatform::forProgram(),
                                                typeface);
+
+    // The command line was read before the framework started; only a file is left of it.
+    std::vector<std::string> arguments;
+
+    for (const auto& argument : getCommandLineParameterArray())
+        arguments.push_back (argument.toStdString());
+
+    if (const auto file = settingsFileNamed (arguments))
+        mainWindow->getMainComponent().loadWhenStarted (juce::File::getCurrentWorkingDirectory().getChildFile (*file));
 }
 
 void QZ61AApplication::shutdown()
@@ -67,7 +81,8 @@ void QZ61AApplication::systemRequestedQuit()
 }
 
 QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatform platform, juce::Typeface::Ptr typeface)
-    : DocumentWindow (name, juce::Colours::white, DocumentWindow::minimiseButton | DocumentWindow::closeButton, false)
+    : DocumentWindow (name, juce::Colours::white, DocumentWindow::minimiseButton | DocumentWindow::closeButton, false),
+      screen (ScreenFit::forWindow ({ MainComponent::width, MainComponent::height }))
 {
     setUsingNativeTitleBar (false);
     setTitleBarHeight (0);
@@ -93,9 +108,22 @@ QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatfor
     // The window system takes the style (no frame, fixed size) when the
     // window is created, so it goes on the desktop once the style is final.
     addToDesktop();
-    centreWithSize (getWidth(), getHeight());
+
+    if (screen.workArea.isEmpty())
+        centreWithSize (getWidth(), getHeight());
+    else
+        setTopLeftPosition (screen.centredTopLeft (getLocalBounds()));
+
+    if (const auto notice = screen.notice ("qz61-editor", getLocalBounds()); ! notice.empty())
+        std::fputs (notice.c_str(), stderr);
+
     holdWindowAtItsSize (*this);
     setVisible (true);
+}
+
+float QZ61AApplication::MainWindow::getDesktopScaleFactor() const
+{
+    return juce::Desktop::getInstance().getGlobalScaleFactor() * (float) screen.fit.factor;
 }
 
 void QZ61AApplication::MainWindow::moved()
@@ -145,11 +173,13 @@ void QZ61AApplication::MainWindow::showAbout()
     versionWindow->lines.add (applicationName);
     versionWindow->lines.add ("Version " + (application != nullptr ? application->getApplicationVersion()
                                                                     : juce::String (applicationVersion)));
+    versionWindow->notice = LegalNotice::lines (EmbeddedResources::typefaceName);
 
     const auto width = getWidth();
     const auto height = getHeight();
     aboutBackdrop->setBounds (0, 0, width, height);
-    versionWindow->setBounds (width / 2 - 200, height / 2 - 100, MyVersionWindow::width, MyVersionWindow::height);
+    versionWindow->setBounds (width / 2 - MyVersionWindow::width / 2, height / 2 - MyVersionWindow::height / 2,
+                              MyVersionWindow::width, MyVersionWindow::height);
 
     versionWindow->closeCallback = [this] { content->removeChildComponent (aboutBackdrop.get()); };
 

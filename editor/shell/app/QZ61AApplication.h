@@ -5,6 +5,7 @@
 #include "shell/platform/ShellPlatform.h"
 #include "shell/app/AlertBoxLook.h"
 #include "shell/overlay/FocusKeeper.h"
+#include "shell/window/ScreenFit.h"
 
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ public:
         void showAbout();
 
         juce::BorderSize<int> getBorderThickness() override { return {}; }
+        // The desktop's scale, made smaller where the window would not fit the screen.
+        float getDesktopScaleFactor() const override;
         void closeButtonPressed() override;
         void moved() override;
         void paintOverChildren (juce::Graphics&) override;
@@ -56,8 +59,10 @@ public:
         MainComponent& getMainComponent() const noexcept { return *content; }
         MyVersionWindow* getVersionWindow() const noexcept { return versionWindow.get(); }
         bool isCloseAllowed() const noexcept { return closeAllowed; }
+        const ScreenFit& getScreenFit() const noexcept { return screen; }
 
     private:
+        const ScreenFit screen;
         MainComponent* content = nullptr;
         std::unique_ptr<juce::Component> aboutBackdrop;
         std::unique_ptr<MyVersionWindow> versionWindow;

@@ -130,6 +130,10 @@ void ConnectComponent::copyCandidates()
 
 void ConnectComponent::showEmpty (bool empty)
 {
+    // Nothing to connect to: only the red dot and Escape lead out.
+    if (! connecting)
+        connectButton.setEnabled (! empty);
+
     // Asked again only when the candidates run out, not at every tick.
     if (empty == emptyText.isNotEmpty())
         return;
@@ -143,6 +147,8 @@ void ConnectComponent::connectPressed()
 {
     if (! connectButton.isEnabled() || outlets.connectDevice == nullptr)
         return;
+
+    connecting = true;
 
     connectButton.setText (Text::waiting);
     connectButton.setEnabled (false);
@@ -168,18 +174,20 @@ void ConnectComponent::connectPressed()
 
 void ConnectComponent::connectFinished (bool connected)
 {
-    // The change to Edit Mode that follows a connection shows its wait box in
-    // the editor's overlay, which would replace a message box there. A failure
-    // is told in the editor's own box, over the dialog, which stays under it.
+    connecting = false;
+    connectButton.setText (Text::connect);
+    connectButton.setEnabled (source == nullptr || ! source->empty());
+
+    // Either way the dialog goes: closing the failure's box leads back to the
+    // editor, and Device > Connect to another try. The change to Edit Mode
+    // that follows a connection shows its wait box in the editor's overlay,
+    // which would replace a message box there: the confirmation is an alert.
+    closeOverlay();
+
     if (connected)
         dialogs.showAlert (Text::info, Text::connected);
     else if (outlets.showMessageWindow != nullptr)
         outlets.showMessageWindow (Text::info, Text::failed);
-    connectButton.setText (Text::connect);
-    connectButton.setEnabled (true);
-
-    if (connected)
-        closeOverlay();
 }
 
 void ConnectComponent::closeOverlay()

@@ -14,11 +14,12 @@
 #include <thread>
 
 // The connect dialog: the keyboard's candidate ports in a list and "Connect",
-// which connects on a worker thread. A connection is confirmed by an alert,
-// which stays while the keyboard changes to Edit Mode; a failure is told in
-// the editor's message box over the dialog. While nothing is chosen the list
-// follows the candidates; the port connected when the dialog opened is chosen
-// at once. Without candidates the dialog says why, in place of the list.
+// which connects on a worker thread and closes the dialog. A connection is
+// confirmed by an alert, which stays while the keyboard changes to Edit Mode;
+// a failure is told in the editor's message box. While nothing is chosen the
+// list follows the candidates; the port connected when the dialog opened is
+// chosen at once. Without candidates the dialog says why, in place of the
+// list, and "Connect" is disabled.
 // Message thread, but for the connect outlet, which runs on its worker.
 class ConnectComponent : public juce::Component,
                          public ItemListHost,
@@ -77,6 +78,7 @@ private:
     Dialogs& dialogs;
     Reason whyEmpty;
     juce::String emptyText;
+    bool connecting = false;
     std::thread worker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConnectComponent)

@@ -79,6 +79,18 @@ void FileControl::showWarning (const juce::String& message)
         outlets.showMessage (FileText::warning, message);
 }
 
+void FileControl::showWarningThen (const juce::String& message, std::function<void()> afterwards)
+{
+    if (outlets.showMessageThen != nullptr)
+    {
+        outlets.showMessageThen (FileText::warning, message, std::move (afterwards));
+        return;
+    }
+
+    showWarning (message);
+    afterwards();
+}
+
 //==============================================================================
 void FileControl::startUp()
 {
@@ -95,15 +107,29 @@ void FileControl::tellStartupProblems()
     if (std::exchange (startupTold, true))
         return;
 
+    const auto thenLoad = whileAlive (*this, [] (FileControl& files) { files.loadFileAtStart(); });
+
     if (folderProblem.isNotEmpty())
     {
-        showWarning ("The editor cannot keep its files in " + pathForUser (DataFolder::location()) + ".\n"
-                     + folderProblem + "\nEdits last only until the editor closes: save them to a settings file.");
+        showWarningThen ("The editor cannot keep its files in " + pathForUser (DataFolder::location()) + ".\n"
+                         + folderProblem + "\nEdits last only until the editor closes: save them to a settings file.",
+                         thenLoad);
         return;
     }
 
     if (startup.refused())
+    {
         offerRecovery();
+        return;
+    }
+
+    loadFileAtStart();
+}
+
+void FileControl::loadFileAtStart()
+{
+    if (const auto file = std::exchange (fileAtStart, std::nullopt))
+        loadChosenFile (*file);
 }
 
 void FileControl::offerRecovery()
@@ -122,7 +148,8 @@ void FileControl::offerRecovery()
 
     if (! whole.any())
     {
-        showWarning (text + "\nNothing of it can be taken back: no block in it is whole.");
+        showWarningThen (text + "\nNothing of it can be taken back: no block in it is whole.",
+                         whileAlive (*this, [] (FileControl& files) { files.loadFileAtStart(); }));
         return;
     }
 
@@ -141,6 +168,8 @@ void FileControl::offerRecovery()
     {
         if (index == 0)
             files.recoverWholeBlocks();
+
+        files.loadFileAtStart();
     }));
 }
 

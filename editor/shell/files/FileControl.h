@@ -26,6 +26,10 @@ public:
     struct Outlets
     {
         std::function<void (const juce::String& title, const juce::String& message)> showMessage;
+        // The same box; afterwards runs once the user has closed it and any
+        // box that replaced it. Without it, afterwards runs at once.
+        std::function<void (const juce::String& title, const juce::String& message,
+                            std::function<void()> afterwards)> showMessageThen;
         // True while no box shows, so that a late failure may show its own.
         std::function<bool()> nothingShown;
         // The pages show the image just loaded.
@@ -43,13 +47,19 @@ public:
     void startUp();
     // Tells, once, what went wrong at start: a data folder that cannot be
     // written, a working copy that failed its checks (offering to take back
-    // what of it is whole).
+    // what of it is whole). Then loads the file named at start, if any.
     void tellStartupProblems();
+    // A file to load once the start's problems are told, as File > Load
+    // loads a file chosen: the one named on the command line.
+    void loadAtStart (const juce::File& file)   { fileAtStart = file; }
 
     void openFileMenu (juce::Component& button);
     void openHelpMenu (juce::Component& button);
 
     void loadFile();
+    // Loads a settings file as File > Load does once it is chosen, with its
+    // message; a refused file changes nothing.
+    void loadChosenFile (const juce::File& chosen);
     // Saves to the remembered file, else through the chooser; afterwards runs
     // when that is done, with how it went.
     void saveFile (std::function<void (Saved)> afterwards = {});
@@ -85,7 +95,7 @@ public:
 
 private:
     void exportManual();
-    void loadChosenFile (const juce::File& chosen);
+    void loadFileAtStart();
     void loadChosenFactoryFile (const juce::File& chosen);
     // Saves through a copy, so that a failed save leaves the image as it was.
     juce::Result saveImageTo (const juce::File& file);
@@ -94,6 +104,7 @@ private:
     void takeCleanCopy();
     void show (const juce::String& message);
     void showWarning (const juce::String& message);
+    void showWarningThen (const juce::String& message, std::function<void()> afterwards);
     // Keeps the edits in the working copy, then runs afterwards; when they
     // cannot be kept, asks first.
     void keepThenQuit (std::function<void()> afterwards);
@@ -110,6 +121,7 @@ private:
     const juce::String filePattern { "*.qz6;*.QZ6" };
     const juce::String factoryFilePattern { "*.QZF;*.qzf" };
     std::optional<juce::File> rememberedFile;
+    std::optional<juce::File> fileAtStart;
     juce::String manualPath;
     juce::String manualProblem;
     juce::String folderProblem;

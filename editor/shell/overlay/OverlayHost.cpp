@@ -1,5 +1,7 @@
 #include "shell/overlay/OverlayHost.h"
 
+#include <utility>
+
 OverlayHost::OverlayHost (juce::Component& mainWindow, int progressStallMs)
     : window (mainWindow), stallMs (progressStallMs)
 {
@@ -19,9 +21,21 @@ MyWindow& OverlayHost::replace()
     return *overlay;
 }
 
-void OverlayHost::showMessage (const juce::String& title, const juce::String& message)
+void OverlayHost::showMessage (const juce::String& title, const juce::String& message, std::function<void()> afterwards)
 {
     replace().showMessage (title, message);
+
+    if (afterwards == nullptr)
+        return;
+
+    // After what waited already.
+    afterClosed = [earlier = std::move (afterClosed), later = std::move (afterwards)]
+    {
+        if (earlier != nullptr)
+            earlier();
+
+        later();
+    };
 }
 
 void OverlayHost::showWait (const juce::String& text)
@@ -76,10 +90,28 @@ void OverlayHost::remove()
 
     // Freed once the press on its button has returned.
     closedOverlay = std::move (overlay);
-    juce::MessageManager::callAsync ([this, alive = windowAlive, which]
+    juce::MessageManager::callAsync ([this, alive = windowAlive, which, afterwards = std::exchange (afterClosed, {})]
     {
-        if (alive != nullptr && closedOverlay.get() == which)
+        if (alive == nullptr)
+            return;
+
+        if (closedOverlay.get() == which)
             closedOverlay.reset();
+
+        if (afterwards == nullptr)
+            return;
+
+        // A box shown meanwhile takes it over.
+        if (overlay != nullptr)
+            afterClosed = [earlier = std::move (afterClosed), afterwards]
+            {
+                afterwards();
+
+                if (earlier != nullptr)
+                    earlier();
+            };
+        else
+            afterwards();
     });
 }
 

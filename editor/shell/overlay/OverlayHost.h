@@ -7,6 +7,7 @@
 #include "shell/overlay/MyWindow.h"
 #include "shell/overlay/ProcessComponent.h"
 
+#include <functional>
 #include <memory>
 
 // The main window's one full-window overlay and the box it carries: a
@@ -21,7 +22,9 @@ public:
     OverlayHost (juce::Component& window, int progressStallMs);
     ~OverlayHost();
 
-    void showMessage (const juce::String& title, const juce::String& message);
+    // Afterwards runs once the box is closed and no box shows: a box that
+    // replaces it takes it over.
+    void showMessage (const juce::String& title, const juce::String& message, std::function<void()> afterwards = {});
     // "Changing mode now, please wait......": no way out.
     void showWait (const juce::String& text);
     // Refuses closing the window until a message box replaces it and is closed.
@@ -56,6 +59,9 @@ private:
     std::unique_ptr<MyWindow> overlay;
     // A closed overlay lives until the press that closed it has been handled.
     std::unique_ptr<MyWindow> closedOverlay;
+
+    // What waits for the boxes to be closed.
+    std::function<void()> afterClosed;
 
     // Posted work finds the host gone with its window.
     juce::Component::SafePointer<juce::Component> windowAlive { &window };

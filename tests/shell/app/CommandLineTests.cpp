@@ -7,6 +7,7 @@
 #include "shell/app/QZ61AApplication.h"
 
 #include <array>
+#include <optional>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -145,7 +146,7 @@ TEST (EditorCommandLine, HelpAndVersionAnsweredWithoutADisplay)
         }
         else
         {
-            EXPECT_EQ (finished.out.rfind ("Usage: qz61-editor [--help] [--version]\n", 0), 0u) << finished.out;
+            EXPECT_EQ (finished.out.rfind ("Usage: qz61-editor [--help] [--version] [FILE]\n", 0), 0u) << finished.out;
             EXPECT_NE (finished.out.find ("--version  show the version and exit"), std::string::npos) << finished.out;
         }
     }
@@ -177,4 +178,56 @@ TEST (EditorCommandLine, OtherArgumentsLeaveItToTheWindow)
     EXPECT_FALSE (answerCommandLine ({ "settings.qz6" }, "A", "1").has_value());
     ASSERT_TRUE (answerCommandLine ({ "x", "--version" }, "A", "1").has_value());
     EXPECT_EQ (answerCommandLine ({ "x", "--version" }, "A", "1")->text, "A 1\n");
+}
+
+TEST (EditorCommandLine, NamesTheSettingsFileForTheWindow)
+{
+    struct Case { std::vector<std::string> arguments; std::optional<std::string> file; };
+    const Case cases[] = {
+        { {}, std::nullopt },
+        { { "settings.qz6" }, "settings.qz6" },
+        { { "/home/me/My Settings.qz6" }, "/home/me/My Settings.qz6" },
+        { { "--", "-odd-name.qz6" }, "-odd-name.qz6" },
+        { { "--", "--help" }, "--help" },
+        { { "a.qz6", "b.qz6" }, std::nullopt },
+        { { "--bogus", "a.qz6" }, std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::PrintToString (c.arguments));
+        EXPECT_EQ (settingsFileNamed (c.arguments), c.file);
+        EXPECT_EQ (answerCommandLine (c.arguments, "A", "1").has_value(), c.arguments.size() > 1 && c.file == std::nullopt);
+    }
+}
+
+// As Keyflash does: one line that says what, one where to look, status 2,
+// nothing on standard output, and no window.
+TEST (EditorCommandLine, RefusesWhatItDoesNotKnowWithStatusTwo)
+{
+    struct Case { std::vector<std::string> arguments; std::string says; };
+    const Case cases[] = {
+        { { "--bogus" }, "qz61-editor: unknown option '--bogus'\n" },
+        { { "-h" }, "qz61-editor: unknown option '-h'\n" },
+        { { "a.qz6", "--frobnicate" }, "qz61-editor: unknown option '--frobnicate'\n" },
+        { { "a.qz6", "b.qz6" }, "qz61-editor: one settings file at a time, not 2\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.front());
+        const auto finished = run (c.arguments, nullptr);
+
+        EXPECT_EQ (finished.status, 2);
+        EXPECT_EQ (finished.err, c.says + "Try 'qz61-editor --help' for more information.\n");
+        EXPECT_EQ (finished.out, "");
+    }
+}
+
+TEST (EditorCommandLine, HelpListsWhatIsAccepted)
+{
+    const auto finished = run ({ "--help" }, nullptr);
+
+    for (const auto* accepted : { "--help", "--version", "--  ", "FILE" })
+        EXPECT_NE (finished.out.find (accepted), std::string::npos) << accepted << " in:\n" << finished.out;
 }

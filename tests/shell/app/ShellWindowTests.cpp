@@ -8,6 +8,7 @@
 #include "controls/CustomComboBoxItemList.h"
 #include "shell/platform/FrameworkDialogs.h"
 #include "shell/overlay/MyAlertWindow.h"
+#include "desktop/LegalNotice.h"
 #include "shell/app/MyVersionWindow.h"
 #include "shell/overlay/MyWindow.h"
 #include "shell/overlay/OverlayHost.h"
@@ -223,8 +224,10 @@ TEST_F (ShellWindow, TheAboutBoxShowsNameAndVersionAndBlocksTheEditor)
     juce::Component::SafePointer<QZ61AApplication::MyVersionWindow> box (window->getVersionWindow());
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->lines.joinIntoString ("|"), "Varnholt QZ61 Editor|Version 1.0.25");
-    EXPECT_EQ (shown->getLocalArea (box.getComponent(), box->getLocalBounds()), juce::Rectangle<int> (440, 240, 400, 200));
-    EXPECT_EQ (box->getOkButton().getBounds(), juce::Rectangle<int> (160, 140, 80, 20));
+    EXPECT_EQ (box->notice, LegalNotice::lines ("Cantarell"));
+    EXPECT_TRUE (box->notice.contains ("Cantarell typeface: SIL OFL-1.1"));
+    EXPECT_EQ (shown->getLocalArea (box.getComponent(), box->getLocalBounds()), juce::Rectangle<int> (440, 215, 400, 250));
+    EXPECT_EQ (box->getOkButton().getBounds(), juce::Rectangle<int> (160, 210, 80, 20));
     writePicture (picture(), "about-box");
 
     // The backdrop takes the clicks around the box.
@@ -239,7 +242,7 @@ TEST_F (ShellWindow, TheAboutBoxShowsNameAndVersionAndBlocksTheEditor)
     EXPECT_EQ (shown->getComponentAt (100, 100), boxOverlayOf (*shown));
     pressOk();
 
-    click ({ 440 + 200, 240 + 150 });
+    click ({ 440 + 200, 215 + 220 });
     EXPECT_EQ (backdrop->getParentComponent(), nullptr);
     EXPECT_NE (box, nullptr);
 
@@ -340,7 +343,8 @@ TEST_F (ShellWindow, EveryBoxAnswersReturnAndEscapeAsItsButtons)
 
 // The connect dialog after the pointer has been on its list: Escape closes
 // an open list first, then the dialog; a row chosen from the list leaves the
-// next Escape to the dialog. With nothing to list it says why and has no list.
+// next Escape to the dialog. With nothing to list it says why, has no list
+// and nothing to connect to.
 TEST_F (ShellWindow, TheConnectDialogTakesEscapeAfterAClickOnItsList)
 {
     const auto key = [&] (int code)
@@ -374,14 +378,9 @@ TEST_F (ShellWindow, TheConnectDialogTakesEscapeAfterAClickOnItsList)
     EXPECT_TRUE (dialog->getEmptyListText().isNotEmpty());
     pressOn (*dialog, { 200, 60 });
 
-    // Connect with nothing: the editor's box over the dialog takes the keys,
-    // and gives them back to the dialog once Escape has closed it.
+    // Nothing to connect to: Return brings up no box; Escape still closes the dialog.
     key (juce::KeyPress::returnKey);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return shownMessage() == "Connection failed."; }));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return boxOverlayOf (*shown)->getContent()->hasKeyboardFocus (true); }));
-    pumpMessages (20);
-    EXPECT_TRUE (boxOverlayOf (*shown)->getContent()->hasKeyboardFocus (true)) << "the dialog took the focus back";
-    key (juce::KeyPress::escapeKey);
+    ASSERT_TRUE (deliverPostedMessages());
     EXPECT_TRUE (noBoxShown (*shown));
     EXPECT_TRUE (dialogShown());
 

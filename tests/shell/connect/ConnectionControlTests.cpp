@@ -154,7 +154,9 @@ TEST_F (ConnectionControlTest, OpensInAnOverlayOfItsOwnListingTheCandidates)
     EXPECT_EQ (control().getDialog(), &dialog);
 }
 
-TEST_F (ConnectionControlTest, AFailedConnectKeepsTheDialogOpen)
+// A failed connect is told in the window's own box, and the dialog is gone:
+// closing the box leads back to the editor, never to the dialog again.
+TEST_F (ConnectionControlTest, AFailedConnectIsToldAndDoesNotBringTheDialogBack)
 {
     struct Case
     {
@@ -166,7 +168,6 @@ TEST_F (ConnectionControlTest, AFailedConnectKeepsTheDialogOpen)
     const Case cases[] =
     {
         { "nothing chosen", [] (FakeMidiPorts&) {}, -1 },
-        { "no candidate at all", [this] (FakeMidiPorts& p) { p.removeOutput (outputName); }, -1 },
         { "the input refuses to open", [this] (FakeMidiPorts& p) { p.refuseToOpen (inputName); }, 0 },
         { "the output refuses to open", [this] (FakeMidiPorts& p) { p.refuseToOpen (outputName); }, 0 },
         { "no input of the output's name", [this] (FakeMidiPorts& p) { p.removeInput (inputName); }, 0 },
@@ -180,20 +181,23 @@ TEST_F (ConnectionControlTest, AFailedConnectKeepsTheDialogOpen)
         start();
 
         auto& dialog = openDialog();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return listed (dialog).size() == 1; }));
         dialog.getDeviceBox().setSelectedItemIndex (c.choose, juce::dontSendNotification);
         press (dialog.getConnectButton());
 
         ASSERT_TRUE (boxesShown (1));
         EXPECT_EQ (boxes().shown, juce::StringArray ("Info:Connection failed."));
         EXPECT_TRUE (parts->dialogs.alerts().isEmpty());
-        // In front of the dialog, which stays under it.
-        ASSERT_NE (parts->overlays.current(), nullptr);
-        EXPECT_GT (parts->window.getIndexOfChildComponent (parts->overlays.current()),
-                   parts->window.getIndexOfChildComponent (control().getOverlay()));
+        EXPECT_FALSE (dialogShown());
         EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
-        EXPECT_TRUE (dialog.getConnectButton().isEnabled());
-        EXPECT_TRUE (dialogShown());
         EXPECT_FALSE (parts->rig.device->isConnected());
+
+        // The box's "OK" leaves the editor bare.
+        auto& ok = parts->overlays.current()->getContent()->getOkButton();
+        ok.mouseDown (SyntheticMouse::at (ok, { 5.0f, 5.0f }));
+        ASSERT_TRUE (deliverPostedMessages());
+        EXPECT_TRUE (parts->overlays.isClosed());
+        EXPECT_FALSE (dialogShown());
     }
 }
 
@@ -275,16 +279,26 @@ TEST_F (ConnectionControlTest, WithoutCandidatesItSaysWhyInPlaceOfTheList)
         EXPECT_TRUE (dialog.getEmptyListText().startsWith (c.says)) << dialog.getEmptyListText();
         EXPECT_FALSE (dialog.getDeviceBox().isVisible());
 
-        // Connect with nothing: the window's own box, the dialog stays.
+        // Nothing to connect to: "Connect" is disabled, and pressing it,
+        // or Return, brings up nothing; the dialog stays for its red dot.
+        EXPECT_FALSE (dialog.getConnectButton().isEnabled());
         press (dialog.getConnectButton());
-        ASSERT_TRUE (boxesShown (1));
-        EXPECT_EQ (boxes().shown, juce::StringArray ("Info:Connection failed."));
-        EXPECT_TRUE (parts->dialogs.alerts().isEmpty());
+        EXPECT_TRUE (dialog.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+        ASSERT_TRUE (deliverPostedMessages());
+        EXPECT_TRUE (boxes().shown.isEmpty());
+        EXPECT_TRUE (parts->overlays.isClosed());
         EXPECT_TRUE (dialogShown());
+        EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
 
         ports().addOutput ("QZ61 Bluetooth");
         ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog.getDeviceBox().getNumItems() == 1; }));
         EXPECT_TRUE (dialog.getEmptyListText().isEmpty());
         EXPECT_TRUE (dialog.getDeviceBox().isVisible());
+        EXPECT_TRUE (dialog.getConnectButton().isEnabled());
+
+        // And disabled again when the port goes.
+        ports().removeOutput ("QZ61 Bluetooth");
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog.getDeviceBox().getNumItems() == 0; }));
+        EXPECT_FALSE (dialog.getConnectButton().isEnabled());
     }
 }

@@ -60,6 +60,11 @@ protected:
         {
             overlays->showMessage (title, message);
         };
+        control->outlets.showMessageThen = [this] (const juce::String& title, const juce::String& message,
+                                                   std::function<void()> afterwards)
+        {
+            overlays->showMessage (title, message, std::move (afterwards));
+        };
         control->outlets.nothingShown = [this] { return overlays->isClosed(); };
         control->outlets.showLoadedSettings = [this] { ++loadedShown; };
         control->outlets.exit = [this] { control->confirmExit ([this] { ++quitCalls; }); };

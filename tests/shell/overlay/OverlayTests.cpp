@@ -113,6 +113,32 @@ TEST_F (Overlays, ANewMessageReplacesTheShownOneAndOneOkClosesAll)
     EXPECT_TRUE (overlays.isClosed());
 }
 
+// What waits for a message box runs once the user has closed it and every
+// box that came after it, never while one shows.
+TEST_F (Overlays, WorkAfterAMessageWaitsUntilNoBoxShows)
+{
+    int ran = 0;
+    overlays.showMessage ("Warning", "first", [&ran] { ++ran; });
+    overlays.showProgress ("Sending data now, please wait......");
+    overlays.showMessage ("Info", "second");
+    ASSERT_TRUE (deliverPostedMessages());
+    EXPECT_EQ (ran, 0);
+
+    pressOk();
+    ASSERT_TRUE (pumpMessagesUntil ([&ran] { return ran == 1; }));
+
+    // A box shown before the work came up takes it over.
+    overlays.showMessage ("Warning", "third", [&ran] { ++ran; });
+    pressOk();
+    overlays.showMessage ("Info", "fourth");
+    ASSERT_TRUE (deliverPostedMessages());
+    EXPECT_EQ (ran, 1);
+    pressOk();
+    ASSERT_TRUE (pumpMessagesUntil ([&ran] { return ran == 2; }));
+    ASSERT_TRUE (deliverPostedMessages());
+    EXPECT_EQ (ran, 2);
+}
+
 TEST_F (Overlays, WaitBoxHasNoWayOutAndIsOnlyDetachedWhenReplaced)
 {
     overlays.showWait ("Changing mode now, please wait......");

@@ -1,0 +1,133 @@
+// The settings file named on the command line: loaded as File > Load loads a
+// chosen file, with its message, once the start's own problems are told and
+// answered.
+#include "FileControlTesting.h"
+
+#include "SyntheticMouse.h"
+#include "shell/overlay/MyWindow.h"
+#include "support/MessageLoop.h"
+
+using namespace ShellTesting;
+
+namespace
+{
+    class StartupFile : public FileControlFixture
+    {
+    protected:
+        juce::File dataFolder() const   { return dataHome.folder().getChildFile ("qz61"); }
+
+        juce::File settingsFile (const juce::String& name, int markerValue)
+        {
+            auto image = builtInImage();
+            image->bank.multis[30].zones[2].bytes[50] = static_cast<uint8_t> (markerValue);
+            const auto file = files.file (name);
+            EXPECT_TRUE (saveSettingsFile (*image, file.getFullPathName()));
+            return file;
+        }
+
+        static int marker (const SettingsImage& image)   { return image.bank.multis[30].zones[2].bytes[50]; }
+
+        // A start on a working copy whose marker is that value.
+        void startOnWorkingCopy (int markerValue)
+        {
+            start();
+            current().bank.multis[30].zones[2].bytes[50] = static_cast<uint8_t> (markerValue);
+            ASSERT_TRUE (control->saveTempConfig());
+            start();
+            ASSERT_EQ (marker (current()), markerValue);
+        }
+
+        void pressOk()
+        {
+            auto& ok = overlays->current()->getContent()->getOkButton();
+            ok.mouseDown (SyntheticMouse::at (ok, { 5.0f, 5.0f }));
+        }
+    };
+}
+
+TEST_F (StartupFile, IsLoadedAsLoadLoadsAChosenFile)
+{
+    startOnWorkingCopy (7);
+    const auto file = settingsFile ("named.qz6", 91);
+
+    control->loadAtStart (file);
+    EXPECT_EQ (marker (current()), 7) << "loaded before the start's problems were told";
+    control->tellStartupProblems();
+
+    EXPECT_EQ (shownMessage(), "Info / Load file completed.");
+    EXPECT_EQ (marker (current()), 91);
+    EXPECT_EQ (loadedShown, 1);
+    EXPECT_FALSE (control->hasEdits());
+    ASSERT_TRUE (control->getRememberedFile().has_value());
+    EXPECT_EQ (*control->getRememberedFile(), file);
+    EXPECT_EQ (marker (*imageFromFile (workingCopy())), 91);
+    EXPECT_TRUE (dialogs->takeAsked().empty()) << "no chooser for a named file";
+}
+
+TEST_F (StartupFile, ARefusedFileIsToldAndTheWorkingCopyStays)
+{
+    startOnWorkingCopy (7);
+    const auto file = files.file ("short.qz6");
+    file.replaceWithText ("not a settings file");
+
+    control->loadAtStart (file);
+    control->tellStartupProblems();
+
+    EXPECT_EQ (shownMessage(), "Info / Load file failed.\n" + file.getFullPathName()
+                               + "\nThe file is shorter than 1052672 bytes: it is not a whole settings file.");
+    EXPECT_EQ (marker (current()), 7);
+    EXPECT_EQ (marker (*imageFromFile (workingCopy())), 7);
+    EXPECT_FALSE (control->getRememberedFile().has_value());
+}
+
+// The start's warning is not replaced by the load's message: the file is
+// loaded once the user has closed it.
+TEST_F (StartupFile, WaitsForTheStartsWarningToBeClosed)
+{
+    dataFolder().replaceWithText ("x");
+    start();
+    const auto file = settingsFile ("named.qz6", 91);
+
+    control->loadAtStart (file);
+    control->tellStartupProblems();
+    ASSERT_TRUE (shownMessage().startsWith ("Warning / The editor cannot keep its files in ")) << shownMessage();
+    ASSERT_TRUE (deliverPostedMessages());
+    EXPECT_NE (marker (current()), 91);
+
+    pressOk();
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return shownMessage() == "Info / Load file completed."; })) << shownMessage();
+    EXPECT_EQ (marker (current()), 91);
+}
+
+// After the question about a damaged working copy, whichever the answer.
+TEST_F (StartupFile, FollowsTheAnswerAboutADamagedWorkingCopy)
+{
+    for (const auto* answer : { "Recover", "Factory Settings" })
+    {
+        SCOPED_TRACE (answer);
+        ASSERT_TRUE (DataFolder::ensureExists());
+        ASSERT_TRUE (workingCopy().replaceWithText ("damaged"));
+        ASSERT_TRUE (saveSettingsFile (*builtInImage(), workingCopy().getFullPathName()));
+        {
+            // One multi's tag damaged: the rest is whole and can be recovered.
+            juce::FileOutputStream out (workingCopy());
+            ASSERT_TRUE (out.openedOk());
+            out.setPosition (GlobalBlock::size + 50 * MultiBlock::size);
+            out.write ("m", 1);
+        }
+
+        start();
+        ASSERT_TRUE (control->getStartupReport().refused());
+        const auto file = settingsFile ("named.qz6", 91);
+
+        dialogs->press (answer);
+        control->loadAtStart (file);
+        control->tellStartupProblems();
+
+        const auto asked = dialogs->takeAsked();
+        ASSERT_EQ (asked.size(), 1u);
+        EXPECT_TRUE (asked.front().startsWith ("choice:Warning:The working copy of the settings failed its checks.")) << asked.front();
+        EXPECT_EQ (shownMessage(), "Info / Load file completed.");
+        EXPECT_EQ (marker (current()), 91);
+    }
+}
