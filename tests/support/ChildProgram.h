@@ -15,18 +15,26 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 class ChildProgram
 {
 public:
-    explicit ChildProgram (const std::string& path, const std::string& standardErrorFile = {})
+    // The arguments follow the program's name.
+    explicit ChildProgram (const std::string& path, const std::string& standardErrorFile = {},
+                           std::vector<std::string> arguments = {})
     {
         const auto parent = ::getpid();
         std::string program = path;
         const char* errorFile = standardErrorFile.empty() ? nullptr : standardErrorFile.c_str();
-        char* argv[] = { program.data(), nullptr };
+        std::vector<char*> argv { program.data() };
+
+        for (auto& argument : arguments)
+            argv.push_back (argument.data());
+
+        argv.push_back (nullptr);
 
         pid = ::fork();
 
@@ -56,7 +64,7 @@ public:
             if (devNull > STDERR_FILENO)
                 ::close (devNull);
 
-            ::execve (argv[0], argv, environ);
+            ::execve (argv[0], argv.data(), environ);
             ::_exit (127);
         }
     }
@@ -67,6 +75,16 @@ public:
     ChildProgram& operator= (const ChildProgram&) = delete;
 
     bool started() const noexcept   { return pid > 0; }
+
+    // The child's process id while it runs: for its signals and its /proc entry.
+    pid_t processId() const noexcept    { return running() ? pid : -1; }
+
+    // Sends it the signal while it runs.
+    void signal (int number)
+    {
+        if (running())
+            ::kill (pid, number);
+    }
 
     // The exit status, or 128 + the signal, once the child has ended within
     // the time-out; -1 while it still runs.

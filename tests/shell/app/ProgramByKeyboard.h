@@ -108,6 +108,7 @@ protected:
         Window window = 0;
 
         juce::File workingCopy() const   { return folder.file ("qz61/Temp_Config"); }
+        juce::File unsavedMarker() const { return folder.file ("qz61/Temp_Config.unsaved"); }
     };
 
     void start (Started& started)
@@ -118,6 +119,12 @@ protected:
                                        << started.editor.waitForExit (std::chrono::milliseconds (0)) << "; its errors: "
                                        << started.folder.file ("editor-errors.txt").loadFileAsString();
         ASSERT_TRUE (pollUntil ([&] { return painted (d, started.window, 640, 340); }, reactionCeiling));
+    }
+
+    // The upper half of a message box in the window, over the pages.
+    std::vector<char> messageBoxArea (Window window)
+    {
+        return pixelsOf (d, window, 420, 240, 440, 90);
     }
 
     // The pointer at rest on the editor, away from every box, before a key.

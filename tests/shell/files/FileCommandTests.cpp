@@ -312,7 +312,7 @@ TEST_F (FileCommands, SystemQuitKeepsEditsInTheWorkingCopy)
     start();
     edit (+8);
 
-    quitFromDesktop();
+    EXPECT_TRUE (quitWithoutPrompt().result.wasOk());
 
     EXPECT_TRUE (dialogs->takeAsked().empty());
     EXPECT_EQ (quitCalls, 1);

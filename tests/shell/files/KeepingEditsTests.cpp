@@ -20,12 +20,13 @@ namespace
     protected:
         juce::File dataFolder() const   { return dataHome.folder().getChildFile ("qz61"); }
 
-        // The ways the working copy cannot be written, whoever runs the test.
+        // The ways the working copy cannot be written, whoever runs the
+        // test, and the system's reason as told.
         struct Breakage
         {
             const char* what;
             std::function<void (KeepingEdits&)> breakIt;
-            juce::String reason;
+            juce::String because;
         };
 
         std::vector<Breakage> breakages()
@@ -36,19 +37,23 @@ namespace
             return {
                 { "a file where the data folder should be",
                   [] (KeepingEdits& t) { t.dataFolder().deleteRecursively(); t.dataFolder().replaceWithText ("x"); },
-                  "\n" + copy + "\n" + folder + " is a file, not a folder." },
+                  folder + " is a file, not a folder." },
                 { "a write-protected working copy",
                   [] (KeepingEdits& t)
                   {
                       ASSERT_TRUE (t.control->saveTempConfig());
                       ::chmod (t.workingCopy().getFullPathName().toRawUTF8(), 0444);
                   },
-                  "\nThe file is write-protected: " + copy },
+                  "The file is write-protected: " + copy },
             };
         }
 
-        juce::String choiceAsked (const juce::String& reason) const
+        // The question, with the working copy named unless the reason names it.
+        juce::String choiceAsked (const juce::String& because) const
         {
+            const auto copy = workingCopy().getFullPathName();
+            const auto reason = because.contains (copy) ? "\n" + because : "\n" + copy + "\n" + because;
+
             return juce::String ("choice:Warning:") + unkeptQuestion + reason
                  + "\nSave them to a settings file, quit without them, or stay." + unkeptButtons;
         }
@@ -57,44 +62,47 @@ namespace
 
 TEST_F (KeepingEdits, AnExitWhoseEditsCannotBeKeptWaitsForTheUsersWord)
 {
-    struct Way { const char* what; std::function<void()> close; };
+    // The exit prompt's ways to the working copy: Cancel, and OK with the
+    // save chooser left. The desktop's close and the title strip's close
+    // button both come here.
+    struct Way { const char* what; std::function<void()> answer; std::vector<juce::String> asked; };
+    const juce::String prompt = "prompt:Info:Would you like to save the edited Multi and Global settings?";
     const Way ways[] = {
-        { "Cancel on the exit prompt", [this] { dialogs->answer (false); control->confirmExit ([this] { ++quitCalls; }); } },
-        { "the desktop's close", [this] { quitFromDesktop(); } },
+        { "Cancel on the exit prompt", [this] { dialogs->answer (false); }, { prompt } },
+        { "OK, the chooser left", [this] { dialogs->answer (true).cancelChooser(); }, { prompt, "save:Save File:*.qz6;*.QZ6" } },
     };
 
     for (const auto& breakage : breakages())
         for (const auto& way : ways)
         {
             SCOPED_TRACE (juce::String (breakage.what) + ", " + way.what);
+            const auto close = [&] { way.answer(); control->confirmExit ([this] { ++quitCalls; }); };
             quitCalls = 0;
             dataHome.folder().getChildFile ("qz61").deleteRecursively();
             start();
             breakage.breakIt (*this);
             edit (+5);
 
-            const auto prefix = way.what == ways[0].what ? std::vector<juce::String> {
-                "prompt:Info:Would you like to save the edited Multi and Global settings?" } : std::vector<juce::String>();
-            auto expected = prefix;
-            expected.push_back (choiceAsked (breakage.reason));
+            auto expected = way.asked;
+            expected.push_back (choiceAsked (breakage.because));
 
             // Stay: nothing quits, the edit is still there.
             dialogs->press ("Stay");
-            way.close();
+            close();
             EXPECT_EQ (dialogs->takeAsked(), expected);
             EXPECT_EQ (quitCalls, 0);
             EXPECT_TRUE (control->hasEdits());
 
             // Save As to a place that refuses: its message stays on show, nothing quits.
             dialogs->press ("Save As").pick (files.file ("no-such-folder/x.qz6"));
-            way.close();
+            close();
             EXPECT_EQ (quitCalls, 0);
             EXPECT_TRUE (shownMessage().startsWith ("Info / Save file failed.\n")) << shownMessage();
 
             // Save As to a good place: the edit is in the user's file, then it quits.
-            const auto kept = files.file (juce::String (way.what).removeCharacters (" '") + ".qz6");
+            const auto kept = files.file (juce::String (way.what).removeCharacters (" ',") + ".qz6");
             dialogs->press ("Save As").pick (kept);
-            way.close();
+            close();
             EXPECT_EQ (quitCalls, 1);
             ASSERT_NE (imageFromFile (kept), nullptr);
             EXPECT_TRUE (sameSettings (*imageFromFile (kept), current()));
@@ -102,12 +110,35 @@ TEST_F (KeepingEdits, AnExitWhoseEditsCannotBeKeptWaitsForTheUsersWord)
             // Quit Anyway: the user's word.
             edit (+1);
             dialogs->press ("Quit Anyway");
-            way.close();
+            close();
             EXPECT_EQ (quitCalls, 2);
             dialogs->takeAsked();
 
             ::chmod (workingCopy().getFullPathName().toRawUTF8(), 0644);
         }
+}
+
+// A signal or the display's end asks nothing, for nobody may be there: what
+// can be kept is kept, and why the rest is not is the system's reason.
+TEST_F (KeepingEdits, AnEndWithoutAPromptAsksNothingAndGivesTheReason)
+{
+    for (const auto& breakage : breakages())
+    {
+        SCOPED_TRACE (breakage.what);
+        dataHome.folder().getChildFile ("qz61").deleteRecursively();
+        start();
+        breakage.breakIt (*this);
+        edit (+5);
+
+        const auto kept = quitWithoutPrompt();
+        EXPECT_TRUE (kept.anyEdits);
+        EXPECT_EQ (kept.result.getErrorMessage(), breakage.because);
+        EXPECT_TRUE (dialogs->takeAsked().empty());
+        EXPECT_EQ (quitCalls, 1);
+        quitCalls = 0;
+
+        ::chmod (workingCopy().getFullPathName().toRawUTF8(), 0644);
+    }
 }
 
 TEST_F (KeepingEdits, ASaveThatFailsOnTheWayOutKeepsTheEditorOpenWithItsMessage)
