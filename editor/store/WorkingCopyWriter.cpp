@@ -42,19 +42,13 @@ juce::Result WorkingCopyWriter::waitUntilWritten()
     std::unique_lock<std::mutex> held (lock);
     const auto target = submitted;
     changed.wait (held, [&] { return covered >= target; });
-    return last;
+    return written.last;
 }
 
-juce::Result WorkingCopyWriter::lastResult() const
+WorkingCopyWriter::Outcome WorkingCopyWriter::outcome() const
 {
     const std::lock_guard<std::mutex> held (lock);
-    return last;
-}
-
-uint64_t WorkingCopyWriter::writesMade() const
-{
-    const std::lock_guard<std::mutex> held (lock);
-    return made;
+    return written;
 }
 
 void WorkingCopyWriter::run()
@@ -76,9 +70,13 @@ void WorkingCopyWriter::run()
         auto result = write (*image, unsaved);
         held.lock();
 
-        last = std::move (result);
         covered = upTo;
-        ++made;
+        ++written.made;
+
+        if (result.wasOk())
+            written.lastSucceeded = written.made;
+
+        written.last = std::move (result);
 
         if (spare == nullptr)
             spare = std::move (image);

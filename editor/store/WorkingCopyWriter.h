@@ -33,9 +33,14 @@ public:
     // replaced by a later one that has; the result of the last write.
     juce::Result waitUntilWritten();
 
-    // The result of the last write made; ok before the first.
-    juce::Result lastResult() const;
-    uint64_t writesMade() const;
+    struct Outcome
+    {
+        juce::Result last = juce::Result::ok();   // of the last write made; ok before the first
+        uint64_t made = 0;                         // writes made
+        uint64_t lastSucceeded = 0;                // the number of the last that succeeded; 0 for none
+    };
+
+    Outcome outcome() const;
 
 private:
     void run();
@@ -48,8 +53,7 @@ private:
     bool waitingUnsaved = false;
     uint64_t submitted = 0;     // images handed over
     uint64_t covered = 0;       // of those, the ones written or replaced by one written
-    uint64_t made = 0;
-    juce::Result last = juce::Result::ok();
+    Outcome written;
     bool ending = false;
 
     // Started with the first image.

@@ -120,7 +120,7 @@ TEST (WorkingCopyWriter, ANewerImageReplacesOneThatWaits)
     EXPECT_EQ (marksOf (written), (std::vector<uint8_t> { 1, 9 }));
     ASSERT_EQ (written.size(), 2u);
     EXPECT_FALSE (written[1].unsaved);
-    EXPECT_EQ (writer.writesMade(), 2u);
+    EXPECT_EQ (writer.outcome().made, 2u);
 }
 
 // Each image is copied when it is handed over: later changes of the caller's are not written.
@@ -143,12 +143,13 @@ TEST (WorkingCopyWriter, WaitingGivesTheLastWritesResult)
 {
     RecordingDisk disk;
     WorkingCopyWriter writer (disk.write());
-    EXPECT_TRUE (writer.lastResult()) << "before any write";
+    EXPECT_TRUE (writer.outcome().last) << "before any write";
 
     disk.failWith ("The disk is full.");
     writer.submit (*imageMarked (1), true);
     EXPECT_EQ (writer.waitUntilWritten().getErrorMessage(), "The disk is full.");
-    EXPECT_EQ (writer.lastResult().getErrorMessage(), "The disk is full.");
+    EXPECT_EQ (writer.outcome().last.getErrorMessage(), "The disk is full.");
+    EXPECT_EQ (writer.outcome().lastSucceeded, 0u);
 
     // Nothing handed over since: at once, the same.
     EXPECT_EQ (writer.waitUntilWritten().getErrorMessage(), "The disk is full.");
@@ -156,7 +157,8 @@ TEST (WorkingCopyWriter, WaitingGivesTheLastWritesResult)
     disk.succeed();
     writer.submit (*imageMarked (2), true);
     EXPECT_TRUE (writer.waitUntilWritten());
-    EXPECT_TRUE (writer.lastResult());
+    EXPECT_TRUE (writer.outcome().last);
+    EXPECT_EQ (writer.outcome().lastSucceeded, 2u);
 }
 
 // The writer goes only once the last image handed over is on disk.

@@ -49,14 +49,11 @@ bool WorkingCopyKeeper::lookNow()
 
 void WorkingCopyKeeper::tellFailure()
 {
-    const auto result = writer.lastResult();
+    const auto outcome = writer.outcome();
 
-    if (result.wasOk())
-    {
-        failureTold = false;
+    if (outcome.last.wasOk() || toldAfter == outcome.lastSucceeded || outlets.tellWriteFailed == nullptr)
         return;
-    }
 
-    if (! failureTold && outlets.tellWriteFailed != nullptr)
-        failureTold = outlets.tellWriteFailed (result.getErrorMessage());
+    if (outlets.tellWriteFailed (outcome.last.getErrorMessage()))
+        toldAfter = outcome.lastSucceeded;
 }

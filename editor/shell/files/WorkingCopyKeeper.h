@@ -7,6 +7,7 @@
 #include "store/WorkingCopyWriter.h"
 
 #include <functional>
+#include <optional>
 
 // Keeps the working copy following the current image. At each look (a
 // timer's, checkMs apart) the image is compared with the one last handed to
@@ -24,8 +25,8 @@ public:
         // when it is handed over.
         std::function<bool()> holdsUnsavedEdits;
         // A write made in the background failed; true once the user has been
-        // told why, else it is told again at the next look. Not again until
-        // a write succeeds.
+        // told why, else it is told again at the next look. Told once for
+        // the failures that follow one another, again after a success.
         std::function<bool (const juce::String& reason)> tellWriteFailed;
     };
 
@@ -53,7 +54,8 @@ private:
     const int checkMs;
     // The image as last handed to the writer.
     HeldSettingsImage handedOver;
-    bool failureTold = false;
+    // The last successful write before the failures last told.
+    std::optional<uint64_t> toldAfter;
 
     // Last: its thread has ended before the images go.
     WorkingCopyWriter writer;

@@ -188,6 +188,8 @@ TEST_F (ShortcutKeysByKeyboard, UndoAndRedoKeysTakeBackAndMakeAgainAChoice)
     // The working copy followed the edits and back: the factory settings, nothing to offer.
     juce::MemoryBlock kept;
     if (started.workingCopy().loadFileAsData (kept))
+    {
         EXPECT_EQ (kept, juce::MemoryBlock (BinaryData::Global_Multi_bin, static_cast<size_t> (BinaryData::Global_Multi_binSize)));
+    }
     EXPECT_FALSE (started.unsavedMarker().exists());
 }

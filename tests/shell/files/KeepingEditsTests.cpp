@@ -4,6 +4,9 @@
 
 #include "shell/overlay/MyWindow.h"
 #include "store/AtomicFile.h"
+#include "store/DataFolderLock.h"
+#include "store/WorkingCopy.h"
+#include "support/MessageLoop.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -76,7 +79,13 @@ TEST_F (KeepingEdits, AnExitWhoseEditsCannotBeKeptWaitsForTheUsersWord)
         for (const auto& way : ways)
         {
             SCOPED_TRACE (juce::String (breakage.what) + ", " + way.what);
-            const auto close = [&] { way.answer(); control->confirmExit ([this] { ++quitCalls; }); };
+            // The way's own answers first, then those to the question.
+            const auto close = [&] (const std::function<void()>& answerTheQuestion)
+            {
+                way.answer();
+                answerTheQuestion();
+                control->confirmExit ([this] { ++quitCalls; });
+            };
             quitCalls = 0;
             dataHome.folder().getChildFile ("qz61").deleteRecursively();
             start();
@@ -87,30 +96,26 @@ TEST_F (KeepingEdits, AnExitWhoseEditsCannotBeKeptWaitsForTheUsersWord)
             expected.push_back (choiceAsked (breakage.because));
 
             // Stay: nothing quits, the edit is still there.
-            dialogs->press ("Stay");
-            close();
+            close ([&] { dialogs->press ("Stay"); });
             EXPECT_EQ (dialogs->takeAsked(), expected);
             EXPECT_EQ (quitCalls, 0);
             EXPECT_TRUE (control->hasEdits());
 
             // Save As to a place that refuses: its message stays on show, nothing quits.
-            dialogs->press ("Save As").pick (files.file ("no-such-folder/x.qz6"));
-            close();
+            close ([&] { dialogs->press ("Save As").pick (files.file ("no-such-folder/x.qz6")); });
             EXPECT_EQ (quitCalls, 0);
             EXPECT_TRUE (shownMessage().startsWith ("Info / Save file failed.\n")) << shownMessage();
 
             // Save As to a good place: the edit is in the user's file, then it quits.
             const auto kept = files.file (juce::String (way.what).removeCharacters (" ',") + ".qz6");
-            dialogs->press ("Save As").pick (kept);
-            close();
+            close ([&] { dialogs->press ("Save As").pick (kept); });
             EXPECT_EQ (quitCalls, 1);
             ASSERT_NE (imageFromFile (kept), nullptr);
             EXPECT_TRUE (sameSettings (*imageFromFile (kept), current()));
 
             // Quit Anyway: the user's word.
             edit (+1);
-            dialogs->press ("Quit Anyway");
-            close();
+            close ([&] { dialogs->press ("Quit Anyway"); });
             EXPECT_EQ (quitCalls, 2);
             dialogs->takeAsked();
 
@@ -305,4 +310,83 @@ TEST_F (KeepingEdits, TheStartRemovesTheProgramsOwnLeftoversFromTheDataFolder)
 
     EXPECT_FALSE (leftover.exists());
     EXPECT_TRUE (usersOwn.exists());
+}
+
+// The working copy follows each edit soon after, marked while no settings
+// file holds it; no exit is needed.
+TEST_F (KeepingEdits, TheWorkingCopyFollowsTheEditsWithoutAnExit)
+{
+    start();
+    const auto marker = workingCopy().getSiblingFile ("Temp_Config.unsaved");
+    const auto copyHoldsCurrent = [&]
+    {
+        const auto copy = imageFromFile (workingCopy());
+        return copy != nullptr && sameSettings (*copy, current());
+    };
+
+    edit (+6);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return copyHoldsCurrent() && marker.existsAsFile(); }, 30000));
+
+    // Saved: what the working copy holds is in a file now.
+    dialogs->pick (files.file ("kept.qz6"));
+    control->saveFile();
+    EXPECT_FALSE (marker.exists());
+
+    // Taken back to what was saved: nothing unsaved, and the copy says so.
+    edit (+1);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return copyHoldsCurrent() && marker.existsAsFile(); }, 30000));
+    edit (-1);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return copyHoldsCurrent() && ! marker.exists(); }, 30000));
+}
+
+// A second editor on a data folder that one holds: told at start, it
+// neither shares nor changes the first one's working copy.
+TEST_F (KeepingEdits, ASecondEditorOnAFolderInUseIsToldAndKeepsNoWorkingCopy)
+{
+    // What the first editor keeps: its edits, unsaved, and a save of its under way.
+    ASSERT_TRUE (DataFolder::ensureExists());
+    auto firstsSettings = builtInImage();
+    firstsSettings->bank.multis[20].zones[1].bytes[40] = 77;
+    WorkingCopy firsts (workingCopy());
+    ASSERT_TRUE (firsts.save (*firstsSettings, true));
+    const auto saveUnderWay = dataFolder().getChildFile (".Temp_Config.qz61-save-Ab12Cd");
+    saveUnderWay.replaceWithText ("the first editor's");
+    juce::MemoryBlock before;
+    ASSERT_TRUE (workingCopy().loadFileAsData (before));
+    auto first = DataFolderLock::take (dataFolder());
+    ASSERT_EQ (first.holder(), DataFolderLock::Holder::us);
+
+    start();
+    EXPECT_TRUE (control->dataFolderInUse());
+    EXPECT_TRUE (sameSettings (current(), *firstsSettings)) << "it starts where the first one is";
+    EXPECT_FALSE (control->hasEdits()) << "the first one's edits are its own to offer";
+    EXPECT_TRUE (saveUnderWay.exists());
+
+    control->tellStartupProblems();
+    EXPECT_EQ (shownMessage(), "Warning / Another editor is already open on " + dataFolder().getFullPathName()
+                               + " and keeps the working copy there.\nThis one keeps none: its edits last only until "
+                                 "it closes. Save them to a settings file to keep them.");
+
+    // Its edits go nowhere: the exit asks, with the reason.
+    edit (+3);
+    pumpMessages (50);
+    const auto because = "Another editor is open on " + dataFolder().getFullPathName() + " and keeps its working copy there.";
+    EXPECT_EQ (control->saveTempConfig().getErrorMessage(), because);
+    dialogs->answer (false).press ("Quit Anyway");
+    control->confirmExit ([this] { ++quitCalls; });
+    EXPECT_EQ (dialogs->takeAsked(), (std::vector<juce::String> {
+        "prompt:Info:Would you like to save the edited Multi and Global settings?", choiceAsked (because) }));
+    EXPECT_EQ (quitCalls, 1);
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (workingCopy().loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_TRUE (WorkingCopy (workingCopy()).holdsUnsavedEdits());
+
+    // The first one gone: the next start keeps the folder.
+    first = DataFolderLock();
+    start();
+    EXPECT_FALSE (control->dataFolderInUse());
+    EXPECT_TRUE (control->hasEdits());
+    EXPECT_FALSE (saveUnderWay.exists());
 }
