@@ -70,23 +70,6 @@ TEST_F (EditorByKeyboard, ReturnAndEscapeCloseAMessageBox)
     }
 }
 
-namespace
-{
-    // The desktop's close, as a window manager sends it for Alt+F4 or its close button.
-    void closeFromTheDesktop (Display* d, Window window)
-    {
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long> (XInternAtom (d, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent (d, window, False, NoEventMask, &event);
-        XFlush (d);
-    }
-}
-
 // Edits that the working copy cannot take (here a write-protected one, which
 // even the superuser's editor leaves alone): the user is told soon after the
 // edit, and neither the desktop's close nor the exit prompt ends the program

@@ -155,6 +155,20 @@ protected:
         X11Input::pressKey (d, XK_Return);
     }
 
+    // The desktop's close, as a window manager sends it for Alt+F4 or its close button.
+    static void closeFromTheDesktop (Display* d, Window window)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long> (XInternAtom (d, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent (d, window, False, NoEventMask, &event);
+        XFlush (d);
+    }
+
     // A box shown and holding the keyboard, so that the next key is its own.
     bool boxTakesTheKeys (const char* title)
     {
