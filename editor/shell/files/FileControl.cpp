@@ -318,8 +318,9 @@ void FileControl::askBeforeReplacingEdits (std::function<void (FileControl&)> re
     if (! hasEdits())
         return replace (*this);
 
+    // The exit prompt's box, with a way back.
     dialogs.askChoice (FileText::info, FileText::exitQuestion, { FileText::save, FileText::discard, FileText::cancel },
-                       whileAlive (*this, [replace] (FileControl& files, int index)
+                       Dialogs::Icon::none, whileAlive (*this, [replace] (FileControl& files, int index)
     {
         if (index == 1)
             return replace (files);

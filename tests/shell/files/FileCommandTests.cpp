@@ -138,6 +138,8 @@ TEST_F (FileCommands, AFactoryMultisLoadOverEditsAsksFirst)
 
     dialogs->pick (factoryFile).press ("Cancel");
     control->loadFactoryMultis();
+    ASSERT_FALSE (dialogs->asked.empty());
+    EXPECT_EQ (dialogs->asked.back().icon, Dialogs::Icon::none) << "not the exit prompt's box";
     EXPECT_EQ (dialogs->takeAsked(), (std::vector<juce::String> { "open:Load File:*.QZF;*.qzf",
         "choice:Info:Would you like to save the edited Multi and Global settings? | Save|Discard|Cancel" }));
     EXPECT_TRUE (sameImage (current(), *edited));
