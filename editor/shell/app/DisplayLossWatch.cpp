@@ -38,6 +38,9 @@ namespace
     }
 
     void keepTheProcess (::Display*, void*) {}
+
+    // The write that met the broken pipe fails with EPIPE instead.
+    void brokenPipe (int) {}
 }
 
 DisplayLossWatch::DisplayLossWatch (std::function<void()> lost)
@@ -65,6 +68,12 @@ DisplayLossWatch::DisplayLossWatch (std::function<void()> lost)
     if (processStays)
         setExitHandler (display, keepTheProcess, nullptr);
 
+    struct sigaction caught {};
+    caught.sa_handler = brokenPipe;
+    caught.sa_flags = SA_RESTART;
+    sigemptyset (&caught.sa_mask);
+    ::sigaction (SIGPIPE, &caught, &brokenPipeBefore);
+
     framework = setHandler (connectionLost);
     watching = true;
 }
@@ -76,5 +85,6 @@ DisplayLossWatch::~DisplayLossWatch()
 
     // The display may have gone already: only the process-wide handler goes back.
     setHandler (framework);
+    ::sigaction (SIGPIPE, &brokenPipeBefore, nullptr);
     whenLost = nullptr;
 }

@@ -39,24 +39,16 @@ protected:
         Window window = 0;
     };
 
-    // Starts the editor and waits for its window, painted; other is a
-    // window of an editor already there.
-    void launch (Session& session, Window other = 0)
+    // Starts the editor and waits for its own window, painted.
+    void launch (Session& session)
     {
         ++session.runs;
         session.editor = std::make_unique<ChildProgram> (QZ61_EDITOR_PATH, session.errors().getFullPathName().toStdString());
         ASSERT_TRUE (session.editor->started());
 
-        session.window = 0;
-        ASSERT_TRUE (pollUntil ([&]
-        {
-            for (const auto window : X11Windows::viewableWindows (d))
-                if (window != other && X11Windows::windowName (d, window) == editorName)
-                    session.window = window;
-
-            return session.window != 0;
-        }, X11Windows::programStartCeiling)) << "the editor's window did not appear; exit status (-1: still running) "
-                                             << session.editor->waitForExit (0ms) << "; its errors: " << session.said();
+        session.window = X11Windows::waitForViewable (d, editorName, X11Windows::programStartCeiling, session.editor->processId());
+        ASSERT_NE (session.window, 0u) << "the editor's window did not appear; exit status (-1: still running) "
+                                       << session.editor->waitForExit (0ms) << "; its errors: " << session.said();
 
         ASSERT_TRUE (pollUntil ([&] { return painted (d, session.window, 640, 340); }, reactionCeiling));
     }
@@ -236,7 +228,7 @@ TEST_F (EditorEnding, ASecondEditorOnTheSameFolderIsToldAndKeepsNoWorkingCopy)
     const auto firstWindow = session.window;
     const auto withoutBox = messageBoxArea (firstWindow);
 
-    ASSERT_NO_FATAL_FAILURE (launch (session, firstWindow));
+    ASSERT_NO_FATAL_FAILURE (launch (session));
     const auto second = session.window;
     ASSERT_TRUE (pollUntil ([&] { return messageBoxArea (second) != withoutBox; }, reactionCeiling))
         << "the second editor said nothing at start";

@@ -114,7 +114,8 @@ protected:
     void start (Started& started)
     {
         ASSERT_TRUE (started.editor.started());
-        started.window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", X11Windows::programStartCeiling);
+        started.window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", X11Windows::programStartCeiling,
+                                                  started.editor.processId());
         ASSERT_NE (started.window, 0u) << "the editor's window did not appear; exit status (-1: still running) "
                                        << started.editor.waitForExit (std::chrono::milliseconds (0)) << "; its errors: "
                                        << started.folder.file ("editor-errors.txt").loadFileAsString();
