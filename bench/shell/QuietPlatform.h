@@ -16,7 +16,7 @@ namespace QuietPlatform
         int nextMenuItem = -1;
         void showItemMenu (const std::vector<MenuItem>&, juce::Component&, Chosen then) override                 { then (std::exchange (nextMenuItem, -1)); }
         void askOkCancel (const juce::String&, const juce::String&, Icon, Answered then) override                { then (ok); }
-        void askChoice (const juce::String&, const juce::String&, const juce::StringArray& buttons, Chosen then) override { then (buttons.size() - 1); }
+        void askChoice (const juce::String&, const juce::String&, const juce::StringArray& buttons, Icon, Chosen then) override { then (buttons.size() - 1); }
         void showAlert (const juce::String&, const juce::String&) override                                       {}
         void chooseFileToOpen (const juce::String&, const juce::String&, FileChosen then) override               { then ({}); }
         void chooseFileToSave (const juce::String&, const juce::String&, FileChosen then) override               { then ({}); }

@@ -487,15 +487,6 @@ void MainComponent::exitAfterPrompt()
     }));
 }
 
-void MainComponent::quitFromDesktop()
-{
-    files.quitFromDesktop (whileAlive ([] (MainComponent& main)
-    {
-        if (main.quitApplication != nullptr)
-            main.quitApplication();
-    }));
-}
-
 void MainComponent::timerCallback()
 {
     if (! stopLoops)

@@ -89,9 +89,13 @@ public:
     void undoEdit();
     void redoEdit();
 
-    // A quit from the desktop: the edits go to the working copy, and when
-    // they cannot, the user is asked before the application quits.
-    void quitFromDesktop();
+    // The desktop's close of the window: as the title strip's close button,
+    // through the exit prompt when something was edited.
+    void closeFromDesktop()                         { exitAfterPrompt(); }
+
+    // An end that asks nothing (a signal, the display's end): the edits, if
+    // any, go to the working copy now.
+    FileControl::KeptEdits keepEditsForNextStart()  { return files.keepEditsForNextStart(); }
 
     // Hooks the main window installs.
     std::function<void (int x, int y)> moveWindow;
@@ -125,7 +129,8 @@ private:
     std::unique_ptr<QZ61ADevice> device;
 
     juce::Typeface::Ptr uiTypeface;
-    FileControl files { *currentImage, *cleanImage, *platform.dialogs, *platform.opener, platform.developMode };
+    FileControl files { *currentImage, *cleanImage, *platform.dialogs, *platform.opener, platform.developMode,
+                        platform.timings.workingCopyCheckMs };
 
     // Written on the message thread only; the mode thread and the surface's
     // threads read the mode.

@@ -19,4 +19,9 @@ struct ShellTimings
 
     // A mode change waits this long at most for the running transfer job.
     int modeChangeJobWaitMs = 20000;
+
+    // The working copy is compared with the settings this often, and
+    // written when they differ: an edit is on disk about a second later,
+    // and a burst of edits (a fader dragged) is written once a look.
+    int workingCopyCheckMs = 1000;
 };

@@ -358,3 +358,43 @@ juce::MemoryBlock readFileStart (const juce::File& file, size_t maxBytes)
     bytes.setSize (got);
     return bytes;
 }
+
+juce::Result readWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    const auto path = pathOf (file);
+    const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+
+    if (fd < 0)
+        return failed (FileProblem::readReason (errno, file));
+
+    juce::MemoryOutputStream read (bytes, false);
+    char chunk[1 << 16];
+    int error = 0;
+
+    for (;;)
+    {
+        const auto n = ::read (fd, chunk, sizeof chunk);
+
+        if (n > 0)
+        {
+            read.write (chunk, static_cast<size_t> (n));
+            continue;
+        }
+
+        if (n < 0 && errno == EINTR)
+            continue;
+
+        if (n < 0)
+            error = errno;
+
+        break;
+    }
+
+    ::close (fd);
+    read.flush();
+
+    if (error != 0)
+        return failed (FileProblem::readReason (error, file));
+
+    return juce::Result::ok();
+}

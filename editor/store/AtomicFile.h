@@ -22,3 +22,6 @@ int removeLeftoverTemporaries (const juce::File& folder);
 
 // Reads at most maxBytes from the start of the file; empty when it cannot be opened.
 juce::MemoryBlock readFileStart (const juce::File& file, size_t maxBytes);
+
+// Reads the whole file; why not, in the user's words, when it cannot.
+juce::Result readWholeFile (const juce::File& file, juce::MemoryBlock& bytes);

@@ -20,8 +20,11 @@ namespace DataFolder
 
     juce::Result ensureExists()
     {
-        const auto folder = location();
+        return ensureExists (location());
+    }
 
+    juce::Result ensureExists (const juce::File& folder)
+    {
         if (folder.isDirectory())
             return juce::Result::ok();
 
@@ -38,10 +41,14 @@ namespace DataFolder
         {
             const auto mode = f == folder ? 0700 : 0755;
 
-            if (::mkdir (f.getFullPathName().toRawUTF8(), static_cast<mode_t> (mode)) != 0 && ! f.isDirectory())
-            {
-                const auto error = errno;
+            if (::mkdir (f.getFullPathName().toRawUTF8(), static_cast<mode_t> (mode)) == 0)
+                continue;
 
+            // Taken before anything else can set it: the look below does.
+            const auto error = errno;
+
+            if (! f.isDirectory())
+            {
                 if (error == EEXIST || error == ENOTDIR)
                     return juce::Result::fail (FileProblem::pathForUser (f.exists() ? f : f.getParentDirectory())
                                                + " is a file, not a folder.");

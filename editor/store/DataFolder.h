@@ -12,6 +12,8 @@ namespace DataFolder
 
     // The folder, created with mode 0700 when missing; why not when it cannot be made.
     juce::Result ensureExists();
+    // The same for a folder resolved before, as on a thread that must not read the environment.
+    juce::Result ensureExists (const juce::File& folder);
 
     juce::File workingCopy();    // "Temp_Config"
     juce::File manual();         // "Varnholt_QZ61Editor_Owner's Manual.pdf"

@@ -73,9 +73,12 @@ public:
         then (answerTo (title, message, icon));
     }
 
-    void askChoice (const juce::String& title, const juce::String& message, const juce::StringArray& shown, Chosen then) override
+    using Dialogs::askChoice;
+
+    void askChoice (const juce::String& title, const juce::String& message, const juce::StringArray& shown, Icon icon,
+                    Chosen then) override
     {
-        asked.push_back ({ "choice", title, message + " | " + shown.joinIntoString ("|"), Icon::warning });
+        asked.push_back ({ "choice", title, message + " | " + shown.joinIntoString ("|"), icon });
 
         if (buttons.empty())
         {

@@ -310,7 +310,8 @@ TEST_F (Undo, ALoadStartsANewHistory)
         choose (edit(), 20);
         rename ("Renamed");
 
-        dialogs->pick (c.file);
+        // The edits let go for the load.
+        dialogs->pick (c.file).press ("Discard");
         chooseFromMenu (*main, *dialogs, "File", c.item);
         ASSERT_TRUE (deliverPostedMessages());
         const auto afterLoad = std::make_unique<SettingsImage> (current());

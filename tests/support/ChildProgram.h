@@ -78,6 +78,16 @@ public:
 
     bool started() const noexcept   { return pid > 0; }
 
+    // The child's process id while it runs: for its signals and its /proc entry.
+    pid_t processId() const noexcept    { return running() ? pid : -1; }
+
+    // Sends it the signal while it runs.
+    void signal (int number)
+    {
+        if (running())
+            ::kill (pid, number);
+    }
+
     // The exit status, or 128 + the signal, once the child has ended within
     // the time-out; -1 while it still runs.
     int waitForExit (std::chrono::milliseconds timeout)

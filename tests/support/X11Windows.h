@@ -122,25 +122,53 @@ namespace X11Windows
         return viewable;
     }
 
-    // The first mapped top-level window with this name, or 0.
-    inline Window findViewable (Display* display, const std::string& name)
+    // The process that made a window, as its program tells the window system
+    // (_NET_WM_PID); 0 where it tells none.
+    inline long processOf (Display* display, Window window)
+    {
+        const Atom property = XInternAtom (display, "_NET_WM_PID", True);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        long process = 0;
+
+        if (property != None
+            && XGetWindowProperty (display, window, property, 0, 1, False, XA_CARDINAL,
+                                   &type, &format, &items, &remaining, &data) == Success && data != nullptr)
+        {
+            // Xlib hands 32-bit items over as longs.
+            if (format == 32 && items == 1)
+                process = *reinterpret_cast<const long*> (data);
+
+            XFree (data);
+        }
+
+        return process;
+    }
+
+    // The first mapped top-level window with this name, or 0; with a process,
+    // only a window of that process: a program that just ended may still have
+    // its window on the server for a moment.
+    inline Window findViewable (Display* display, const std::string& name, long process = 0)
     {
         for (const auto window : viewableWindows (display))
-            if (windowName (display, window) == name)
+            if (windowName (display, window) == name && (process == 0 || processOf (display, window) == process))
                 return window;
 
         return 0;
     }
 
-    // Polls until the window shows or the time is up; 0 when it did not show.
+    // Polls until the window (with a process, that process's) shows or the
+    // time is up; 0 when it did not show.
     inline Window waitForViewable (Display* display, const std::string& name, std::chrono::milliseconds timeout,
-                                   std::chrono::milliseconds poll = std::chrono::milliseconds (20))
+                                   long process = 0, std::chrono::milliseconds poll = std::chrono::milliseconds (20))
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
 
         for (;;)
         {
-            if (const auto window = findViewable (display, name))
+            if (const auto window = findViewable (display, name, process))
                 return window;
 
             if (std::chrono::steady_clock::now() >= deadline)

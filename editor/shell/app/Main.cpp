@@ -1,5 +1,6 @@
 #include "shell/app/CommandLine.h"
 #include "shell/app/QZ61AApplication.h"
+#include "shell/app/QuitSignals.h"
 #include "shell/app/XDisplayCheck.h"
 
 #include <cstdio>
@@ -25,5 +26,9 @@ int main (int argc, char* argv[])
     }
 
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
-    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+    const int status = juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+
+    // Ended in good order on a signal: whoever started it hears of the signal.
+    QuitSignals::endByReceivedSignal();
+    return status;
 }

@@ -8,8 +8,10 @@
 #include "shell/window/FixedWindowSize.h"
 #include "shell/MainComponent.h"
 #include "shell/app/MyVersionWindow.h"
+#include "shell/app/QuitNotice.h"
 #include "shell/app/WindowIcon.h"
 #include "shell/app/XDisplayCheck.h"
+#include "store/DataFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,18 @@ void QZ61AApplication::initialise (const juce::String&)
         quit();
         return;
     }
+
+    // Taken over from the framework before anything can be edited.
+    quitSignals = std::make_unique<QuitSignals> ([this] (int signal)
+    {
+        quitWithoutPrompt (juce::String ("ending on ") + QuitSignals::nameOf (signal));
+    });
+
+    displayLoss = std::make_unique<DisplayLossWatch> ([this]
+    {
+        setApplicationReturnValue (1);
+        quitWithoutPrompt ("the connection to the X display was lost");
+    });
 
     // Every window at the desktop's scale.
     FollowDesktopScale::atStart();
@@ -73,11 +87,22 @@ void QZ61AApplication::shutdown()
 
 void QZ61AApplication::systemRequestedQuit()
 {
-    // The edits go to the working copy; when they cannot, the user decides.
+    quitWithoutPrompt ("the system asked it to quit");
+}
+
+void QZ61AApplication::quitWithoutPrompt (const juce::String& why)
+{
+    if (std::exchange (quittingWithoutPrompt, true))
+        return;
+
     if (mainWindow != nullptr)
-        mainWindow->getMainComponent().quitFromDesktop();
-    else
-        quit();
+    {
+        const auto kept = mainWindow->getMainComponent().keepEditsForNextStart();
+        std::fputs (quitNotice (getApplicationName(), why, kept, DataFolder::workingCopy()).toRawUTF8(), stderr);
+        std::fflush (stderr);
+    }
+
+    quit();
 }
 
 QZ61AApplication::MainWindow::MainWindow (const juce::String& name, ShellPlatform platform, juce::Typeface::Ptr typeface)
@@ -157,11 +182,8 @@ QZ61AApplication::MainWindow::~MainWindow()
 
 void QZ61AApplication::MainWindow::closeButtonPressed()
 {
-    if (! closeAllowed)
-        return;
-
-    if (auto* application = juce::JUCEApplicationBase::getInstance())
-        application->systemRequestedQuit();
+    if (closeAllowed)
+        content->closeFromDesktop();
 }
 
 void QZ61AApplication::MainWindow::showAbout()

@@ -4,6 +4,8 @@
 
 #include "shell/platform/ShellPlatform.h"
 #include "shell/app/AlertBoxLook.h"
+#include "shell/app/DisplayLossWatch.h"
+#include "shell/app/QuitSignals.h"
 #include "shell/overlay/FocusKeeper.h"
 #include "shell/window/ScreenFit.h"
 
@@ -34,6 +36,11 @@ public:
     // Quits at once, without the exit prompt; edits go to the working copy.
     void systemRequestedQuit() override;
 
+    // Quits without a prompt, for nobody may be there to answer it (a
+    // signal, the display's end): the edits go to the working copy now, and
+    // why the editor ends and what became of them is told on standard error.
+    void quitWithoutPrompt (const juce::String& why);
+
     class MyVersionWindow;
 
     // The borderless main window: its whole area is the main component, which
@@ -52,6 +59,8 @@ public:
         juce::BorderSize<int> getBorderThickness() override { return {}; }
         // The desktop's scale, made smaller where the window would not fit the screen.
         float getDesktopScaleFactor() const override;
+        // The desktop's close (Alt+F4, a taskbar's Close): as the title
+        // strip's close button, unless closing is refused.
         void closeButtonPressed() override;
         void moved() override;
         void paintOverChildren (juce::Graphics&) override;
@@ -82,4 +91,10 @@ private:
     AlertBoxLook lookAndFeel;
     juce::Typeface::Ptr typeface;
     std::unique_ptr<MainWindow> mainWindow;
+
+    // A shutdown, a logout, a closed terminal, Ctrl+C and the display's end
+    // end the editor in good order; they outlive the window.
+    std::unique_ptr<QuitSignals> quitSignals;
+    std::unique_ptr<DisplayLossWatch> displayLoss;
+    bool quittingWithoutPrompt = false;
 };

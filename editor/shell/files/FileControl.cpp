@@ -7,6 +7,7 @@
 #include "shell/keys/Shortcuts.h"
 #include "shell/overlay/BoxTitles.h"
 #include "shell/platform/WhileAlive.h"
+#include "store/AtomicFile.h"
 #include "store/DataFolder.h"
 #include "store/FileProblem.h"
 #include "store/SettingsFiles.h"
@@ -38,6 +39,12 @@ namespace
         const char* const stay = "Stay";
         const char* const recover = "Recover";
         const char* const factorySettings = "Factory Settings";
+
+        const char* const save = "Save";
+        const char* const discard = "Discard";
+        const char* const cancel = "Cancel";
+
+        const char* const notKept = "The edited settings could not be kept for the next start.";
     }
 
     using FileProblem::pathForUser;
@@ -61,10 +68,21 @@ namespace
 }
 
 FileControl::FileControl (SettingsImage& currentImage, SettingsImage& cleanImage, Dialogs& shownDialogs,
-                            DocumentOpener& documentOpener, bool develop)
+                            DocumentOpener& documentOpener, bool develop, int workingCopyCheckMs)
     : current (currentImage), clean (cleanImage), dialogs (shownDialogs), opener (documentOpener), developMode (develop),
-      workingCopy (DataFolder::workingCopy())
+      dataFolder (DataFolder::location()),
+      workingCopy (DataFolder::workingCopy()),
+      // On the writer's thread: the folder and the working copy, nothing of the window.
+      keeper (currentImage, [this] (const SettingsImage& image, bool unsavedEdits)
+      {
+          if (auto folder = DataFolder::ensureExists (dataFolder); folder.failed())
+              return folder;
+
+          return workingCopy.save (image, unsavedEdits);
+      }, workingCopyCheckMs)
 {
+    keeper.outlets.holdsUnsavedEdits = [this] { return hasEdits(); };
+    keeper.outlets.tellWriteFailed = [this] (const juce::String& reason) { return tellWorkingCopyFailed (reason); };
 }
 
 void FileControl::show (const juce::String& message)
@@ -94,12 +112,21 @@ void FileControl::showWarningThen (const juce::String& message, std::function<vo
 //==============================================================================
 void FileControl::startUp()
 {
-    if (auto folder = DataFolder::ensureExists(); folder.failed())
+    if (auto folder = DataFolder::ensureExists (dataFolder); folder.failed())
         folderProblem = folder.getErrorMessage();
+    else
+        folderLock = DataFolderLock::take (dataFolder);
+
+    // A folder that cannot be locked at all is taken as this editor's own.
+    folderInUse = folderLock.holder() == DataFolderLock::Holder::another;
 
     exportManual();
-    startup = fillStartupImages (current, clean, workingCopy);
+    startup = fillStartupImages (current, clean, workingCopy, folderInUse ? FolderUse::readOnly : FolderUse::own);
     unsavedFromEarlierRun = startup.unsavedEdits;
+
+    // Not where no write can succeed, nor over a damaged copy that stays in its place.
+    if (folderProblem.isEmpty() && ! folderInUse && startup.notMovedBecause.isEmpty())
+        keeper.follow();
 }
 
 void FileControl::tellStartupProblems()
@@ -117,6 +144,13 @@ void FileControl::tellStartupProblems()
         return;
     }
 
+    if (folderInUse)
+    {
+        showWarning ("Another editor is already open on " + pathForUser (dataFolder) + " and keeps the working copy there.\n"
+                     "This one keeps none: its edits last only until it closes. Save them to a settings file to keep them.");
+        return;
+    }
+
     if (startup.refused())
     {
         offerRecovery();
@@ -129,7 +163,7 @@ void FileControl::tellStartupProblems()
 void FileControl::loadFileAtStart()
 {
     if (const auto file = std::exchange (fileAtStart, std::nullopt))
-        loadChosenFile (*file);
+        loadFile (*file);
 }
 
 void FileControl::offerRecovery()
@@ -177,10 +211,9 @@ void FileControl::recoverWholeBlocks()
 {
     juce::MemoryBlock bytes;
 
-    if (! startup.keptAs.loadFileAsData (bytes))
+    if (auto read = readWholeFile (startup.keptAs, bytes); read.failed())
     {
-        showWarning (failureText ("The settings could not be taken back.", startup.keptAs,
-                                  FileProblem::readReason (errno, startup.keptAs)));
+        showWarning (failureText ("The settings could not be taken back.", startup.keptAs, read.getErrorMessage()));
         return;
     }
 
@@ -266,15 +299,32 @@ juce::Result FileControl::saveImageTo (const juce::File& file)
 
 juce::Result FileControl::saveTempConfig()
 {
-    if (auto folder = DataFolder::ensureExists(); folder.failed())
-        return folder;
+    if (folderInUse)
+        return juce::Result::fail ("Another editor is open on " + pathForUser (dataFolder) + " and keeps its working copy there.");
 
-    return workingCopy.save (current, hasEdits());
+    return keeper.writeNow (hasEdits());
 }
 
-juce::Result FileControl::keepEditsForNextStart()
+FileControl::KeptEdits FileControl::keepEditsForNextStart()
 {
-    return hasEdits() ? saveTempConfig() : juce::Result::ok();
+    KeptEdits kept;
+    kept.anyEdits = hasEdits();
+
+    if (kept.anyEdits)
+        kept.result = saveTempConfig();
+
+    return kept;
+}
+
+bool FileControl::tellWorkingCopyFailed (const juce::String& reason)
+{
+    // Not over a box, nor over a question on the way out: told once the user can read it.
+    if (exitAsked || (outlets.nothingShown != nullptr && ! outlets.nothingShown()))
+        return false;
+
+    showWarning (failureText (FileText::notKept, workingCopy.file(), reason)
+                 + "\nSave them to a settings file to keep them.");
+    return true;
 }
 
 //==============================================================================
@@ -283,7 +333,36 @@ void FileControl::loadFile()
     dialogs.chooseFileToOpen (FileText::loadTitle, filePattern, whileAlive (*this, [] (FileControl& files, std::optional<juce::File> chosen)
     {
         if (chosen.has_value())
-            files.loadChosenFile (*chosen);
+            files.loadFile (*chosen);
+    }));
+}
+
+void FileControl::loadFile (const juce::File& file)
+{
+    askBeforeReplacingEdits ([file] (FileControl& files) { files.loadChosenFile (file); });
+}
+
+void FileControl::askBeforeReplacingEdits (std::function<void (FileControl&)> replace)
+{
+    if (! hasEdits())
+        return replace (*this);
+
+    // The exit prompt's box, with a way back.
+    dialogs.askChoice (FileText::info, FileText::exitQuestion, { FileText::save, FileText::discard, FileText::cancel },
+                       Dialogs::Icon::none, whileAlive (*this, [replace] (FileControl& files, int index)
+    {
+        if (index == 1)
+            return replace (files);
+
+        if (index != 0)
+            return;
+
+        // Saved first; a save that fails or is cancelled leaves the settings as they are.
+        files.saveFile (whileAlive (files, [replace] (FileControl& still, Saved how)
+        {
+            if (how == Saved::yes)
+                replace (still);
+        }));
     }));
 }
 
@@ -364,8 +443,9 @@ void FileControl::loadFactoryMultis()
 
     dialogs.chooseFileToOpen (FileText::loadTitle, factoryFilePattern, whileAlive (*this, [] (FileControl& files, std::optional<juce::File> chosen)
     {
+        // The rest of the image is rebuilt from the loaded multis: edits go with it.
         if (chosen.has_value())
-            files.loadChosenFactoryFile (*chosen);
+            files.askBeforeReplacingEdits ([file = *chosen] (FileControl& still) { still.loadChosenFactoryFile (file); });
     }));
 }
 
@@ -445,17 +525,6 @@ void FileControl::confirmExit (std::function<void()> afterwards)
     }));
 }
 
-void FileControl::quitFromDesktop (std::function<void()> afterwards)
-{
-    if (! hasEdits())
-        return afterwards();
-
-    if (exitAsked)
-        return;
-
-    keepThenQuit (std::move (afterwards));
-}
-
 void FileControl::keepThenQuit (std::function<void()> afterwards)
 {
     if (auto kept = saveTempConfig(); kept.failed())
@@ -468,8 +537,7 @@ void FileControl::askAboutUnkeptEdits (const juce::String& reason, std::function
 {
     exitAsked = true;
 
-    const auto text = failureText ("The edited settings could not be kept for the next start.",
-                                   workingCopy.file(), reason)
+    const auto text = failureText (FileText::notKept, workingCopy.file(), reason)
                     + "\nSave them to a settings file, quit without them, or stay.";
 
     dialogs.askChoice (FileText::warning, text, { FileText::saveElsewhere, FileText::quitAnyway, FileText::stay },

@@ -3,8 +3,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "shell/files/StartupImages.h"
+#include "shell/files/WorkingCopyKeeper.h"
 #include "shell/platform/Dialogs.h"
 #include "shell/platform/DocumentOpener.h"
+#include "shell/ShellTimings.h"
+#include "store/DataFolderLock.h"
 #include "store/SettingsImage.h"
 #include "store/WorkingCopy.h"
 
@@ -19,7 +22,10 @@
 // outlets. The commands with a chooser or a prompt return at once and go
 // on when the user has answered. Every failure is told with its file and
 // its reason; an exit never drops edits that could not be kept without the
-// user's word. Message thread only.
+// user's word, and a load never replaces edits that no settings file holds
+// without it. The working copy follows the edits, written on a thread of
+// its own, by the one editor that holds the data folder. Message thread
+// only.
 class FileControl
 {
 public:
@@ -40,14 +46,18 @@ public:
 
     enum class Saved { yes, failed, cancelled };
 
-    FileControl (SettingsImage& current, SettingsImage& clean, Dialogs& dialogs, DocumentOpener& opener, bool developMode);
+    // The working copy is compared with the image every workingCopyCheckMs.
+    FileControl (SettingsImage& current, SettingsImage& clean, Dialogs& dialogs, DocumentOpener& opener, bool developMode,
+                 int workingCopyCheckMs = ShellTimings {}.workingCopyCheckMs);
 
     // At start: the data folder, the manual and both images from the
-    // working copy or the factory image.
+    // working copy or the factory image; from then on the working copy
+    // follows the image, unless another editor holds the data folder.
     void startUp();
     // Tells, once, what went wrong at start: a data folder that cannot be
-    // written, a working copy that failed its checks (offering to take back
-    // what of it is whole). Then loads the file named at start, if any.
+    // written or that another editor holds, a working copy that failed its
+    // checks (offering to take back what of it is whole). Then loads the file
+    // named at start, if any.
     void tellStartupProblems();
     // A file to load once the start's problems are told, as File > Load
     // loads a file chosen: the one named on the command line.
@@ -56,10 +66,12 @@ public:
     void openFileMenu (juce::Component& button);
     void openHelpMenu (juce::Component& button);
 
+    // File > Load: the chooser, then the file as below.
     void loadFile();
-    // Loads a settings file as File > Load does once it is chosen, with its
-    // message; a refused file changes nothing.
-    void loadChosenFile (const juce::File& chosen);
+    // The one way a settings file is loaded: when the settings hold edits
+    // that no settings file holds, asks first whether to save them, to
+    // discard them or to leave the load.
+    void loadFile (const juce::File& file);
     // Saves to the remembered file, else through the chooser; afterwards runs
     // when that is done, with how it went.
     void saveFile (std::function<void (Saved)> afterwards = {});
@@ -74,14 +86,21 @@ public:
     // that fails, or edits that cannot be kept and the user does not let go,
     // keep the editor open.
     void confirmExit (std::function<void()> afterwards = {});
-    // A quit from the desktop: no prompt, the edits go to the working copy;
-    // when they cannot, the user is asked what to do before afterwards runs.
-    void quitFromDesktop (std::function<void()> afterwards);
-    // The edits, if any, to the working copy only; the result of that.
-    juce::Result keepEditsForNextStart();
-    // Writes the current image as the working copy, noting whether it holds
-    // edits that no settings file holds; nothing is shown.
+    // What became of the edits at an end that asks nothing.
+    struct KeptEdits
+    {
+        bool anyEdits = false;
+        juce::Result result = juce::Result::ok();
+    };
+
+    // The edits, if any, to the working copy only, now; nothing is shown.
+    KeptEdits keepEditsForNextStart();
+    // Writes the current image as the working copy and waits for it, noting
+    // whether it holds edits that no settings file holds; nothing is shown.
     juce::Result saveTempConfig();
+
+    // Another editor holds the data folder: this one keeps no working copy.
+    bool dataFolderInUse() const noexcept                                   { return folderInUse; }
 
     // Whether the settings differ from the last loaded or saved ones, or
     // came from a working copy whose edits no settings file holds.
@@ -96,6 +115,10 @@ public:
 private:
     void exportManual();
     void loadFileAtStart();
+    // With edits that no settings file holds, asks first: Save (then
+    // replace once saved), Discard (replace) or Cancel.
+    void askBeforeReplacingEdits (std::function<void (FileControl&)> replace);
+    void loadChosenFile (const juce::File& chosen);
     void loadChosenFactoryFile (const juce::File& chosen);
     // Saves through a copy, so that a failed save leaves the image as it was.
     juce::Result saveImageTo (const juce::File& file);
@@ -109,6 +132,8 @@ private:
     // cannot be kept, asks first.
     void keepThenQuit (std::function<void()> afterwards);
     void askAboutUnkeptEdits (const juce::String& reason, std::function<void()> afterwards);
+    // A background write of the working copy failed: true once told.
+    bool tellWorkingCopyFailed (const juce::String& reason);
     void offerRecovery();
     void recoverWholeBlocks();
 
@@ -126,6 +151,11 @@ private:
     juce::String manualProblem;
     juce::String folderProblem;
 
+    const juce::File dataFolder;
+    // Held from the start to the end: this editor writes the data folder.
+    DataFolderLock folderLock;
+    bool folderInUse = false;
+
     WorkingCopy workingCopy;
     StartupReport startup;
     // Edits of an earlier run that reached only the working copy.
@@ -133,6 +163,9 @@ private:
     bool startupTold = false;
     // A question on the way out is showing: a second close waits for it.
     bool exitAsked = false;
+
+    // Writes the working copy on its own thread; gone before the rest.
+    WorkingCopyKeeper keeper;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FileControl)
     JUCE_DECLARE_NON_COPYABLE (FileControl)

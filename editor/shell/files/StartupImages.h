@@ -24,12 +24,20 @@ struct StartupReport
     bool refused() const noexcept { return refusedBecause.isNotEmpty(); }
 };
 
+// How the start may treat the data folder.
+enum class FolderUse
+{
+    own,        // this editor keeps the working copy
+    readOnly    // another editor keeps it: read, never changed
+};
+
 // Fills the freshly constructed current and clean images at start: from the
 // working copy when it exists and passes its checks, else from the built-in
 // factory image. A working copy that fails its checks is moved aside, never
-// overwritten.
+// overwritten. Read only, the folder is left as it is, and what the working
+// copy holds counts as kept: it is the other editor's.
 StartupReport fillStartupImages (SettingsImage& current, SettingsImage& clean, WorkingCopy& workingCopy,
-                                 juce::Time now = juce::Time::getCurrentTime());
+                                 FolderUse use = FolderUse::own, juce::Time now = juce::Time::getCurrentTime());
 
 // Fills the image from the built-in factory image.
 void loadFactoryImage (SettingsImage& image);

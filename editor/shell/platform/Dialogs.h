@@ -43,10 +43,16 @@ public:
         askOkCancel (title, message, Icon::none, std::move (then));
     }
 
-    // A box with a warning icon and the buttons in this order; the index of
-    // the one pressed. Escape presses the last.
+    // A box with the buttons in this order; the index of the one pressed.
+    // Escape presses the last.
     virtual void askChoice (const juce::String& title, const juce::String& message,
-                            const juce::StringArray& buttons, Chosen then) = 0;
+                            const juce::StringArray& buttons, Icon icon, Chosen then) = 0;
+
+    // The same box with a warning icon.
+    void askChoice (const juce::String& title, const juce::String& message, const juce::StringArray& buttons, Chosen then)
+    {
+        askChoice (title, message, buttons, Icon::warning, std::move (then));
+    }
 
     // A box without an icon and with one button; nothing waits for it.
     virtual void showAlert (const juce::String& title, const juce::String& message) = 0;

@@ -64,13 +64,14 @@ void FrameworkDialogs::askOkCancel (const juce::String& title, const juce::Strin
 }
 
 void FrameworkDialogs::askChoice (const juce::String& title, const juce::String& message,
-                                  const juce::StringArray& buttons, Chosen then)
+                                  const juce::StringArray& buttons, Icon icon, Chosen then)
 {
     // The framework's box holds three buttons at most.
     jassert (buttons.size() >= 2 && buttons.size() <= 3);
 
     auto box = juce::MessageBoxOptions()
-                   .withIconType (juce::MessageBoxIconType::WarningIcon)
+                   .withIconType (icon == Icon::warning ? juce::MessageBoxIconType::WarningIcon
+                                                        : juce::MessageBoxIconType::NoIcon)
                    .withTitle (title)
                    .withMessage (message);
 

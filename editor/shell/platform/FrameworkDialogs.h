@@ -18,7 +18,9 @@ public:
 
     using Dialogs::askOkCancel;
     void askOkCancel (const juce::String& title, const juce::String& message, Icon icon, Answered then) override;
-    void askChoice (const juce::String& title, const juce::String& message, const juce::StringArray& buttons, Chosen then) override;
+    using Dialogs::askChoice;
+    void askChoice (const juce::String& title, const juce::String& message, const juce::StringArray& buttons,
+                    Icon icon, Chosen then) override;
     void showAlert (const juce::String& title, const juce::String& message) override;
     void chooseFileToOpen (const juce::String& title, const juce::String& patterns, FileChosen then) override;
     void chooseFileToSave (const juce::String& title, const juce::String& patterns, FileChosen then) override;

@@ -22,7 +22,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE (chooseExit (window));
 
         ASSERT_TRUE (boxTakesTheKeys ("Info")) << "the exit prompt did not show with the keyboard";
-        EXPECT_FALSE (started.workingCopy().exists());
+        // The working copy has followed the edit already, marked as unsaved.
+        EXPECT_TRUE (pollUntil ([&] { return started.workingCopy().existsAsFile() && started.unsavedMarker().existsAsFile(); },
+                                reactionCeiling));
 
         restThePointer (window);
         X11Input::pressKey (d, XK_Escape);
@@ -52,8 +54,7 @@ TEST_F (EditorByKeyboard, ReturnAndEscapeCloseAMessageBox)
     ASSERT_NO_FATAL_FAILURE (start (started));
     const auto window = started.window;
 
-    // The box's upper half, over the pages.
-    const auto boxArea = [&] { return pixelsOf (d, window, 420, 240, 440, 90); };
+    const auto boxArea = [&] { return messageBoxArea (window); };
     const auto withoutBox = boxArea();
 
     for (const KeySym key : { KeySym (XK_Return), KeySym (XK_Escape) })
@@ -69,26 +70,10 @@ TEST_F (EditorByKeyboard, ReturnAndEscapeCloseAMessageBox)
     }
 }
 
-namespace
-{
-    // The desktop's close, as a window manager sends it for Alt+F4 or its close button.
-    void closeFromTheDesktop (Display* d, Window window)
-    {
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long> (XInternAtom (d, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent (d, window, False, NoEventMask, &event);
-        XFlush (d);
-    }
-}
-
 // Edits that the working copy cannot take (here a write-protected one, which
-// even the superuser's editor leaves alone): neither the desktop's close nor
-// the exit prompt ends the program until the user lets them go.
+// even the superuser's editor leaves alone): the user is told soon after the
+// edit, and neither the desktop's close nor the exit prompt ends the program
+// until the user lets them go.
 TEST_F (EditorByKeyboard, EditsThatCannotBeKeptHoldTheExitUntilTheUserLetsThemGo)
 {
     ScratchFolder folder ("qz61-unkept");
@@ -104,12 +89,24 @@ TEST_F (EditorByKeyboard, EditsThatCannotBeKeptHoldTheExitUntilTheUserLetsThemGo
                            << editor.waitForExit (std::chrono::milliseconds (0)) << "; its errors: "
                            << folder.file ("editor-errors.txt").loadFileAsString();
     ASSERT_TRUE (pollUntil ([&] { return painted (d, window, 640, 340); }, reactionCeiling));
+    const auto withoutBox = messageBoxArea (window);
 
     ASSERT_NO_FATAL_FAILURE (editTransposition (window));
 
-    // The desktop's close: the question, and Escape (Stay) keeps the program.
+    // Told soon after the edit that the working copy cannot take it; Return closes the box.
+    ASSERT_TRUE (pollUntil ([&] { return messageBoxArea (window) != withoutBox; }, reactionCeiling))
+        << "no word that the edit cannot be kept";
+    restThePointer (window);
+    X11Input::pressKey (d, XK_Return);
+    ASSERT_TRUE (pollUntil ([&] { return messageBoxArea (window) == withoutBox; }, reactionCeiling)) << "the box did not close";
+
+    // The desktop's close: the exit prompt, as the close button's; its
+    // Cancel, the question, and Escape (Stay) keeps the program.
     closeFromTheDesktop (d, window);
-    ASSERT_TRUE (boxTakesTheKeys ("Warning")) << "no question with the keyboard after the desktop's close";
+    ASSERT_TRUE (boxTakesTheKeys ("Info")) << "no exit prompt with the keyboard after the desktop's close";
+    restThePointer (window);
+    X11Input::pressKey (d, XK_Escape);
+    ASSERT_TRUE (boxTakesTheKeys ("Warning")) << "no question with the keyboard after Cancel on the exit prompt";
     EXPECT_EQ (editor.waitForExit (0ms), -1) << "the program ended with the edits unkept";
     X11Input::pressKey (d, XK_Escape);
     ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "Warning") == 0; }, reactionCeiling)) << "Stay did not close the question";

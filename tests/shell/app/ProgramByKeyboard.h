@@ -108,16 +108,24 @@ protected:
         Window window = 0;
 
         juce::File workingCopy() const   { return folder.file ("qz61/Temp_Config"); }
+        juce::File unsavedMarker() const { return folder.file ("qz61/Temp_Config.unsaved"); }
     };
 
     void start (Started& started)
     {
         ASSERT_TRUE (started.editor.started());
-        started.window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", X11Windows::programStartCeiling);
+        started.window = X11Windows::waitForViewable (d, "Varnholt QZ61 Editor", X11Windows::programStartCeiling,
+                                                  started.editor.processId());
         ASSERT_NE (started.window, 0u) << "the editor's window did not appear; exit status (-1: still running) "
                                        << started.editor.waitForExit (std::chrono::milliseconds (0)) << "; its errors: "
                                        << started.folder.file ("editor-errors.txt").loadFileAsString();
         ASSERT_TRUE (pollUntil ([&] { return painted (d, started.window, 640, 340); }, reactionCeiling));
+    }
+
+    // The upper half of a message box in the window, over the pages.
+    std::vector<char> messageBoxArea (Window window)
+    {
+        return pixelsOf (d, window, 420, 240, 440, 90);
     }
 
     // The pointer at rest on the editor, away from every box, before a key.
@@ -146,6 +154,20 @@ protected:
         ASSERT_TRUE (pollUntil ([&] { return X11Windows::findViewable (d, "menu") != 0; }, reactionCeiling)) << "the File menu did not open";
         X11Input::pressKey (d, XK_Up);
         X11Input::pressKey (d, XK_Return);
+    }
+
+    // The desktop's close, as a window manager sends it for Alt+F4 or its close button.
+    static void closeFromTheDesktop (Display* d, Window window)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long> (XInternAtom (d, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent (d, window, False, NoEventMask, &event);
+        XFlush (d);
     }
 
     // A box shown and holding the keyboard, so that the next key is its own.

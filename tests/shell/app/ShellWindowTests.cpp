@@ -432,6 +432,28 @@ TEST_F (ShellWindow, ASystemCloseRequestWaitsWhileClosingIsRefused)
     EXPECT_TRUE (window->isCloseAllowed());
 }
 
+// Alt+F4 or a taskbar's Close asks as the title strip's close button does.
+TEST_F (ShellWindow, TheDesktopsCloseAsksAsTheCloseButtonDoes)
+{
+    // Nothing edited: it quits at once.
+    window->closeButtonPressed();
+    EXPECT_TRUE (dialogs->takeAsked().empty());
+    EXPECT_EQ (quitCalls, 1);
+
+    auto& byte = currentImageOf (*shown).bank.multis[30].zones[2].bytes[26];
+    byte = static_cast<uint8_t> (byte + 1);
+
+    // Cancel: the edit kept in the working copy, then it quits.
+    dialogs->answer (false);
+    window->closeButtonPressed();
+    EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> {
+        "prompt:Info:Would you like to save the edited Multi and Global settings?" });
+    EXPECT_EQ (quitCalls, 2);
+    const auto copy = imageFromFile (DataFolder::workingCopy());
+    ASSERT_NE (copy, nullptr);
+    EXPECT_TRUE (sameSettings (*copy, currentImageOf (*shown)));
+}
+
 // The exit prompt of the program: the framework's own modal alert box,
 // shown without a loop of its own; Return answers OK and Escape Cancel.
 TEST (FrameworkDialogsWindow, TheExitPromptIsAModalBoxWithOkAndCancel)
@@ -520,6 +542,7 @@ TEST (FrameworkDialogsWindow, ADismissedMenuChoosesNothing)
 }
 
 // Last in this file: the quit it asks for ends the message loop of the process.
+// The system's quit (as a signal asks it) skips the prompt but keeps the edits.
 TEST (ApplicationQuit, ASystemQuitSkipsThePromptButKeepsTheEdits)
 {
     ScratchFolder dataHome ("qz61-quit-data");
@@ -541,7 +564,7 @@ TEST (ApplicationQuit, ASystemQuitSkipsThePromptButKeepsTheEdits)
     auto& main = window->getMainComponent();
     currentImageOf (main).bank.multis[60].zones[1].bytes[33] += 1;
 
-    window->closeButtonPressed();
+    application.systemRequestedQuit();
 
     auto copy = imageFromFile (DataFolder::workingCopy());
     ASSERT_NE (copy, nullptr);

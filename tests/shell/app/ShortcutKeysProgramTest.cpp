@@ -3,6 +3,7 @@
 // its menu item does.
 #include "ProgramByKeyboard.h"
 
+#include "resources/EmbeddedResources.h"
 #include "support/ScopedVariable.h"
 
 namespace
@@ -183,5 +184,12 @@ TEST_F (ShortcutKeysByKeyboard, UndoAndRedoKeysTakeBackAndMakeAgainAChoice)
     ASSERT_TRUE (pollUntil ([&] { return transposition (window) == before; }, reactionCeiling));
     ctrl (XK_q);
     EXPECT_EQ (started.editor.waitForExit (30s), 0) << "-1: still running after Ctrl+Q with every edit taken back";
-    EXPECT_FALSE (started.workingCopy().exists());
+
+    // The working copy followed the edits and back: the factory settings, nothing to offer.
+    juce::MemoryBlock kept;
+    if (started.workingCopy().loadFileAsData (kept))
+    {
+        EXPECT_EQ (kept, juce::MemoryBlock (BinaryData::Global_Multi_bin, static_cast<size_t> (BinaryData::Global_Multi_binSize)));
+    }
+    EXPECT_FALSE (started.unsavedMarker().exists());
 }

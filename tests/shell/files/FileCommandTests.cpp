@@ -52,6 +52,103 @@ TEST_F (FileCommands, LoadTakesTheFileRemembersItAndWritesTheWorkingCopy)
     EXPECT_EQ (marker (*copy), 91);
 }
 
+// A load over edits that no settings file holds asks first, in the exit
+// prompt's words: save them first, let them go, or leave the load.
+TEST_F (FileCommands, ALoadOverEditsAsksFirst)
+{
+    const juce::String question = "choice:Info:Would you like to save the edited Multi and Global settings? | Save|Discard|Cancel";
+    const juce::String chooser = "open:Load File:*.qz6;*.QZ6";
+    const juce::String saveChooser = "save:Save File:*.qz6;*.QZ6";
+
+    struct Case
+    {
+        const char* what;
+        bool remembered;                                    // a file loaded before the edit
+        std::function<void (ScriptedDialogs&, const juce::File& saveTo)> answer;
+        std::vector<juce::String> asked;
+        bool loaded;
+        bool savedFirst;
+    };
+
+    const Case cases[] = {
+        { "Save, to the file loaded before", true, [] (ScriptedDialogs& d, const juce::File&) { d.press ("Save"); },
+          { chooser, question }, true, true },
+        { "Save, through the chooser", false, [] (ScriptedDialogs& d, const juce::File& to) { d.press ("Save").pick (to); },
+          { chooser, question, saveChooser }, true, true },
+        { "Save, the chooser left", false, [] (ScriptedDialogs& d, const juce::File&) { d.press ("Save").cancelChooser(); },
+          { chooser, question, saveChooser }, false, false },
+        { "Discard", false, [] (ScriptedDialogs& d, const juce::File&) { d.press ("Discard"); },
+          { chooser, question }, true, false },
+        { "Cancel", false, [] (ScriptedDialogs& d, const juce::File&) { d.press ("Cancel"); },
+          { chooser, question }, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        start();
+        const auto before = settingsFile ("before.qz6", 11);
+        const auto next = settingsFile ("next.qz6", 22);
+        const auto saveTo = files.file ("saved-first.qz6");
+        saveTo.deleteFile();
+
+        if (c.remembered)
+        {
+            dialogs->pick (before);
+            control->loadFile();
+        }
+
+        edit (+3);
+        const auto edited = std::make_unique<SettingsImage> (current());
+        dialogs->takeAsked();
+
+        dialogs->pick (next);
+        c.answer (*dialogs, saveTo);
+        control->loadFile();
+
+        EXPECT_EQ (dialogs->takeAsked(), c.asked);
+        EXPECT_EQ (marker (current()), c.loaded ? 22 : marker (*edited));
+        EXPECT_EQ (control->hasEdits(), ! c.loaded);
+
+        if (! c.loaded)
+        {
+            EXPECT_TRUE (sameImage (current(), *edited));
+        }
+
+        if (c.savedFirst)
+        {
+            const auto saved = imageFromFile (c.remembered ? before : saveTo);
+            ASSERT_NE (saved, nullptr);
+            EXPECT_TRUE (sameSettings (*saved, *edited));
+        }
+    }
+}
+
+// The same for the factory multis, which take the rest of the image with them.
+TEST_F (FileCommands, AFactoryMultisLoadOverEditsAsksFirst)
+{
+    start (true);
+    auto source = builtInImage();
+    source->bank.multis[0].zones[0].bytes[30] = 99;
+    const auto factoryFile = files.file ("f.QZF");
+    ASSERT_TRUE (saveFactoryFile (*source, factoryFile.getFullPathName()));
+
+    edit (+3);
+    const auto edited = std::make_unique<SettingsImage> (current());
+
+    dialogs->pick (factoryFile).press ("Cancel");
+    control->loadFactoryMultis();
+    ASSERT_FALSE (dialogs->asked.empty());
+    EXPECT_EQ (dialogs->asked.back().icon, Dialogs::Icon::none) << "not the exit prompt's box";
+    EXPECT_EQ (dialogs->takeAsked(), (std::vector<juce::String> { "open:Load File:*.QZF;*.qzf",
+        "choice:Info:Would you like to save the edited Multi and Global settings? | Save|Discard|Cancel" }));
+    EXPECT_TRUE (sameImage (current(), *edited));
+
+    dialogs->pick (factoryFile).press ("Discard");
+    control->loadFactoryMultis();
+    EXPECT_EQ (current().bank.multis[127].zones[0].bytes[30], 99);
+}
+
 TEST_F (FileCommands, RefusedLoadChangesNothing)
 {
     start();
@@ -72,7 +169,8 @@ TEST_F (FileCommands, RefusedLoadChangesNothing)
         if (c.content.isNotEmpty())
             file.replaceWithText (c.content);
 
-        dialogs->pick (file);
+        // The edit let go for the load, which then fails: the edit stays.
+        dialogs->pick (file).press ("Discard");
         control->loadFile();
 
         // The first line as ever, then the file and the reason.
@@ -312,7 +410,7 @@ TEST_F (FileCommands, SystemQuitKeepsEditsInTheWorkingCopy)
     start();
     edit (+8);
 
-    quitFromDesktop();
+    EXPECT_TRUE (quitWithoutPrompt().result.wasOk());
 
     EXPECT_TRUE (dialogs->takeAsked().empty());
     EXPECT_EQ (quitCalls, 1);
@@ -403,8 +501,9 @@ TEST_F (FileCommands, FactoryMultisLoadRebuildsTheUserMultisAndKeepsTheCleanCopy
     EXPECT_FALSE (control->getRememberedFile().has_value());
     EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), current()));
 
+    // The first load's multis are in no settings file: let go for the second.
     const auto before = std::make_unique<SettingsImage> (current());
-    dialogs->pick (files.file ("bad.QZF"));
+    dialogs->pick (files.file ("bad.QZF")).press ("Discard");
     files.file ("bad.QZF").replaceWithText ("short");
     control->loadFactoryMultis();
     EXPECT_EQ (shownMessage(), "Info / Load factory-multis failed.\n" + files.file ("bad.QZF").getFullPathName()

@@ -87,8 +87,14 @@ protected:
     SettingsImage& current()                { return *currentImage; }
     const SettingsImage& clean() const      { return *cleanImage; }
 
-    // A quit from the desktop, which ends the application once the edits are kept.
-    void quitFromDesktop()                  { control->quitFromDesktop ([this] { ++quitCalls; }); }
+    // An end that asks nothing, as on a signal: the edits kept as far as
+    // they can be, then the application ends.
+    FileControl::KeptEdits quitWithoutPrompt()
+    {
+        const auto kept = control->keepEditsForNextStart();
+        ++quitCalls;
+        return kept;
+    }
 
     juce::File workingCopy() const          { return DataFolder::workingCopy(); }
 

@@ -4,6 +4,9 @@
 
 #include "shell/overlay/MyWindow.h"
 #include "store/AtomicFile.h"
+#include "store/DataFolderLock.h"
+#include "store/WorkingCopy.h"
+#include "support/MessageLoop.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -20,12 +23,13 @@ namespace
     protected:
         juce::File dataFolder() const   { return dataHome.folder().getChildFile ("qz61"); }
 
-        // The ways the working copy cannot be written, whoever runs the test.
+        // The ways the working copy cannot be written, whoever runs the
+        // test, and the system's reason as told.
         struct Breakage
         {
             const char* what;
             std::function<void (KeepingEdits&)> breakIt;
-            juce::String reason;
+            juce::String because;
         };
 
         std::vector<Breakage> breakages()
@@ -36,19 +40,23 @@ namespace
             return {
                 { "a file where the data folder should be",
                   [] (KeepingEdits& t) { t.dataFolder().deleteRecursively(); t.dataFolder().replaceWithText ("x"); },
-                  "\n" + copy + "\n" + folder + " is a file, not a folder." },
+                  folder + " is a file, not a folder." },
                 { "a write-protected working copy",
                   [] (KeepingEdits& t)
                   {
                       ASSERT_TRUE (t.control->saveTempConfig());
                       ::chmod (t.workingCopy().getFullPathName().toRawUTF8(), 0444);
                   },
-                  "\nThe file is write-protected: " + copy },
+                  "The file is write-protected: " + copy },
             };
         }
 
-        juce::String choiceAsked (const juce::String& reason) const
+        // The question, with the working copy named unless the reason names it.
+        juce::String choiceAsked (const juce::String& because) const
         {
+            const auto copy = workingCopy().getFullPathName();
+            const auto reason = because.contains (copy) ? "\n" + because : "\n" + copy + "\n" + because;
+
             return juce::String ("choice:Warning:") + unkeptQuestion + reason
                  + "\nSave them to a settings file, quit without them, or stay." + unkeptButtons;
         }
@@ -57,57 +65,85 @@ namespace
 
 TEST_F (KeepingEdits, AnExitWhoseEditsCannotBeKeptWaitsForTheUsersWord)
 {
-    struct Way { const char* what; std::function<void()> close; };
+    // The exit prompt's ways to the working copy: Cancel, and OK with the
+    // save chooser left. The desktop's close and the title strip's close
+    // button both come here.
+    struct Way { const char* what; std::function<void()> answer; std::vector<juce::String> asked; };
+    const juce::String prompt = "prompt:Info:Would you like to save the edited Multi and Global settings?";
     const Way ways[] = {
-        { "Cancel on the exit prompt", [this] { dialogs->answer (false); control->confirmExit ([this] { ++quitCalls; }); } },
-        { "the desktop's close", [this] { quitFromDesktop(); } },
+        { "Cancel on the exit prompt", [this] { dialogs->answer (false); }, { prompt } },
+        { "OK, the chooser left", [this] { dialogs->answer (true).cancelChooser(); }, { prompt, "save:Save File:*.qz6;*.QZ6" } },
     };
 
     for (const auto& breakage : breakages())
         for (const auto& way : ways)
         {
             SCOPED_TRACE (juce::String (breakage.what) + ", " + way.what);
+            // The way's own answers first, then those to the question.
+            const auto close = [&] (const std::function<void()>& answerTheQuestion)
+            {
+                way.answer();
+                answerTheQuestion();
+                control->confirmExit ([this] { ++quitCalls; });
+            };
             quitCalls = 0;
             dataHome.folder().getChildFile ("qz61").deleteRecursively();
             start();
             breakage.breakIt (*this);
             edit (+5);
 
-            const auto prefix = way.what == ways[0].what ? std::vector<juce::String> {
-                "prompt:Info:Would you like to save the edited Multi and Global settings?" } : std::vector<juce::String>();
-            auto expected = prefix;
-            expected.push_back (choiceAsked (breakage.reason));
+            auto expected = way.asked;
+            expected.push_back (choiceAsked (breakage.because));
 
             // Stay: nothing quits, the edit is still there.
-            dialogs->press ("Stay");
-            way.close();
+            close ([&] { dialogs->press ("Stay"); });
             EXPECT_EQ (dialogs->takeAsked(), expected);
             EXPECT_EQ (quitCalls, 0);
             EXPECT_TRUE (control->hasEdits());
 
             // Save As to a place that refuses: its message stays on show, nothing quits.
-            dialogs->press ("Save As").pick (files.file ("no-such-folder/x.qz6"));
-            way.close();
+            close ([&] { dialogs->press ("Save As").pick (files.file ("no-such-folder/x.qz6")); });
             EXPECT_EQ (quitCalls, 0);
             EXPECT_TRUE (shownMessage().startsWith ("Info / Save file failed.\n")) << shownMessage();
 
             // Save As to a good place: the edit is in the user's file, then it quits.
-            const auto kept = files.file (juce::String (way.what).removeCharacters (" '") + ".qz6");
-            dialogs->press ("Save As").pick (kept);
-            way.close();
+            const auto kept = files.file (juce::String (way.what).removeCharacters (" ',") + ".qz6");
+            close ([&] { dialogs->press ("Save As").pick (kept); });
             EXPECT_EQ (quitCalls, 1);
             ASSERT_NE (imageFromFile (kept), nullptr);
             EXPECT_TRUE (sameSettings (*imageFromFile (kept), current()));
 
             // Quit Anyway: the user's word.
             edit (+1);
-            dialogs->press ("Quit Anyway");
-            way.close();
+            close ([&] { dialogs->press ("Quit Anyway"); });
             EXPECT_EQ (quitCalls, 2);
             dialogs->takeAsked();
 
             ::chmod (workingCopy().getFullPathName().toRawUTF8(), 0644);
         }
+}
+
+// A signal or the display's end asks nothing, for nobody may be there: what
+// can be kept is kept, and why the rest is not is the system's reason.
+TEST_F (KeepingEdits, AnEndWithoutAPromptAsksNothingAndGivesTheReason)
+{
+    for (const auto& breakage : breakages())
+    {
+        SCOPED_TRACE (breakage.what);
+        dataHome.folder().getChildFile ("qz61").deleteRecursively();
+        start();
+        breakage.breakIt (*this);
+        edit (+5);
+
+        const auto kept = quitWithoutPrompt();
+        EXPECT_TRUE (kept.anyEdits);
+        EXPECT_EQ (kept.result.getErrorMessage(), breakage.because);
+        EXPECT_TRUE (dialogs->takeAsked().empty());
+        EXPECT_EQ (quitCalls, 1);
+        quitCalls = 0;
+
+        ::chmod (workingCopy().getFullPathName().toRawUTF8(), 0644);
+    }
 }
 
 TEST_F (KeepingEdits, ASaveThatFailsOnTheWayOutKeepsTheEditorOpenWithItsMessage)
@@ -274,4 +310,83 @@ TEST_F (KeepingEdits, TheStartRemovesTheProgramsOwnLeftoversFromTheDataFolder)
 
     EXPECT_FALSE (leftover.exists());
     EXPECT_TRUE (usersOwn.exists());
+}
+
+// The working copy follows each edit soon after, marked while no settings
+// file holds it; no exit is needed.
+TEST_F (KeepingEdits, TheWorkingCopyFollowsTheEditsWithoutAnExit)
+{
+    start();
+    const auto marker = workingCopy().getSiblingFile ("Temp_Config.unsaved");
+    const auto copyHoldsCurrent = [&]
+    {
+        const auto copy = imageFromFile (workingCopy());
+        return copy != nullptr && sameSettings (*copy, current());
+    };
+
+    edit (+6);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return copyHoldsCurrent() && marker.existsAsFile(); }, 30000));
+
+    // Saved: what the working copy holds is in a file now.
+    dialogs->pick (files.file ("kept.qz6"));
+    control->saveFile();
+    EXPECT_FALSE (marker.exists());
+
+    // Taken back to what was saved: nothing unsaved, and the copy says so.
+    edit (+1);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return copyHoldsCurrent() && marker.existsAsFile(); }, 30000));
+    edit (-1);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return copyHoldsCurrent() && ! marker.exists(); }, 30000));
+}
+
+// A second editor on a data folder that one holds: told at start, it
+// neither shares nor changes the first one's working copy.
+TEST_F (KeepingEdits, ASecondEditorOnAFolderInUseIsToldAndKeepsNoWorkingCopy)
+{
+    // What the first editor keeps: its edits, unsaved, and a save of its under way.
+    ASSERT_TRUE (DataFolder::ensureExists());
+    auto firstsSettings = builtInImage();
+    firstsSettings->bank.multis[20].zones[1].bytes[40] = 77;
+    WorkingCopy firsts (workingCopy());
+    ASSERT_TRUE (firsts.save (*firstsSettings, true));
+    const auto saveUnderWay = dataFolder().getChildFile (".Temp_Config.qz61-save-Ab12Cd");
+    saveUnderWay.replaceWithText ("the first editor's");
+    juce::MemoryBlock before;
+    ASSERT_TRUE (workingCopy().loadFileAsData (before));
+    auto first = DataFolderLock::take (dataFolder());
+    ASSERT_EQ (first.holder(), DataFolderLock::Holder::us);
+
+    start();
+    EXPECT_TRUE (control->dataFolderInUse());
+    EXPECT_TRUE (sameSettings (current(), *firstsSettings)) << "it starts where the first one is";
+    EXPECT_FALSE (control->hasEdits()) << "the first one's edits are its own to offer";
+    EXPECT_TRUE (saveUnderWay.exists());
+
+    control->tellStartupProblems();
+    EXPECT_EQ (shownMessage(), "Warning / Another editor is already open on " + dataFolder().getFullPathName()
+                               + " and keeps the working copy there.\nThis one keeps none: its edits last only until "
+                                 "it closes. Save them to a settings file to keep them.");
+
+    // Its edits go nowhere: the exit asks, with the reason.
+    edit (+3);
+    pumpMessages (50);
+    const auto because = "Another editor is open on " + dataFolder().getFullPathName() + " and keeps its working copy there.";
+    EXPECT_EQ (control->saveTempConfig().getErrorMessage(), because);
+    dialogs->answer (false).press ("Quit Anyway");
+    control->confirmExit ([this] { ++quitCalls; });
+    EXPECT_EQ (dialogs->takeAsked(), (std::vector<juce::String> {
+        "prompt:Info:Would you like to save the edited Multi and Global settings?", choiceAsked (because) }));
+    EXPECT_EQ (quitCalls, 1);
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (workingCopy().loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_TRUE (WorkingCopy (workingCopy()).holdsUnsavedEdits());
+
+    // The first one gone: the next start keeps the folder.
+    first = DataFolderLock();
+    start();
+    EXPECT_FALSE (control->dataFolderInUse());
+    EXPECT_TRUE (control->hasEdits());
+    EXPECT_FALSE (saveUnderWay.exists());
 }

@@ -45,23 +45,46 @@ namespace
     };
 }
 
+// A working copy with edits that no settings file holds: the load asks
+// first, as File > Load does, and a Cancel keeps the edits.
 TEST_F (StartupFile, IsLoadedAsLoadLoadsAChosenFile)
 {
-    startOnWorkingCopy (7);
-    const auto file = settingsFile ("named.qz6", 91);
+    const juce::String question = "choice:Info:Would you like to save the edited Multi and Global settings? | Save|Discard|Cancel";
 
-    control->loadAtStart (file);
-    EXPECT_EQ (marker (current()), 7) << "loaded before the start's problems were told";
-    control->tellStartupProblems();
+    for (const auto* answer : { "Discard", "Cancel" })
+    {
+        SCOPED_TRACE (answer);
+        const bool loads = juce::String (answer) == "Discard";
+        startOnWorkingCopy (7);
+        const auto file = settingsFile ("named.qz6", 91);
 
-    EXPECT_EQ (shownMessage(), "Info / Load file completed.");
-    EXPECT_EQ (marker (current()), 91);
-    EXPECT_EQ (loadedShown, 1);
-    EXPECT_FALSE (control->hasEdits());
-    ASSERT_TRUE (control->getRememberedFile().has_value());
-    EXPECT_EQ (*control->getRememberedFile(), file);
-    EXPECT_EQ (marker (*imageFromFile (workingCopy())), 91);
-    EXPECT_TRUE (dialogs->takeAsked().empty()) << "no chooser for a named file";
+        const auto shownBefore = loadedShown;
+        dialogs->press (answer);
+        control->loadAtStart (file);
+        EXPECT_EQ (marker (current()), 7) << "loaded before the start's problems were told";
+        control->tellStartupProblems();
+
+        EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { question }) << "no chooser for a named file";
+
+        if (loads)
+        {
+            EXPECT_EQ (shownMessage(), "Info / Load file completed.");
+            EXPECT_EQ (marker (current()), 91);
+            EXPECT_EQ (loadedShown, shownBefore + 1);
+            EXPECT_FALSE (control->hasEdits());
+            ASSERT_TRUE (control->getRememberedFile().has_value());
+            EXPECT_EQ (*control->getRememberedFile(), file);
+            EXPECT_EQ (marker (*imageFromFile (workingCopy())), 91);
+        }
+        else
+        {
+            EXPECT_EQ (marker (current()), 7);
+            EXPECT_EQ (loadedShown, shownBefore);
+            EXPECT_TRUE (control->hasEdits());
+            EXPECT_FALSE (control->getRememberedFile().has_value());
+            EXPECT_EQ (marker (*imageFromFile (workingCopy())), 7);
+        }
+    }
 }
 
 TEST_F (StartupFile, ARefusedFileIsToldAndTheWorkingCopyStays)
@@ -70,6 +93,7 @@ TEST_F (StartupFile, ARefusedFileIsToldAndTheWorkingCopyStays)
     const auto file = files.file ("short.qz6");
     file.replaceWithText ("not a settings file");
 
+    dialogs->press ("Discard");
     control->loadAtStart (file);
     control->tellStartupProblems();
 

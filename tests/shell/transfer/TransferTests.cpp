@@ -555,9 +555,9 @@ TEST_F (Transfers, QuittingDuringATransferCancelsItAndKeepsTheEdits)
         chooseFromDeviceMenu (item);
         ASSERT_TRUE (pumpUntilHeard (Heard::request, 3));
 
-        // The window refused to close; the system quits anyway.
+        // The window refused to close; the system quits anyway, as on a signal.
         EXPECT_EQ (closeAllowedCalls, std::vector<bool> { false });
-        main->quitFromDesktop();
+        EXPECT_TRUE (main->keepEditsForNextStart().result.wasOk());
         const auto atQuit = std::make_unique<SettingsImage> (ShellTesting::currentImageOf (*main));
         boxes.reset();
         main.reset();
