@@ -201,7 +201,7 @@ TEST_F (Ports, SendingWhileNotConnectedShowsTheWarningAndSendsNothing)
     ports.addInput ("QZ61_K IN");
     auto& link = makeDevice();
 
-    link.Send ({ 0xF0, 0x7E, 0x10, 0x7B, 0x00, 0xF7 }, true);
+    link.Send ({ 0xF0, 0x7E, 0x10, 0x7B, 0x00, 0xF7 });
     link.sendPlayEvent (0, 10, 100);
     link.setDeviceMode (false);
 
