@@ -20,7 +20,7 @@ ReceiveExchange::ReceiveExchange (BlockKind blockKind, int number, bool current,
       blockSize (blockKind == BlockKind::multi ? SevenBit::multiBytes : SevenBit::globalBytes - SevenBit::globalTail),
       request (blockKind == BlockKind::multi ? SysExMessages::multiRequest (number, current, true)
                                              : SysExMessages::globalRequest (0, true)),
-      positions (1 + maxPackets + 1)
+      positions (static_cast<size_t> (-nothingStored) + maxPackets + 1)
 {
 }
 

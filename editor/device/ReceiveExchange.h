@@ -36,6 +36,7 @@ public:
 private:
     // Where a message stands in the block: the header, or a packet's index.
     static constexpr int headerPosition = -1;
+    static constexpr int nothingStored = -2;
 
     struct Position
     {
@@ -56,7 +57,7 @@ private:
     ExchangeStep giveUp();
     ExchangeStep send (MidiBytes message);
 
-    Position& at (int position)                 { return positions[static_cast<size_t> (position + 1)]; }
+    Position& at (int position)                 { return positions[static_cast<size_t> (position - nothingStored)]; }
     Position& awaited()                         { return at (lastStored + 1); }
     bool wholeBlockIn() const noexcept          { return headerAccepted && packedIn == expectedPacked; }
 
@@ -73,5 +74,5 @@ private:
     int expectedSize = 0;
     size_t expectedPacked = 0;        // packed bytes the announced size takes
     size_t packedIn = 0;              // packed bytes stored
-    int lastStored = headerPosition;  // the header, or the last packet stored
+    int lastStored = nothingStored;   // the header, or the last packet stored
 };

@@ -125,8 +125,7 @@ SimulatedKeyboard::SimulatedKeyboard (std::unique_ptr<KeyboardLine> owned, Keybo
 {
     globalBlock = patternBlock (globalSize, 1000, "GLB ", "");
 
-    for (int i = 0; i < 128; ++i)
-        multis.push_back (patternBlock (multiSize, i, "MULT", "Multi" + std::to_string (100 + i)));
+    multis.resize (128);
 
     line.listen ([this] (const MidiBytes& bytes) { hear (bytes); });
 }
@@ -167,8 +166,19 @@ void SimulatedKeyboard::releaseHeld()
 
 MidiBytes SimulatedKeyboard::global() const                 { const std::lock_guard<std::mutex> g (lock); return globalBlock; }
 void SimulatedKeyboard::setGlobal (const MidiBytes& bytes)  { const std::lock_guard<std::mutex> g (lock); globalBlock = bytes; }
-MidiBytes SimulatedKeyboard::multi (int index) const        { const std::lock_guard<std::mutex> g (lock); return multis.at (static_cast<size_t> (index)); }
-void SimulatedKeyboard::setMulti (int i, const MidiBytes& b){ const std::lock_guard<std::mutex> g (lock); multis.at (static_cast<size_t> (i)) = b; }
+MidiBytes SimulatedKeyboard::multi (int index) const        { const std::lock_guard<std::mutex> g (lock); return multiSlot (index); }
+void SimulatedKeyboard::setMulti (int i, const MidiBytes& b){ const std::lock_guard<std::mutex> g (lock); multiSlot (i) = b; }
+
+// A multi is made when first asked for: a rig of many keyboards stays small.
+MidiBytes& SimulatedKeyboard::multiSlot (int index) const
+{
+    auto& slot = multis.at (static_cast<size_t> (index));
+
+    if (slot.empty())
+        slot = patternBlock (multiSize, index, "MULT", "Multi" + std::to_string (100 + index));
+
+    return slot;
+}
 void SimulatedKeyboard::setCurrentMulti (int index)         { const std::lock_guard<std::mutex> g (lock); currentMulti = index; }
 int SimulatedKeyboard::blocksStored() const                 { const std::lock_guard<std::mutex> g (lock); return stored; }
 bool SimulatedKeyboard::inTransfer() const                  { const std::lock_guard<std::mutex> g (lock); return inbound.active || outbound.active; }
@@ -562,7 +572,7 @@ std::vector<MidiBytes> SimulatedKeyboard::answerRequest (const MidiBytes& m, con
         return { handshakeFromKeyboard (0x7F) };
     }
 
-    const auto& block = multi ? multis[static_cast<size_t> (number)] : globalBlock;
+    const auto& block = multi ? multiSlot (number) : globalBlock;
     const auto packed = packBlock (block);
 
     outbound = {};
@@ -694,7 +704,7 @@ std::vector<MidiBytes> SimulatedKeyboard::answerEndOfFile()
         return {};
     }
 
-    (inbound.multi ? multis[static_cast<size_t> (inbound.number)] : globalBlock) = unpackBlock (packed, size);
+    (inbound.multi ? multiSlot (inbound.number) : globalBlock) = unpackBlock (packed, size);
     ++stored;
     inbound.active = false;
     return {};

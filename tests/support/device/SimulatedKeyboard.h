@@ -175,6 +175,7 @@ private:
     std::vector<MidiBytes> answerEndOfFile();
     std::vector<MidiBytes> nextOutbound (const Fault* fault);
     void surprise (const std::string& what, const MidiBytes& bytes);
+    MidiBytes& multiSlot (int index) const;
     const Fault* faultFor (Heard heard, int occurrence) const;
     static MidiBytes mutate (MidiBytes message, const Fault* fault);
     std::vector<Timed> schedule (std::vector<MidiBytes> answers, const Fault* fault, Clock::time_point heardAt);
@@ -187,7 +188,7 @@ private:
     mutable std::mutex lock;
     mutable std::condition_variable heardSomething;
     MidiBytes globalBlock;
-    std::vector<MidiBytes> multis;
+    mutable std::vector<MidiBytes> multis;      // each made when first used
     int currentMulti = 0;
     int stored = 0;
     Inbound inbound;
