@@ -100,7 +100,7 @@ namespace
 
 // The flake once seen in the test machine: a reception among many, one of
 // its answers late by itself, lost a packet and was cancelled. Half of them
-// here also have one answer just past its wait by script.
+// here also have one answer just past its wait by script (after the Nak).
 TEST (ReceptionsSideBySide, NoneIsCancelledAndNoneWrong)
 {
     const int count = sanitized ? 100 : 200;
@@ -112,8 +112,7 @@ TEST (ReceptionsSideBySide, NoneIsCancelledAndNoneWrong)
 
         if (i % 2 == 1)
         {
-            receptions.back().rig->keyboard.addFault ({ Heard::ack, i % 97, 1, FaultKind::slow, 440ms });
-            receptions.back().rig->keyboard.addFault ({ Heard::nak, 0, 1, FaultKind::slow, 20ms });
+            receptions.back().rig->keyboard.addFault (Fault::postpone (Heard::ack, i % 97, 1));
         }
     }
 

@@ -294,10 +294,73 @@ void SimulatedKeyboard::hear (const MidiBytes& bytes)
     answering += Clock::now() - start;
 }
 
-// Which of a message's answers leave, and when: its fault first, then what
-// earlier faults keep waiting for it.
+// Which of a message's answers leave, and when: the postponed answers whose
+// time has come first, then this message's, after what its fault and earlier
+// faults make of them.
 std::vector<SimulatedKeyboard::Timed> SimulatedKeyboard::schedule (std::vector<MidiBytes> answers, const Fault* fault,
                                                                    Clock::time_point heardAt)
+{
+    auto leaving = releasePostponed();
+    auto own = arrange (std::move (answers), fault);
+    postpone (own, fault);
+    std::move (own.begin(), own.end(), std::back_inserter (leaving));
+
+    if (leaving.empty())
+        return {};
+
+    const bool late = fault != nullptr && fault->kind == Fault::Kind::late;
+    const bool delayed = fault != nullptr && (late || fault->kind == Fault::Kind::slow);
+    const auto due = dueAfter (heardAt, ! late, delayed ? fault->delay : ms {});
+    imposed += due - heardAt;
+
+    std::vector<Timed> out;
+
+    for (auto& a : leaving)
+        out.push_back ({ std::move (a), due });
+
+    return out;
+}
+
+// The answers postponed by messages whose last message is this one, in the order they were made.
+std::vector<MidiBytes> SimulatedKeyboard::releasePostponed()
+{
+    std::vector<MidiBytes> released;
+
+    for (auto& p : postponed)
+        if (--p.messagesLeft == 0)
+            std::move (p.answers.begin(), p.answers.end(), std::back_inserter (released));
+
+    postponed.erase (std::remove_if (postponed.begin(), postponed.end(), [] (const Postponed& p) { return p.messagesLeft <= 0; }),
+                     postponed.end());
+    return released;
+}
+
+// A postponing fault keeps this message's answers back; an answer postponed
+// in order keeps them behind it.
+void SimulatedKeyboard::postpone (std::vector<MidiBytes>& answers, const Fault* fault)
+{
+    if (answers.empty())
+        return;
+
+    if (fault != nullptr && fault->afterMessages > 0)
+    {
+        postponed.push_back ({ std::move (answers), fault->afterMessages, ! fault->overtakenMeanwhile });
+        answers.clear();
+        return;
+    }
+
+    const auto keeping = std::find_if (postponed.rbegin(), postponed.rend(), [] (const Postponed& p) { return p.keepsOrder; });
+
+    if (keeping != postponed.rend())
+    {
+        std::move (answers.begin(), answers.end(), std::back_inserter (keeping->answers));
+        answers.clear();
+    }
+}
+
+// What a message's fault and the earlier ones make of its answers: lost,
+// doubled, held, swapped with the next or bunched.
+std::vector<MidiBytes> SimulatedKeyboard::arrange (std::vector<MidiBytes> answers, const Fault* fault)
 {
     using K = Fault::Kind;
     const auto is = [fault] (K kind) { return fault != nullptr && fault->kind == kind; };
@@ -350,19 +413,7 @@ std::vector<SimulatedKeyboard::Timed> SimulatedKeyboard::schedule (std::vector<M
         keep (answers, bunch);
     }
 
-    if (answers.empty())
-        return {};
-
-    const bool late = is (K::late);
-    const auto due = dueAfter (heardAt, ! late, late || is (K::slow) ? fault->delay : ms {});
-    imposed += due - heardAt;
-
-    std::vector<Timed> out;
-
-    for (auto& a : answers)
-        out.push_back ({ std::move (a), due });
-
-    return out;
+    return answers;
 }
 
 SimulatedKeyboard::Clock::time_point SimulatedKeyboard::dueAfter (Clock::time_point heardAt, bool keepOrder, ms extra)
@@ -743,7 +794,7 @@ MidiBytes SimulatedKeyboard::mutate (MidiBytes message, const Fault* fault)
 
         case K::noAnswer: case K::late: case K::slow: case K::held: case K::nak: case K::wait: case K::cancel:
         case K::endOfFileEarly: case K::endOfFileNever: case K::packetTwice:
-        case K::answerTwice: case K::answerAfterNext: case K::packetsSwapped: case K::bunched:
+        case K::answerTwice: case K::answerAfterNext: case K::packetsSwapped: case K::bunched: case K::postponed:
             break;
     }
 

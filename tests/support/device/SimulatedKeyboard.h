@@ -51,7 +51,8 @@ public:
             answerTwice,     // the answer goes out twice, one right after the other
             answerAfterNext, // the answer waits, and goes out right after the next answer
             packetsSwapped,  // its own next two packets go out in swapped order (answering an Ack)
-            bunched          // the answer waits for the answers to the next `along` messages heard; all go at once
+            bunched,         // the answer waits for the answers to the next `along` messages heard; all go at once
+            postponed        // the answer as usual, only later (afterMessages)
         };
 
         // From the first occurrence (0-based) of that message, count times in a row.
@@ -66,6 +67,25 @@ public:
             return fault;
         }
 
+        // The answer to that occurrence leaves once `messages` more messages
+        // (of any kind) are heard, right before the answer to the last of
+        // them: late by messages, not by time, so it is late past the
+        // editor's wait however slow the machine. The answers made meanwhile
+        // wait behind it, or, overtaking it, go out as usual.
+        static Fault postpone (Heard heardMessage, int occurrence, int messages, bool overtaken = false)
+        {
+            return Fault (heardMessage, occurrence, 1, Kind::postponed).after (messages, overtaken);
+        }
+
+        // This fault's answer (a Nak, say) postponed in the same way.
+        Fault after (int messages, bool overtaken = false) const
+        {
+            auto fault = *this;
+            fault.afterMessages = messages;
+            fault.overtakenMeanwhile = overtaken;
+            return fault;
+        }
+
         Heard on;
         int first;
         int count;
@@ -73,6 +93,8 @@ public:
         ms delay;                // late, slow: added to this answer
         MidiBytes bytes;
         int along = 0;
+        int afterMessages = 0;              // 0: not postponed
+        bool overtakenMeanwhile = false;
     };
 
     // When answers leave, for every answer, in the order they were made: the
@@ -165,6 +187,13 @@ private:
         Clock::time_point due;
     };
 
+    struct Postponed
+    {
+        std::vector<MidiBytes> answers;
+        int messagesLeft;
+        bool keepsOrder;               // answers made meanwhile join it
+    };
+
     SimulatedKeyboard (std::unique_ptr<KeyboardLine> owned, KeyboardLine* given);
 
     void hear (const MidiBytes& bytes);
@@ -179,6 +208,9 @@ private:
     const Fault* faultFor (Heard heard, int occurrence) const;
     static MidiBytes mutate (MidiBytes message, const Fault* fault);
     std::vector<Timed> schedule (std::vector<MidiBytes> answers, const Fault* fault, Clock::time_point heardAt);
+    std::vector<MidiBytes> arrange (std::vector<MidiBytes> answers, const Fault* fault);
+    std::vector<MidiBytes> releasePostponed();
+    void postpone (std::vector<MidiBytes>& answers, const Fault* fault);
     Clock::time_point dueAfter (Clock::time_point heardAt, bool keepOrder, ms extra);
     Clock::time_point eventAtOrAfter (Clock::time_point t);
 
@@ -198,6 +230,7 @@ private:
     std::vector<MidiBytes> waitingForNext;     // answerAfterNext
     std::vector<MidiBytes> bunch;              // bunched: until bunchLeft more messages are answered
     int bunchLeft = 0;
+    std::vector<Postponed> postponed;
     AnswerTiming timing;
     std::mt19937 intervals { 1 };
     Clock::time_point nextEvent {};
