@@ -8,12 +8,6 @@
 
 namespace
 {
-#if defined (__SANITIZE_THREAD__) || defined (__SANITIZE_ADDRESS__)
-    constexpr bool sanitized = true;
-#else
-    constexpr bool sanitized = false;
-#endif
-
     struct Reception
     {
         std::unique_ptr<KeyboardRig> rig;
@@ -103,7 +97,7 @@ namespace
 // here also have one answer just past its wait by script (after the Nak).
 TEST (ReceptionsSideBySide, NoneIsCancelledAndNoneWrong)
 {
-    const int count = sanitized ? 100 : 200;
+    constexpr int count = 200;
     std::vector<Reception> receptions;
 
     for (int i = 0; i < count; ++i)
