@@ -1,5 +1,7 @@
 #include "BlockTransfers.h"
 
+#include <algorithm>
+
 #include "LinkTexts.h"
 #include "ReceiveExchange.h"
 #include "SendExchange.h"
@@ -23,9 +25,9 @@ namespace
     }
 }
 
-BlockTransfers::BlockTransfers (BusyClaim& claim, ReplyHolder& replyHolder, ActiveCalls& activeCalls,
+BlockTransfers::BlockTransfers (BusyClaim& claim, ReplyQueue& replyQueue, ActiveCalls& activeCalls,
                                 const LinkTimings& linkTimings, Hooks linkHooks)
-    : busy (claim), replies (replyHolder), calls (activeCalls), timings (linkTimings), hooks (std::move (linkHooks))
+    : busy (claim), replies (replyQueue), calls (activeCalls), timings (linkTimings), hooks (std::move (linkHooks))
 {
 }
 
@@ -121,38 +123,56 @@ TransferOutcome BlockTransfers::runTransfer (BlockExchange& exchange, int packag
 TransferOutcome BlockTransfers::runExchange (BlockExchange& exchange, OwnedClaim& claim, size_t dataSize,
                                              const TransferProgress& progress)
 {
-    hooks.send (exchange.start(), true);
+    using Clock = ReplyQueue::Clock;
+
+    // When each of this exchange's messages was handed out, in order: an
+    // answer that arrived earlier cannot answer it.
+    std::vector<Clock::time_point> sendTimes;
+    auto deadline = Clock::now();
+
+    const auto transmit = [&] (const MidiBytes& message)
+    {
+        sendTimes.push_back (Clock::now());
+        deadline = sendTimes.back() + timings.replyTimeout;
+        hooks.send (message);
+    };
+
+    const auto interrupted = [this] { return hooks.linkLost() || cancelRequested.load(); };
+    transmit (exchange.start());
+    const auto started = sendTimes.front();
 
     for (;;)
     {
-        const bool answered = replies.waitForReply (timings.replyTimeout,
-                                                    [this] { return hooks.linkLost() || cancelRequested.load(); });
+        auto reply = replies.takeNext (started, deadline, interrupted);
 
         if (hooks.linkLost())
             return failure (LinkText::lost);
 
         if (cancelRequested.load())
         {
-            hooks.send (exchange.cancelMessage(), true);
+            hooks.send (exchange.cancelMessage());
             return { TransferOutcome::Result::cancelled, LinkText::cancelled, {} };
         }
 
         // The port lists are not re-read while the link is busy: a keyboard
         // that stops answering is looked for at once, and when it has been
         // unplugged the transfer ends as lost instead of retrying into nothing.
-        if (! answered && hooks.connectedPortsVanished())
+        if (! reply && hooks.connectedPortsVanished())
         {
             hooks.dropConnection();
             return failure (LinkText::lost);
         }
 
-        auto step = stepAfterWait (exchange, answered);
+        const bool timedOut = ! reply.has_value();
+        auto step = stepAfterWait (exchange, std::move (reply), sendTimes);
 
         if (step.progress >= 0 && progress != nullptr)
             progress (step.progress);
 
         if (! step.message.empty())
-            hooks.send (step.message, true);
+            transmit (step.message);
+        else if (timedOut)
+            deadline = Clock::now() + timings.replyTimeout;
 
         if (step.finished)
         {
@@ -162,12 +182,14 @@ TransferOutcome BlockTransfers::runExchange (BlockExchange& exchange, OwnedClaim
     }
 }
 
-ExchangeStep BlockTransfers::stepAfterWait (BlockExchange& exchange, bool answered)
+ExchangeStep BlockTransfers::stepAfterWait (BlockExchange& exchange, std::optional<ReplyQueue::Reply> reply,
+                                            const std::vector<ReplyQueue::Clock::time_point>& sendTimes)
 {
     const std::lock_guard<std::mutex> guard (exchangeLock);
 
-    if (! answered)
+    if (! reply.has_value())
         return exchange.onTimeout();
 
-    return exchange.onAnswer (replies.take(), replies.lastSentCommand());
+    const auto sentBefore = std::upper_bound (sendTimes.begin(), sendTimes.end(), reply->arrived) - sendTimes.begin();
+    return exchange.onAnswer (std::move (reply->record), static_cast<int> (sentBefore));
 }

@@ -3,12 +3,14 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "ActiveCalls.h"
 #include "BlockExchange.h"
 #include "BusyClaim.h"
 #include "LinkTimings.h"
-#include "ReplyHolder.h"
+#include "ReplyQueue.h"
 #include "TransferOutcome.h"
 
 // The block transfers: each runs one exchange with the keyboard on its
@@ -21,13 +23,13 @@ class BlockTransfers
 public:
     struct Hooks
     {
-        std::function<void (const MidiBytes& message, bool remember)> send;
+        std::function<void (const MidiBytes& message)> send;
         std::function<bool()> linkLost;                 // not connected, or shutting down
         std::function<bool()> connectedPortsVanished;
         std::function<void()> dropConnection;
     };
 
-    BlockTransfers (BusyClaim& busy, ReplyHolder& replies, ActiveCalls& calls, const LinkTimings& timings, Hooks hooks);
+    BlockTransfers (BusyClaim& busy, ReplyQueue& replies, ActiveCalls& calls, const LinkTimings& timings, Hooks hooks);
 
     TransferOutcome sendGlobal (const uint8_t* globalBlock, int number, const TransferProgress& progress = {});
     TransferOutcome sendMulti (const uint8_t* multiBlock, int number, bool current, const TransferProgress& progress = {});
@@ -47,10 +49,11 @@ private:
     // dataSize: the bytes of a received block that the outcome keeps.
     TransferOutcome runTransfer (BlockExchange& exchange, int packages, size_t dataSize, const TransferProgress& progress);
     TransferOutcome runExchange (BlockExchange& exchange, OwnedClaim& claim, size_t dataSize, const TransferProgress& progress);
-    ExchangeStep stepAfterWait (BlockExchange& exchange, bool answered);
+    ExchangeStep stepAfterWait (BlockExchange& exchange, std::optional<ReplyQueue::Reply> reply,
+                                const std::vector<ReplyQueue::Clock::time_point>& sendTimes);
 
     BusyClaim& busy;
-    ReplyHolder& replies;
+    ReplyQueue& replies;
     ActiveCalls& calls;
     const LinkTimings& timings;
     const Hooks hooks;

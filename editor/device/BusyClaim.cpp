@@ -1,24 +1,48 @@
 #include "BusyClaim.h"
 
-bool BusyClaim::tryClaim()
+bool BusyClaim::tryClaim (Use use)
 {
     if (held.exchange (true))
         return false;
 
-    const std::lock_guard<std::mutex> guard (lock);
-    claimedAt = Clock::now();
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        claimedAt = Clock::now();
+        heldByExchange.store (use == Use::exchange);
+    }
+
+    // A message waiting for a message's claim gives up on an exchange's.
+    if (use == Use::exchange)
+        changed.notify_all();
+
     return true;
 }
 
-bool BusyClaim::claimWithin (Clock::duration timeout, const std::function<bool()>& abandon)
+bool BusyClaim::claimWithin (Clock::duration timeout, const std::function<bool()>& abandon, Use use)
 {
     const auto deadline = Clock::now() + timeout;
 
-    while (! tryClaim())
+    while (! tryClaim (use))
     {
         std::unique_lock<std::mutex> guard (lock);
 
         if (! changed.wait_until (guard, deadline, [&] { return ! held.load() || abandon(); }) || abandon())
+            return false;
+    }
+
+    return true;
+}
+
+bool BusyClaim::claimUnlessExchange (Use use, Clock::duration timeout, const std::function<bool()>& abandon)
+{
+    const auto deadline = Clock::now() + timeout;
+
+    while (! tryClaim (use))
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        const auto decided = [&] { return ! held.load() || heldByExchange.load() || abandon(); };
+
+        if (! changed.wait_until (guard, deadline, decided) || heldByExchange.load() || abandon())
             return false;
     }
 
@@ -32,6 +56,7 @@ void BusyClaim::release()
         const auto now = Clock::now();
         heldTotal += now - claimedAt;
         lastRelease = now;
+        heldByExchange.store (false);
         held.store (false);
     }
 

@@ -11,10 +11,17 @@
 // command, a Play Mode event or a keep-alive is under way. Claimed with one
 // atomic test-and-set; only the claimer releases it. It also keeps how long
 // it was held, which delays the keep-alive.
+//
+// An exchange (a transfer, the mode command) waits for the keyboard's answers
+// while it holds the claim; a message (a keep-alive, a Play Mode event) holds
+// it only while it is queued. Nothing that goes out unclaimed may reach the
+// keyboard while an exchange waits: its answers are the exchange's.
 class BusyClaim
 {
 public:
     using Clock = std::chrono::steady_clock;
+
+    enum class Use { exchange, message };
 
     struct Usage
     {
@@ -23,14 +30,19 @@ public:
         Clock::time_point lastRelease {};
     };
 
-    bool tryClaim();
+    bool tryClaim (Use use = Use::exchange);
 
     // Waits up to timeout for the claim; gives up early when abandon() holds.
-    bool claimWithin (Clock::duration timeout, const std::function<bool()>& abandon);
+    bool claimWithin (Clock::duration timeout, const std::function<bool()>& abandon, Use use = Use::exchange);
+
+    // Waits up to timeout while a message holds the claim; gives up at once
+    // when an exchange holds it (or takes it meanwhile), or when abandon() holds.
+    bool claimUnlessExchange (Use use, Clock::duration timeout, const std::function<bool()>& abandon);
 
     void release();
 
-    bool isHeld() const noexcept    { return held.load(); }
+    bool isHeld() const noexcept            { return held.load(); }
+    bool exchangeHolds() const noexcept     { return heldByExchange.load(); }
     Usage usage() const;
 
     // Sleeps until the deadline or until stopWaiting() holds; woken by every
@@ -40,6 +52,7 @@ public:
 
 private:
     std::atomic<bool> held { false };
+    std::atomic<bool> heldByExchange { false };    // set and cleared under the lock
     mutable std::mutex lock;
     std::condition_variable changed;
     Clock::time_point claimedAt {};

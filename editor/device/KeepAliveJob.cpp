@@ -67,7 +67,7 @@ void KeepAliveJob::run()
             continue;
         }
 
-        if (busy.tryClaim())
+        if (busy.tryClaim (BusyClaim::Use::message))
         {
             hooks.sendKeepAlive();
             busy.release();

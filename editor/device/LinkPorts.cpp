@@ -108,37 +108,71 @@ bool LinkPorts::connect (int outputIndex)
     closedInput.reset();
     std::this_thread::sleep_for (timings.connectSettle);
 
+    juce::String chosenName;
+
     {
         const std::lock_guard<std::mutex> guard (portLock);
 
         if (closed.load() || outputIndex < 0 || outputIndex >= outputs.size())
             return false;
 
-        const auto inputName = outputs[outputIndex]->portInfo.name.replace ("OUT", "IN");
-        int inputIndex = -1;
+        chosenName = outputs[outputIndex]->portInfo.name;
+    }
 
-        for (int i = 0; i < inputs.size() && inputIndex < 0; ++i)
-            if (inputs[i]->portInfo.name == inputName)
-                inputIndex = i;
+    if (! openPair (outputIndex))
+    {
+        refreshPortList (true);
+        refreshPortList (false);
 
-        if (inputIndex < 0 || ! openPort (true, inputIndex))
+        if (! openPair (outputNamed (chosenName)))
             return false;
-
-        if (! openPort (false, outputIndex))
-        {
-            closedInput = closePort (true, inputIndex);
-            return false;
-        }
-
-        inIndex.store (inputIndex);
-        outIndex.store (outputIndex);
-        connectedOutputId = outputs[outputIndex]->portInfo.identifier;
-        connectedInputId = inputs[inputIndex]->portInfo.identifier;
-        portKind.store (inputName.contains ("QZ61_") ? qz61PortKind : otherPortKind);
     }
 
     setConnected (true);
     return true;
+}
+
+bool LinkPorts::openPair (int outputIndex)
+{
+    std::unique_ptr<MidiInputPort> closedInput;    // closed after the lock is let go
+    const std::lock_guard<std::mutex> guard (portLock);
+
+    if (closed.load() || outputIndex < 0 || outputIndex >= outputs.size())
+        return false;
+
+    const auto inputName = outputs[outputIndex]->portInfo.name.replace ("OUT", "IN");
+    int inputIndex = -1;
+
+    for (int i = 0; i < inputs.size() && inputIndex < 0; ++i)
+        if (inputs[i]->portInfo.name == inputName)
+            inputIndex = i;
+
+    if (inputIndex < 0 || ! openPort (true, inputIndex))
+        return false;
+
+    if (! openPort (false, outputIndex))
+    {
+        closedInput = closePort (true, inputIndex);
+        return false;
+    }
+
+    inIndex.store (inputIndex);
+    outIndex.store (outputIndex);
+    connectedOutputId = outputs[outputIndex]->portInfo.identifier;
+    connectedInputId = inputs[inputIndex]->portInfo.identifier;
+    portKind.store (inputName.contains ("QZ61_") ? qz61PortKind : otherPortKind);
+    return true;
+}
+
+int LinkPorts::outputNamed (const juce::String& name) const
+{
+    const std::lock_guard<std::mutex> guard (portLock);
+
+    for (int i = 0; i < outputs.size(); ++i)
+        if (outputs[i]->portInfo.name == name)
+            return i;
+
+    return -1;
 }
 
 void LinkPorts::stopInput()
@@ -159,7 +193,7 @@ void LinkPorts::refreshPortLists()
 {
     const ActiveCalls::Scope active (calls);
 
-    if (closed.load())
+    if (closed.load() || (hooks.mayRefresh != nullptr && ! hooks.mayRefresh()))
         return;
 
     refreshPortList (true);
@@ -168,9 +202,6 @@ void LinkPorts::refreshPortLists()
 
 void LinkPorts::refreshPortList (bool isInput)
 {
-    if (hooks.mayRefresh != nullptr && ! hooks.mayRefresh())
-        return;
-
     const auto available = isInput ? ports.availableInputs() : ports.availableOutputs();
     std::vector<std::unique_ptr<MidiInputPort>> vanishedInputs;
 

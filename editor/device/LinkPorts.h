@@ -42,7 +42,10 @@ public:
     MidiDeviceListEntry::Ptr portEntry (int index, bool isInput) const;    // nullptr outside the list
 
     // Closes what is open, then opens output index and the input named like it
-    // with every "OUT" replaced by "IN"; true when both opened.
+    // with every "OUT" replaced by "IN"; true when both opened. When they do
+    // not open, both lists are read again and the output of that name is
+    // tried once more: a port unplugged and plugged in again since the last
+    // refresh is listed under what it was before.
     bool connect (int outputIndex);
     // The keyboard counts as gone; the ports stay open.
     void dropConnection()                       { setConnected (false); }
@@ -75,6 +78,8 @@ private:
 
     void timerCallback() override;
     void setConnected (bool isUp);
+    bool openPair (int outputIndex);
+    int outputNamed (const juce::String& name) const;
     void refreshPortList (bool isInput);
     void relocateOpenPort (bool isInput);
     bool openPort (bool isInput, int index);

@@ -4,9 +4,9 @@
 #include "ModeReply.h"
 #include "SysExMessages.h"
 
-ModeCommand::ModeCommand (BusyClaim& claim, ReplyHolder& replyHolder, ActiveCalls& activeCalls, LinkNotifier& alerts,
+ModeCommand::ModeCommand (BusyClaim& claim, ReplyQueue& replyQueue, ActiveCalls& activeCalls, LinkNotifier& alerts,
                           const LinkTimings& linkTimings, Hooks linkHooks)
-    : busy (claim), replies (replyHolder), calls (activeCalls), notifier (alerts), timings (linkTimings),
+    : busy (claim), replies (replyQueue), calls (activeCalls), notifier (alerts), timings (linkTimings),
       hooks (std::move (linkHooks))
 {
 }
@@ -18,7 +18,8 @@ void ModeCommand::setDeviceMode (bool edit)
     const auto message = SysExMessages::modeCommand (edit, hooks.portKind());
 
     // The command also runs while a transfer holds the claim; it then leaves the claim to it.
-    const OwnedClaim claim (busy, busy.tryClaim());
+    const OwnedClaim claim (busy, busy.claimUnlessExchange (BusyClaim::Use::exchange, timings.busyClaimWait,
+                                                            hooks.shuttingDown));
 
     if (edit)
         runEditCommand (message);
@@ -33,19 +34,16 @@ void ModeCommand::runEditCommand (const MidiBytes& message)
         if (hooks.linkLost())
             return;
 
+        const auto sentAt = ReplyQueue::Clock::now();
         hooks.send (message);
 
-        if (replies.waitForReply (timings.replyTimeout, hooks.linkLost))
+        // Any system-exclusive message that came after it counts as the answer.
+        if (auto answer = replies.takeNext (sentAt, sentAt + timings.replyTimeout, hooks.linkLost);
+            answer.has_value() && ! answer->record.empty())
         {
-            // Any system-exclusive message counts as the answer.
-            auto answer = replies.current();
-
-            if (! answer.empty())
-            {
-                buildMidi (answer);
-                modeReplyNumber.store (parseModeReply (answer));
-                return;
-            }
+            buildMidi (answer->record);
+            modeReplyNumber.store (parseModeReply (answer->record));
+            return;
         }
 
         pauseQuietly (timings.modeRetryPause);

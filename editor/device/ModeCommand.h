@@ -7,12 +7,18 @@
 #include "BusyClaim.h"
 #include "LinkNotifier.h"
 #include "LinkTimings.h"
-#include "ReplyHolder.h"
+#include "ReplyQueue.h"
 
 // The mode command: "EDIT" waits for the keyboard's answer (up to
 // modeAttempts tries; the answer names its current multi), "PLAY" is sent
 // once, unanswered. It blocks its caller; the claim, the replies, the
 // timings and the notifier belong to the link, which outlives this.
+//
+// It holds the link's claim as an exchange, waiting briefly for a keep-alive
+// or a Play Mode event to go out first. Its caller may also run it while a
+// transfer still holds the claim (one that does not end when asked to): it
+// then goes out beside that exchange, and each attempt takes the first
+// message that arrived after it was sent as its answer.
 class ModeCommand
 {
 public:
@@ -25,7 +31,7 @@ public:
         std::function<void()> dropConnection;
     };
 
-    ModeCommand (BusyClaim& busy, ReplyHolder& replies, ActiveCalls& calls, LinkNotifier& notifier,
+    ModeCommand (BusyClaim& busy, ReplyQueue& replies, ActiveCalls& calls, LinkNotifier& notifier,
                  const LinkTimings& timings, Hooks hooks);
 
     void setDeviceMode (bool edit);
@@ -37,7 +43,7 @@ private:
     void pauseQuietly (std::chrono::milliseconds duration);
 
     BusyClaim& busy;
-    ReplyHolder& replies;
+    ReplyQueue& replies;
     ActiveCalls& calls;
     LinkNotifier& notifier;
     const LinkTimings& timings;

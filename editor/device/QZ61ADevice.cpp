@@ -24,12 +24,12 @@ QZ61ADevice::QZ61ADevice (MidiPortLayer& portLayer, LinkNotifier& alerts, LinkTi
                           ports.dropConnection();
                       } }),
       transfers (busy, replies, calls, timings,
-                 { [this] (const MidiBytes& message, bool remember) { Send (message, remember); },
+                 { [this] (const MidiBytes& message) { Send (message); },
                    [this] { return linkLost(); },
                    [this] { return ports.connectedPortsVanished(); },
                    [this] { ports.dropConnection(); } }),
       modeCommand (busy, replies, calls, notifier, timings,
-                   { [this] (const MidiBytes& message) { Send (message, false); },
+                   { [this] (const MidiBytes& message) { Send (message); },
                      [this] { return linkLost(); },
                      [this] { return lost.load(); },
                      [this] { return ports.getPortKind(); },
@@ -75,7 +75,7 @@ void QZ61ADevice::connectOutput (int outputIndex)
 }
 
 //==============================================================================
-void QZ61ADevice::Send (const MidiBytes& message, bool remember)
+void QZ61ADevice::Send (const MidiBytes& message)
 {
     const ActiveCalls::Scope active (calls);
 
@@ -88,7 +88,6 @@ void QZ61ADevice::Send (const MidiBytes& message, bool remember)
         return;
     }
 
-    replies.messageSent (message, remember);
     sendingJob.enqueue (message);
 }
 
@@ -98,13 +97,13 @@ void QZ61ADevice::StartActiveSense()
         return;
 
     ports.noteOutputNow();
-    Send (SysExMessages::keepAlive (ports.getPortKind()), true);
+    Send (SysExMessages::keepAlive (ports.getPortKind()));
     keepAliveJob.start();
 }
 
 void QZ61ADevice::sendKeepAlive()
 {
-    Send (SysExMessages::keepAlive (ports.getPortKind()), false);
+    Send (SysExMessages::keepAlive (ports.getPortKind()));
     LinkLog::write ("sended");
 }
 
@@ -121,6 +120,12 @@ void QZ61ADevice::sendPlayEvent (int kind, int param, int value)
     if (! ports.isConnected())
         return;
 
-    const OwnedClaim claim (busy, busy.tryClaim());
-    Send (playModeMessage (ports.getPortKind(), kind, param, value), false);
+    if (! busy.claimUnlessExchange (BusyClaim::Use::message, timings.busyClaimWait, [this] { return linkLost(); }))
+    {
+        LinkLog::write ("a Play Mode event was not sent: the keyboard is answering an exchange");
+        return;
+    }
+
+    const OwnedClaim claim (busy, true);
+    Send (playModeMessage (ports.getPortKind(), kind, param, value));
 }

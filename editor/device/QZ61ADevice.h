@@ -15,7 +15,7 @@
 #include "MessagePump.h"
 #include "MidiPortLayer.h"
 #include "ModeCommand.h"
-#include "ReplyHolder.h"
+#include "ReplyQueue.h"
 #include "SendingJob.h"
 
 // The editor's link to the keyboard. It owns and connects its parts: the
@@ -62,9 +62,9 @@ public:
     //==============================================================================
     // Outgoing messages
 
-    // Queues one message; with remember it becomes the message replies are
-    // matched against. While not connected: the "Device is lost." warning instead.
-    void Send (const MidiBytes& message, bool remember);
+    // Queues one message. While not connected: the "Device is lost." warning
+    // instead. It takes no claim: the link's own senders claim the link first.
+    void Send (const MidiBytes& message);
 
     void StartSendingThread()                           { sendingJob.start(); }
     void StartActiveSense();      // one keep-alive now, then the keep-alive job (not on a "QZ61_" port)
@@ -112,7 +112,9 @@ public:
     void setDeviceMode (bool edit)                      { modeCommand.setDeviceMode (edit); }
     int getModeReplyNumber() const noexcept             { return modeCommand.getModeReplyNumber(); }
 
-    // One Play Mode message; nothing while not connected.
+    // One Play Mode message; nothing while not connected, nor while a
+    // transfer or a mode command waits for the keyboard's answers (a
+    // keep-alive or another event going out is waited for).
     void sendPlayEvent (int kind, int param, int value);
 
 private:
@@ -126,7 +128,7 @@ private:
     std::atomic<bool> lost { false };      // shutting down
     ActiveCalls calls;
     BusyClaim busy;
-    ReplyHolder replies;
+    ReplyQueue replies;
     MessagePump pump;
     MessagePump::Subscription replyIntake;
 

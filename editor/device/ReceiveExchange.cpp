@@ -1,5 +1,7 @@
 #include "ReceiveExchange.h"
 
+#include <algorithm>
+
 #include "LinkTexts.h"
 #include "ReplyReader.h"
 #include "SevenBitPacking.h"
@@ -7,7 +9,8 @@
 
 namespace
 {
-    constexpr size_t packagesOfAMulti = (SevenBit::packedMulti + SevenBit::packageSize - 1) / SevenBit::packageSize;
+    // Packet numbers are data bytes: a block takes at most this many packets.
+    constexpr size_t maxPackets = 128;
     constexpr uint8_t globalTag[] = { 'G', 'L', 'B', ' ' };
 }
 
@@ -15,15 +18,15 @@ ReceiveExchange::ReceiveExchange (BlockKind blockKind, int number, bool current,
     : kind (blockKind),
       failureLimit (limit),
       blockSize (blockKind == BlockKind::multi ? SevenBit::multiBytes : SevenBit::globalBytes - SevenBit::globalTail),
-      packedSize (SevenBit::packedSize (blockSize)),
       request (blockKind == BlockKind::multi ? SysExMessages::multiRequest (number, current, true)
-                                             : SysExMessages::globalRequest (0, true))
+                                             : SysExMessages::globalRequest (0, true)),
+      positions (static_cast<size_t> (-nothingStored) + maxPackets + 1)
 {
 }
 
 MidiBytes ReceiveExchange::start()
 {
-    return request;
+    return send (request).message;
 }
 
 MidiBytes ReceiveExchange::cancelMessage() const
@@ -34,37 +37,53 @@ MidiBytes ReceiveExchange::cancelMessage() const
 void ReceiveExchange::clearPackages()
 {
     packageList.clear();
+    packedIn = 0;
 }
 
 ExchangeStep ReceiveExchange::onTimeout()
 {
     // A keyboard that never sends EndOfFile still ends a multi once every package is in.
-    if (kind == BlockKind::multi && allReceived)
+    if (kind == BlockKind::multi && wholeBlockIn())
         return deliver();
 
     return countFailure();
 }
 
-ExchangeStep ReceiveExchange::onAnswer (MessageRecord answer, SysExCommand lastSent)
+ExchangeStep ReceiveExchange::onAnswer (MessageRecord answer, int sentBefore)
 {
-    if (answer.empty())
-        return countFailure();
+    if (! answer.empty())
+        buildMidi (answer);
 
-    buildMidi (answer);
+    if (! headerAccepted)
+        return answerInRequestPhase (answer);
 
-    if (! replyIsValid (answer, lastSent))
-        return countFailure();
-
+    const bool systemExclusive = answer.midi.has_value() && answer.midi->isSysEx();
     const auto command = replyCommand (answer);
+
+    if (systemExclusive && command == SysExCommand::DumpHeader)
+        return copyArrived (headerPosition, sentBefore);
+
+    if (! replyIsValid (answer, SysExCommand::Ack))
+    {
+        ++awaited().answersAwaiting;
+        return countFailure();
+    }
 
     if (command == SysExCommand::EndOfFile)
         return deliver();
 
-    if (command == SysExCommand::DumpHeader)
-        return headerArrived (answer);
+    return packetArrived (answer, sentBefore);
+}
 
-    if (command == SysExCommand::DumpPacket)
-        return packetArrived (answer);
+ExchangeStep ReceiveExchange::answerInRequestPhase (const MessageRecord& answer)
+{
+    ++awaited().answersAwaiting;
+
+    if (! replyIsValid (answer, SysExCommand::DumpRequest))
+        return countFailure();
+
+    if (replyCommand (answer) == SysExCommand::DumpHeader)
+        return headerArrived (answer);
 
     return {};    // Ack, Nak or Cancel answering the request: ignored
 }
@@ -72,41 +91,83 @@ ExchangeStep ReceiveExchange::onAnswer (MessageRecord answer, SysExCommand lastS
 ExchangeStep ReceiveExchange::headerArrived (const MessageRecord& header)
 {
     expectedSize = replyHeaderSize (header);
-    packagesExpected = packagesOfAMulti;
+    const auto packed = SevenBit::packedSize (static_cast<size_t> (std::max (expectedSize, 0)));
 
-    if (expectedSize == 0)
+    // A size that cannot fill the block, or that takes more packets than can be numbered.
+    if (static_cast<size_t> (std::max (expectedSize, 0)) < blockSize || packed > maxPackets * SevenBit::packageSize)
         return failedAgain (request);
 
-    errorCount = 0;
+    expectedPacked = packed;
     headerAccepted = true;
-    return send (SysExMessages::handshake (SysExCommand::Ack, true));
+    return store (headerPosition);
 }
 
-ExchangeStep ReceiveExchange::packetArrived (const MessageRecord& packet)
+ExchangeStep ReceiveExchange::packetArrived (const MessageRecord& packet, int sentBefore)
 {
     if (! replyChecksumOk (packet))
+    {
+        ++awaited().answersAwaiting;
         return failedAgain (SysExMessages::handshake (SysExCommand::Nak, true));
+    }
 
-    const auto ack = SysExMessages::handshake (SysExCommand::Ack, true);
     const auto number = replyPacketNumber (packet);
+    const auto length = static_cast<size_t> (replyPacketLength (packet));
 
-    // The keyboard repeated the packet it sent last: it missed our Ack.
-    if (number == lastAcceptedPacket)
-        return failedAgain (ack);
+    if (number <= lastStored)
+        return copyArrived (number, sentBefore);
+
+    ++awaited().answersAwaiting;
+
+    // Only the next packet is stored, and only while the block has room for it.
+    if (number != lastStored + 1 || packedIn + length > expectedPacked)
+        return failedAgain (SysExMessages::handshake (SysExCommand::Nak, true));
 
     C_Package package;
     package.number = number;
-    package.length = static_cast<int16_t> (replyPacketLength (packet));
-    package.bytes.assign (replyPacketData (packet), replyPacketData (packet) + package.length);
+    package.length = static_cast<int16_t> (length);
+    package.bytes.assign (replyPacketData (packet), replyPacketData (packet) + length);
     packageList.push_back (std::move (package));
-    lastAcceptedPacket = number;
+    packedIn += length;
+    return store (number);
+}
+
+ExchangeStep ReceiveExchange::copyArrived (int position, int sentBefore)
+{
+    auto& copy = at (position);
+
+    // It answers a message sent before the one it copies was stored.
+    if (copy.copiesDue > 0)
+    {
+        --copy.copiesDue;
+        return {};
+    }
+
+    // It came before its Ack went out: the keyboard sent it twice.
+    if (sentBefore <= copy.acknowledgedAt)
+        return {};
+
+    ++awaited().answersAwaiting;
+
+    // The keyboard missed the Ack of what it sent last.
+    if (position == lastStored)
+        return failedAgain (SysExMessages::handshake (SysExCommand::Ack, true));
+
+    return failedAgain (SysExMessages::handshake (SysExCommand::Nak, true));
+}
+
+ExchangeStep ReceiveExchange::store (int position)
+{
+    auto& stored = at (position);
+    stored.copiesDue = std::max (0, stored.sentAwaiting - stored.answersAwaiting);
+    stored.acknowledgedAt = sent;
+    lastStored = position;
     errorCount = 0;
 
-    if (packageList.size() == packagesExpected)
-        allReceived = true;
+    auto step = send (SysExMessages::handshake (SysExCommand::Ack, true));
 
-    auto step = send (ack);
-    step.progress = static_cast<int> (packageList.size());
+    if (position != headerPosition)
+        step.progress = static_cast<int> (packageList.size());
+
     return step;
 }
 
@@ -132,8 +193,8 @@ ExchangeStep ReceiveExchange::failedAgain (MidiBytes retry)
 
 ExchangeStep ReceiveExchange::deliver()
 {
-    // A block that did not arrive whole is never delivered.
-    if (packedBytesIn (packageList) < packedSize)
+    // A block that did not arrive whole, in order, is never delivered.
+    if (! wholeBlockIn())
         return giveUp();
 
     auto data = assembleReceived (packageList, blockSize);
@@ -158,6 +219,8 @@ ExchangeStep ReceiveExchange::giveUp()
 
 ExchangeStep ReceiveExchange::send (MidiBytes message)
 {
+    ++sent;
+    ++awaited().sentAwaiting;
     ExchangeStep step;
     step.message = std::move (message);
     return step;

@@ -23,8 +23,7 @@ SendExchange::SendExchange (BlockKind kind, const uint8_t* block, int number, bo
 
 MidiBytes SendExchange::start()
 {
-    lastMessage = request;
-    return request;
+    return firstCopy (request).message;
 }
 
 MidiBytes SendExchange::cancelMessage() const
@@ -37,46 +36,107 @@ void SendExchange::clearPackages()
     packageList.clear();
 }
 
+SysExCommand SendExchange::stepKind() const noexcept
+{
+    switch (phase)
+    {
+        case Phase::request:   return SysExCommand::DumpRequest;
+        case Phase::header:    return SysExCommand::DumpHeader;
+        case Phase::packages:  break;
+    }
+
+    return SysExCommand::DumpPacket;
+}
+
 ExchangeStep SendExchange::onTimeout()
 {
+    // The answers still due to an acknowledged step's earlier copies are lost.
+    if (acknowledged)
+        return advance();
+
     // Until the request is acknowledged it is repeated without limit.
-    if (! headerSent)
-        return send (request);
+    if (phase == Phase::request)
+        return nextCopy (request);
 
     return retransmit();
 }
 
-ExchangeStep SendExchange::onAnswer (MessageRecord answer, SysExCommand lastSent)
+ExchangeStep SendExchange::onAnswer (MessageRecord answer, int sentBefore)
 {
     buildMidi (answer);
+    const bool usable = replyIsValid (answer, stepKind());
 
-    if (! replyIsValid (answer, lastSent))
-        return retransmit();
+    // The keyboard gave up: whatever it answered, the send is over.
+    if (usable && replyCommand (answer) == SysExCommand::Cancel)
+        return fail (LinkText::cancelled);
+
+    // It arrived before the running step went out, or more answers came than
+    // copies went out: not this step's.
+    if (sentBefore <= stepStart || owed == 0)
+        return {};
+
+    --owed;
+
+    if (acknowledged)
+        return owed == 0 ? advance() : ExchangeStep {};
+
+    return stepAnswered (answer);
+}
+
+ExchangeStep SendExchange::stepAnswered (const MessageRecord& answer)
+{
+    if (! replyIsValid (answer, stepKind()))
+        return failedAnswer();
 
     const auto command = replyCommand (answer);
 
-    if (command == SysExCommand::Cancel)
-        return fail (LinkText::cancelled);
-
     if (command == SysExCommand::Nak)
-        return retransmit();
+        return failedAnswer();
 
     if (command == SysExCommand::Ack)
-        return acknowledged();
-
-    return send (lastMessage);    // a header answering the request: the request again, not counted
-}
-
-ExchangeStep SendExchange::acknowledged()
-{
-    retryCount = 0;
-
-    if (! headerSent)
     {
-        headerSent = true;
-        return send (header);
+        retryCount = 0;
+        acknowledged = true;
+        return owed == 0 ? advance() : ExchangeStep {};
     }
 
+    // A header answering the request: the request again, not counted.
+    return nextCopy (stepMessage);
+}
+
+ExchangeStep SendExchange::failedAnswer()
+{
+    // Another copy of this step is still unanswered: its answer decides.
+    if (owed > 0)
+        return {};
+
+    // A refused request or header ends the send: there is nothing to repeat.
+    if (phase != Phase::packages)
+        return fail (LinkText::busyCancelled);
+
+    return retransmit();
+}
+
+ExchangeStep SendExchange::retransmit()
+{
+    if (retryCount >= retryLimit)
+        return giveUp();
+
+    ++retryCount;
+    return nextCopy (stepMessage);
+}
+
+ExchangeStep SendExchange::advance()
+{
+    acknowledged = false;
+
+    if (phase == Phase::request)
+    {
+        phase = Phase::header;
+        return firstCopy (header);
+    }
+
+    phase = Phase::packages;
     ExchangeStep step;
     step.progress = static_cast<int> (packageIndex);
 
@@ -88,35 +148,33 @@ ExchangeStep SendExchange::acknowledged()
         return step;
     }
 
-    step.message = SysExMessages::packet (packageList[packageIndex], static_cast<int> (packageIndex));
-    lastMessage = step.message;
+    auto next = firstCopy (SysExMessages::packet (packageList[packageIndex], static_cast<int> (packageIndex)));
     ++packageIndex;
-    return step;
+    next.progress = step.progress;
+    return next;
 }
 
-ExchangeStep SendExchange::retransmit()
+ExchangeStep SendExchange::firstCopy (MidiBytes message)
 {
-    // While the request or the header awaits its answer there is no package to repeat.
-    if (packageIndex == 0)
-        return fail (LinkText::busyCancelled);
-
-    if (retryCount < retryLimit)
-    {
-        ++retryCount;
-        const auto last = packageIndex - 1;
-        return send (SysExMessages::packet (packageList[last], static_cast<int> (last)));
-    }
-
-    auto step = fail (LinkText::busyCancelled);
-    step.message = cancelMessage();
-    return step;
+    stepStart = sent;
+    owed = 0;
+    stepMessage = std::move (message);
+    return nextCopy (stepMessage);
 }
 
-ExchangeStep SendExchange::send (MidiBytes message)
+ExchangeStep SendExchange::nextCopy (MidiBytes message)
 {
-    lastMessage = message;
+    ++sent;
+    ++owed;
     ExchangeStep step;
     step.message = std::move (message);
+    return step;
+}
+
+ExchangeStep SendExchange::giveUp()
+{
+    auto step = fail (LinkText::busyCancelled);
+    step.message = cancelMessage();
     return step;
 }
 

@@ -9,62 +9,85 @@ using Clock = BusyClaim::Clock;
 
 TEST (BusyClaim, OneClaimAtATime)
 {
-    BusyClaim busy;
-    EXPECT_TRUE (busy.tryClaim());
-    EXPECT_FALSE (busy.tryClaim());
-    EXPECT_TRUE (busy.isHeld());
+    BusyClaim claim;
+    EXPECT_TRUE (claim.tryClaim());
+    EXPECT_FALSE (claim.tryClaim());
+    EXPECT_TRUE (claim.isHeld());
 
-    busy.release();
-    EXPECT_FALSE (busy.isHeld());
-    EXPECT_TRUE (busy.tryClaim());
-    busy.release();
+    claim.release();
+    EXPECT_FALSE (claim.isHeld());
+    EXPECT_TRUE (claim.tryClaim());
+    claim.release();
 }
 
 TEST (BusyClaim, AClaimWaitsForAShortHolder)
 {
-    BusyClaim busy;
-    ASSERT_TRUE (busy.tryClaim());
+    BusyClaim claim;
+    ASSERT_TRUE (claim.tryClaim());
     std::atomic<bool> released { false };
-    std::thread holder ([&] { std::this_thread::sleep_for (30ms); released = true; busy.release(); });
+    std::thread holder ([&] { std::this_thread::sleep_for (30ms); released = true; claim.release(); });
 
     const auto start = Clock::now();
-    EXPECT_TRUE (busy.claimWithin (5s, [] { return false; }));
+    EXPECT_TRUE (claim.claimWithin (5s, [] { return false; }));
     EXPECT_TRUE (released);
     EXPECT_LT (Clock::now() - start, 2s) << "woken by the release, not by the deadline";
 
     holder.join();
-    busy.release();
+    claim.release();
 }
 
 TEST (BusyClaim, AClaimGivesUpAtItsDeadlineOrWhenAbandoned)
 {
-    BusyClaim busy;
-    ASSERT_TRUE (busy.tryClaim());
+    BusyClaim claim;
+    ASSERT_TRUE (claim.tryClaim());
 
     const auto start = Clock::now();
-    EXPECT_FALSE (busy.claimWithin (60ms, [] { return false; }));
+    EXPECT_FALSE (claim.claimWithin (60ms, [] { return false; }));
     EXPECT_GE (Clock::now() - start, 55ms);
 
     std::atomic<bool> abandon { false };
-    std::thread quitter ([&] { std::this_thread::sleep_for (20ms); abandon = true; busy.wakeAll(); });
+    std::thread quitter ([&] { std::this_thread::sleep_for (20ms); abandon = true; claim.wakeAll(); });
     const auto second = Clock::now();
-    EXPECT_FALSE (busy.claimWithin (5s, [&] { return abandon.load(); }));
+    EXPECT_FALSE (claim.claimWithin (5s, [&] { return abandon.load(); }));
     EXPECT_LT (Clock::now() - second, 2s);
     quitter.join();
 
-    EXPECT_TRUE (busy.isHeld()) << "the holder's claim is untouched";
-    busy.release();
+    EXPECT_TRUE (claim.isHeld()) << "the holder's claim is untouched";
+    claim.release();
 }
 
 TEST (BusyClaim, KeepsHowLongItWasHeld)
 {
-    BusyClaim busy;
-    ASSERT_TRUE (busy.tryClaim());
+    BusyClaim claim;
+    ASSERT_TRUE (claim.tryClaim());
     std::this_thread::sleep_for (20ms);
-    busy.release();
+    claim.release();
 
-    const auto usage = busy.usage();
+    const auto usage = claim.usage();
     EXPECT_FALSE (usage.held);
     EXPECT_GE (usage.heldTotal, 15ms);
     EXPECT_LE (Clock::now() - usage.lastRelease, 1s);
+}
+
+TEST (BusyClaim, AMessageWaitsForAnotherMessageButNotForAnExchange)
+{
+    using Use = BusyClaim::Use;
+    const auto never = [] { return false; };
+    BusyClaim claim;
+
+    ASSERT_TRUE (claim.tryClaim (Use::message));
+    std::thread holder ([&] { std::this_thread::sleep_for (30ms); claim.release(); });
+    EXPECT_TRUE (claim.claimUnlessExchange (Use::message, 5s, never)) << "a keep-alive holds it for a moment only";
+    holder.join();
+    EXPECT_FALSE (claim.exchangeHolds());
+    claim.release();
+
+    ASSERT_TRUE (claim.tryClaim (Use::exchange));
+    EXPECT_TRUE (claim.exchangeHolds());
+    const auto start = Clock::now();
+    EXPECT_FALSE (claim.claimUnlessExchange (Use::message, 5s, never));
+    EXPECT_LT (Clock::now() - start, 2s) << "refused at once, not at the deadline";
+    EXPECT_TRUE (claim.isHeld()) << "the exchange's claim is untouched";
+    claim.release();
+    EXPECT_FALSE (claim.exchangeHolds());
 }

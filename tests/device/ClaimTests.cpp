@@ -84,3 +84,25 @@ TEST_F (LinkTest, ATransferWhoseLinkGoesDownReportsTheLostDeviceAtOnce)
         << "woken by the disconnection, not by the reply time-out";
     EXPECT_FALSE (rig.device->isBusy());
 }
+
+TEST_F (LinkTest, NoPlayModeEventGoesOutWhileATransferAwaitsItsAnswers)
+{
+    reconnectWithPatientReplies();
+    addFaults ({ { Heard::request, 0, 1, FaultKind::held } });
+
+    auto meddler = whenHeard (Heard::request, 1, [this]
+    {
+        rig.device->sendPlayEvent (0, 39, 100);
+        rig.keyboard.releaseHeld();
+    });
+
+    const auto global = patternedGlobal (0);
+    const auto outcome = rig.sendGlobal (global.data(), 0);
+    meddler.join();
+    rig.device->sendPlayEvent (0, 40, 100);
+
+    EXPECT_EQ (outcome.text, ok);
+    EXPECT_EQ (heardLog (tokens ("req hdr p0 p1 eof event")), tokens ("req hdr p0 p1 eof event"));
+    ASSERT_EQ (rig.keyboard.playEvents().size(), 1u);
+    EXPECT_EQ (rig.keyboard.playEvents()[0].param, 40) << "only the event after the transfer";
+}

@@ -167,6 +167,60 @@ INSTANTIATE_TEST_SUITE_P (Changes, Refreshing, testing::Values (
                   }, true, 2, 2 },
     RefreshCase { "the lists reordered", [] (FakeMidiPorts& p) { p.reorderInputs ({ "i2", "i1" }); p.reorderOutputs ({ "o2", "o1" }); }, true, 0, 0 }));
 
+// Unplugged and plugged in again before the link read its lists again: the
+// keyboard comes back under new identifiers (as a sequencer client comes back
+// with a new number), now before, now after the other ports, and connecting
+// to the place the lists still show works at once, every time.
+TEST_F (Ports, AKeyboardPluggedInAgainConnectsBeforeTheListsAreReadAgain)
+{
+    ports.addOutput ("Other OUT", "o-other");
+    ports.addInput ("Other IN", "i-other");
+    ports.addOutput ("QZ61_K OUT", "o0");
+    ports.addInput ("QZ61_K IN", "i0");
+    auto& link = makeDevice();
+    int answered = 0;
+
+    const auto listedAt = [&link]
+    {
+        for (int i = 0; i < link.outputCount(); ++i)
+            if (link.portEntry (i, false)->portInfo.name == "QZ61_K OUT")
+                return i;
+
+        return -1;
+    };
+
+    for (int plug = 1; plug <= 30; ++plug)
+    {
+        const auto before = juce::String (plug - 1), now = juce::String (plug);
+        const auto stale = listedAt();
+        ports.removeOutput ("o" + before);
+        ports.removeInput ("i" + before);
+        ports.addOutput ("QZ61_K OUT", "o" + now);
+        ports.addInput ("QZ61_K IN", "i" + now);
+
+        if (plug % 2 == 1)
+        {
+            ports.reorderOutputs ({ "o" + now, "o-other" });
+            ports.reorderInputs ({ "i" + now, "i-other" });
+        }
+
+        SimulatedKeyboard keyboard (ports, "o" + now, "i" + now);
+        keyboard.setCurrentMulti (plug);
+        link.connectOutput (stale);
+
+        if (link.isConnected())
+        {
+            link.setDeviceMode (true);
+            answered += link.getModeReplyNumber() == plug ? 1 : 0;
+        }
+
+        EXPECT_THAT (keyboard.surprises(), testing::IsEmpty());
+    }
+
+    EXPECT_EQ (answered, 30);
+    EXPECT_EQ (ports.openPortCount(), 2) << "the last keyboard's ports";
+}
+
 TEST_F (Ports, OpenPortsStayOpenAcrossRefreshes)
 {
     ports.addInput ("QZ61_K IN");
@@ -201,7 +255,7 @@ TEST_F (Ports, SendingWhileNotConnectedShowsTheWarningAndSendsNothing)
     ports.addInput ("QZ61_K IN");
     auto& link = makeDevice();
 
-    link.Send ({ 0xF0, 0x7E, 0x10, 0x7B, 0x00, 0xF7 }, true);
+    link.Send ({ 0xF0, 0x7E, 0x10, 0x7B, 0x00, 0xF7 });
     link.sendPlayEvent (0, 10, 100);
     link.setDeviceMode (false);
 

@@ -49,7 +49,10 @@ namespace
             { "Nak to the request", { { Heard::request, 0, 1, FaultKind::nak } }, "req", busy, {}, false },
             { "bare F0 F7 to the request", { { Heard::request, 0, 1, FaultKind::raw, {}, bareFrame } }, "req", busy, {}, false },
             { "Nak to the header", { { Heard::header, 0, 1, FaultKind::nak } }, "req hdr", busy, {}, false },
-            { "no answer to the header", { { Heard::header, 0, 1, FaultKind::noAnswer } }, "req hdr", busy, {}, false },
+            { "no answer to the header: it goes out again", { { Heard::header, 0, 1, FaultKind::noAnswer } },
+              "req hdr*2 p0 p1 eof", ok, { 0, 1, 2 }, true },
+            { "no answer to the header, six times: give up", { { Heard::header, 0, 6, FaultKind::noAnswer } },
+              "req hdr*6 can", busy, {}, false },
             { "Wait to the header", { { Heard::header, 0, 1, FaultKind::wait } }, "req hdr", busy, {}, false },
         };
     }

@@ -191,3 +191,32 @@ TEST_F (ThroughSequencer, AKeyboardThatVanishesMidTransferEndsItAsLostAndCanCome
         device.reset();
     }
 }
+
+// Plugged in again before the link read its port lists: the keyboard's client
+// comes back under another number (the new one appears before the old one
+// goes), and connecting to the place the lists still show works at once.
+TEST_F (ThroughSequencer, AKeyboardPluggedInAgainConnectsBeforeTheListsAreReadAgain)
+{
+    auto rig = std::make_unique<SequencerKeyboard> ("QZ61", "QZ61 MIDI 1", "QZ61 MIDI 1");
+    ASSERT_TRUE (connect ("QZ61 MIDI 1"));
+    int answered = 0;
+
+    for (int plug = 1; plug <= 30; ++plug)
+    {
+        const auto stale = outputIndex ("QZ61 MIDI 1");
+        auto back = std::make_unique<SequencerKeyboard> ("QZ61", "QZ61 MIDI 1", "QZ61 MIDI 1");
+        back->keyboard.setCurrentMulti (plug);
+        rig->line.vanish();
+        rig = std::move (back);
+
+        device->connectOutput (stale);
+
+        if (device->isConnected())
+        {
+            device->setDeviceMode (true);
+            answered += device->getModeReplyNumber() == plug ? 1 : 0;
+        }
+    }
+
+    EXPECT_EQ (answered, 30);
+}

@@ -105,7 +105,7 @@ TEST_F (ThroughUsbHid, SwitchedToUpdateModeTheEditorLosesItAndKeyflashUpdatesIt)
     ASSERT_EQ (reports.results().size(), 1u);
     EXPECT_EQ (reports.results()[0].status, LinkText::lost);
     device->sendPlayEvent (0, 39, 100);
-    device->Send ({ 0xF0, 0x7E, 0xF7 }, false);
+    device->Send ({ 0xF0, 0x7E, 0xF7 });
     EXPECT_TRUE (notifier.warnings().contains (LinkText::lost)) << notifier.warnings().joinIntoString (", ");
     device.reset();
 

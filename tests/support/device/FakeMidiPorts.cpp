@@ -133,9 +133,14 @@ void FakeMidiPorts::detachPeer (const juce::String& outputId)
 
 void FakeMidiPorts::deliver (const juce::String& inputId, MidiBytes bytes, std::chrono::milliseconds delay)
 {
+    deliverAt (inputId, std::move (bytes), Clock::now() + delay);
+}
+
+void FakeMidiPorts::deliverAt (const juce::String& inputId, MidiBytes bytes, Clock::time_point due)
+{
     {
         const std::lock_guard<std::mutex> guard (lock);
-        pending.push_back ({ Clock::now() + delay, nextOrder++, inputId, std::move (bytes) });
+        pending.push_back ({ due, nextOrder++, inputId, std::move (bytes) });
         std::push_heap (pending.begin(), pending.end(), std::greater<>());
     }
 

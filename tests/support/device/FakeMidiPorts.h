@@ -45,6 +45,8 @@ public:
     void detachPeer (const juce::String& outputId);
 
     void deliver (const juce::String& inputId, MidiBytes bytes, std::chrono::milliseconds delay = {});
+    // In the order of due times; those due at the same time in the order given.
+    void deliverAt (const juce::String& inputId, MidiBytes bytes, Clock::time_point due);
 
     std::vector<SentMessage> sentMessages() const;
     bool isInputOpen (const juce::String& identifier) const;

@@ -102,7 +102,7 @@ namespace
 
         void listen (Listener listener) override                            { ports.attachPeer (outputId, std::move (listener)); }
         void stopListening() override                                       { ports.detachPeer (outputId); }
-        void deliver (MidiBytes bytes, std::chrono::milliseconds delay) override { ports.deliver (inputId, std::move (bytes), delay); }
+        void deliver (MidiBytes bytes, Clock::time_point due) override   { ports.deliverAt (inputId, std::move (bytes), due); }
 
     private:
         FakeMidiPorts& ports;
@@ -125,8 +125,7 @@ SimulatedKeyboard::SimulatedKeyboard (std::unique_ptr<KeyboardLine> owned, Keybo
 {
     globalBlock = patternBlock (globalSize, 1000, "GLB ", "");
 
-    for (int i = 0; i < 128; ++i)
-        multis.push_back (patternBlock (multiSize, i, "MULT", "Multi" + std::to_string (100 + i)));
+    multis.resize (128);
 
     line.listen ([this] (const MidiBytes& bytes) { hear (bytes); });
 }
@@ -142,6 +141,14 @@ void SimulatedKeyboard::addFault (Fault fault)
     faults.push_back (std::move (fault));
 }
 
+void SimulatedKeyboard::setAnswerTiming (AnswerTiming newTiming)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    timing = newTiming;
+    intervals.seed (timing.seed);
+    nextEvent = Clock::now();
+}
+
 void SimulatedKeyboard::releaseHeld()
 {
     std::vector<MidiBytes> released;
@@ -151,14 +158,27 @@ void SimulatedKeyboard::releaseHeld()
         released.swap (heldAnswers);
     }
 
+    const auto now = Clock::now();
+
     for (auto& a : released)
-        line.deliver (std::move (a), {});
+        line.deliver (std::move (a), now);
 }
 
 MidiBytes SimulatedKeyboard::global() const                 { const std::lock_guard<std::mutex> g (lock); return globalBlock; }
 void SimulatedKeyboard::setGlobal (const MidiBytes& bytes)  { const std::lock_guard<std::mutex> g (lock); globalBlock = bytes; }
-MidiBytes SimulatedKeyboard::multi (int index) const        { const std::lock_guard<std::mutex> g (lock); return multis.at (static_cast<size_t> (index)); }
-void SimulatedKeyboard::setMulti (int i, const MidiBytes& b){ const std::lock_guard<std::mutex> g (lock); multis.at (static_cast<size_t> (i)) = b; }
+MidiBytes SimulatedKeyboard::multi (int index) const        { const std::lock_guard<std::mutex> g (lock); return multiSlot (index); }
+void SimulatedKeyboard::setMulti (int i, const MidiBytes& b){ const std::lock_guard<std::mutex> g (lock); multiSlot (i) = b; }
+
+// A multi is made when first asked for: a rig of many keyboards stays small.
+MidiBytes& SimulatedKeyboard::multiSlot (int index) const
+{
+    auto& slot = multis.at (static_cast<size_t> (index));
+
+    if (slot.empty())
+        slot = patternBlock (multiSize, index, "MULT", "Multi" + std::to_string (100 + index));
+
+    return slot;
+}
 void SimulatedKeyboard::setCurrentMulti (int index)         { const std::lock_guard<std::mutex> g (lock); currentMulti = index; }
 int SimulatedKeyboard::blocksStored() const                 { const std::lock_guard<std::mutex> g (lock); return stored; }
 bool SimulatedKeyboard::inTransfer() const                  { const std::lock_guard<std::mutex> g (lock); return inbound.active || outbound.active; }
@@ -213,7 +233,7 @@ void SimulatedKeyboard::sendPlayEvent (int kind, int param, int value)
 
 void SimulatedKeyboard::sendRaw (MidiBytes bytes)
 {
-    line.deliver (std::move (bytes), {});
+    line.deliver (std::move (bytes), Clock::now());
 }
 
 void SimulatedKeyboard::surprise (const std::string& what, const MidiBytes& bytes)
@@ -237,48 +257,190 @@ SimulatedKeyboard::Clock::duration SimulatedKeyboard::timeSpentAnswering() const
     return answering;
 }
 
+SimulatedKeyboard::Clock::duration SimulatedKeyboard::delaysImposed() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return imposed;
+}
+
 void SimulatedKeyboard::hear (const MidiBytes& bytes)
 {
     const auto start = Clock::now();
-    std::vector<MidiBytes> answers;
-    ms delay {};
+    std::vector<Timed> out;
 
     {
         const std::lock_guard<std::mutex> guard (lock);
         std::string token;
         const auto heard = classify (bytes, token);
         tokens.push_back (token);
-        times.emplace_back (heard, Clock::now());
+        times.emplace_back (heard, start);
 
         const auto* fault = faultFor (heard, occurrences[heard]++);
-        answers = answer (heard, bytes, fault);
+        auto answers = answer (heard, bytes, fault);
 
         if (fault != nullptr)
-        {
-            if (fault->kind == Fault::Kind::noAnswer)
-                answers.clear();
-
-            if (fault->kind == Fault::Kind::late)
-                delay = fault->delay;
-
             for (auto& a : answers)
                 a = mutate (std::move (a), fault);
 
-            if (fault->kind == Fault::Kind::held)
-            {
-                std::move (answers.begin(), answers.end(), std::back_inserter (heldAnswers));
-                answers.clear();
-            }
-        }
+        out = schedule (std::move (answers), fault, start);
     }
 
     heardSomething.notify_all();
 
-    for (auto& a : answers)
-        line.deliver (std::move (a), delay);
+    for (auto& a : out)
+        line.deliver (std::move (a.bytes), a.due);
 
     const std::lock_guard<std::mutex> guard (lock);
     answering += Clock::now() - start;
+}
+
+// Which of a message's answers leave, and when: the postponed answers whose
+// time has come first, then this message's, after what its fault and earlier
+// faults make of them.
+std::vector<SimulatedKeyboard::Timed> SimulatedKeyboard::schedule (std::vector<MidiBytes> answers, const Fault* fault,
+                                                                   Clock::time_point heardAt)
+{
+    auto leaving = releasePostponed();
+    auto own = arrange (std::move (answers), fault);
+    postpone (own, fault);
+    std::move (own.begin(), own.end(), std::back_inserter (leaving));
+
+    if (leaving.empty())
+        return {};
+
+    const bool late = fault != nullptr && fault->kind == Fault::Kind::late;
+    const bool delayed = fault != nullptr && (late || fault->kind == Fault::Kind::slow);
+    const auto due = dueAfter (heardAt, ! late, delayed ? fault->delay : ms {});
+    imposed += due - heardAt;
+
+    std::vector<Timed> out;
+
+    for (auto& a : leaving)
+        out.push_back ({ std::move (a), due });
+
+    return out;
+}
+
+// The answers postponed by messages whose last message is this one, in the order they were made.
+std::vector<MidiBytes> SimulatedKeyboard::releasePostponed()
+{
+    std::vector<MidiBytes> released;
+
+    for (auto& p : postponed)
+        if (--p.messagesLeft == 0)
+            std::move (p.answers.begin(), p.answers.end(), std::back_inserter (released));
+
+    postponed.erase (std::remove_if (postponed.begin(), postponed.end(), [] (const Postponed& p) { return p.messagesLeft <= 0; }),
+                     postponed.end());
+    return released;
+}
+
+// A postponing fault keeps this message's answers back; an answer postponed
+// in order keeps them behind it.
+void SimulatedKeyboard::postpone (std::vector<MidiBytes>& answers, const Fault* fault)
+{
+    if (answers.empty())
+        return;
+
+    if (fault != nullptr && fault->afterMessages > 0)
+    {
+        postponed.push_back ({ std::move (answers), fault->afterMessages, ! fault->overtakenMeanwhile });
+        answers.clear();
+        return;
+    }
+
+    const auto keeping = std::find_if (postponed.rbegin(), postponed.rend(), [] (const Postponed& p) { return p.keepsOrder; });
+
+    if (keeping != postponed.rend())
+    {
+        std::move (answers.begin(), answers.end(), std::back_inserter (keeping->answers));
+        answers.clear();
+    }
+}
+
+// What a message's fault and the earlier ones make of its answers: lost,
+// doubled, held, swapped with the next or bunched.
+std::vector<MidiBytes> SimulatedKeyboard::arrange (std::vector<MidiBytes> answers, const Fault* fault)
+{
+    using K = Fault::Kind;
+    const auto is = [fault] (K kind) { return fault != nullptr && fault->kind == kind; };
+    const bool bunchOpen = bunchLeft > 0;
+    const auto keep = [] (std::vector<MidiBytes>& into, std::vector<MidiBytes>& from)
+    {
+        std::move (from.begin(), from.end(), std::back_inserter (into));
+        from.clear();
+    };
+
+    if (is (K::noAnswer))
+        answers.clear();
+
+    if (is (K::answerTwice))
+    {
+        std::vector<MidiBytes> twice;
+
+        for (const auto& a : answers)
+            twice.insert (twice.end(), { a, a });
+
+        answers.swap (twice);
+    }
+
+    if (is (K::held))
+        keep (heldAnswers, answers);
+
+    std::vector<MidiBytes> afterThese;
+
+    if (is (K::answerAfterNext))
+        keep (afterThese, answers);
+    else if (! answers.empty() && ! waitingForNext.empty())
+        keep (answers, waitingForNext);
+
+    keep (waitingForNext, afterThese);
+
+    if (is (K::bunched) && ! bunchOpen && fault->along > 0)
+    {
+        keep (bunch, answers);
+        bunchLeft = fault->along;
+        return {};
+    }
+
+    if (bunchOpen)
+    {
+        keep (bunch, answers);
+
+        if (--bunchLeft > 0)
+            return {};
+
+        keep (answers, bunch);
+    }
+
+    return answers;
+}
+
+SimulatedKeyboard::Clock::time_point SimulatedKeyboard::dueAfter (Clock::time_point heardAt, bool keepOrder, ms extra)
+{
+    const bool atEvents = timing.intervalMax > us {};
+    auto ready = atEvents ? eventAtOrAfter (heardAt) : heardAt;
+
+    if (keepOrder)
+        ready = std::max (ready, lastDue);
+
+    ready += timing.delay + extra;
+    const auto due = atEvents ? eventAtOrAfter (ready + us (1)) : ready;
+
+    if (keepOrder)
+        lastDue = due;
+
+    return due;
+}
+
+SimulatedKeyboard::Clock::time_point SimulatedKeyboard::eventAtOrAfter (Clock::time_point t)
+{
+    std::uniform_int_distribution<int64_t> interval (timing.intervalMin.count(), timing.intervalMax.count());
+
+    while (nextEvent < t)
+        nextEvent += us (interval (intervals));
+
+    return nextEvent;
 }
 
 SimulatedKeyboard::Heard SimulatedKeyboard::classify (const MidiBytes& m, std::string& token)
@@ -461,7 +623,7 @@ std::vector<MidiBytes> SimulatedKeyboard::answerRequest (const MidiBytes& m, con
         return { handshakeFromKeyboard (0x7F) };
     }
 
-    const auto& block = multi ? multis[static_cast<size_t> (number)] : globalBlock;
+    const auto& block = multi ? multiSlot (number) : globalBlock;
     const auto packed = packBlock (block);
 
     outbound = {};
@@ -476,6 +638,7 @@ std::vector<MidiBytes> SimulatedKeyboard::answerRequest (const MidiBytes& m, con
         packet.push_back (sumOf (packet, 1, packet.size()));
         packet.push_back (sysExEnd);
         outbound.packets.push_back (std::move (packet));
+        outbound.order.push_back (k);
     }
 
     const std::string type = multi ? "MUL " : "GLB ";
@@ -498,11 +661,14 @@ std::vector<MidiBytes> SimulatedKeyboard::nextOutbound (const Fault* fault)
 {
     using K = Fault::Kind;
 
-    if (fault != nullptr && fault->kind == K::packetTwice && outbound.lastPacket >= 0)
+    if (fault != nullptr && fault->kind == K::packetTwice && outbound.sentCount > 0)
         return { outbound.lastSent };
 
-    const auto next = outbound.lastPacket + 1;
-    const bool allSent = next >= static_cast<int> (outbound.packets.size());
+    const auto next = static_cast<size_t> (outbound.sentCount);
+    const bool allSent = next >= outbound.packets.size();
+
+    if (fault != nullptr && fault->kind == K::packetsSwapped && next + 1 < outbound.order.size())
+        std::swap (outbound.order[next], outbound.order[next + 1]);
 
     if (allSent && outbound.neverEndOfFile)
     {
@@ -516,8 +682,8 @@ std::vector<MidiBytes> SimulatedKeyboard::nextOutbound (const Fault* fault)
         return { handshakeFromKeyboard (0x7B) };
     }
 
-    outbound.lastPacket = next;
-    outbound.lastSent = outbound.packets[static_cast<size_t> (next)];
+    ++outbound.sentCount;
+    outbound.lastSent = outbound.packets[outbound.order[next]];
     return { outbound.lastSent };
 }
 
@@ -589,7 +755,7 @@ std::vector<MidiBytes> SimulatedKeyboard::answerEndOfFile()
         return {};
     }
 
-    (inbound.multi ? multis[static_cast<size_t> (inbound.number)] : globalBlock) = unpackBlock (packed, size);
+    (inbound.multi ? multiSlot (inbound.number) : globalBlock) = unpackBlock (packed, size);
     ++stored;
     inbound.active = false;
     return {};
@@ -626,8 +792,9 @@ MidiBytes SimulatedKeyboard::mutate (MidiBytes message, const Fault* fault)
             message.insert (message.end(), fault->bytes.begin(), fault->bytes.end());
             break;
 
-        case K::noAnswer: case K::late: case K::held: case K::nak: case K::wait: case K::cancel:
+        case K::noAnswer: case K::late: case K::slow: case K::held: case K::nak: case K::wait: case K::cancel:
         case K::endOfFileEarly: case K::endOfFileNever: case K::packetTwice:
+        case K::answerTwice: case K::answerAfterNext: case K::packetsSwapped: case K::bunched: case K::postponed:
             break;
     }
 

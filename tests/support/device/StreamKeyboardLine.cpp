@@ -15,11 +15,11 @@ void StreamKeyboardLine::stopListening()
     listener = nullptr;
 }
 
-void StreamKeyboardLine::deliver (MidiBytes bytes, std::chrono::milliseconds delay)
+void StreamKeyboardLine::deliver (MidiBytes bytes, Clock::time_point due)
 {
     {
         const std::lock_guard<std::mutex> guard (queueLock);
-        pending.emplace (Clock::now() + delay, std::move (bytes));
+        pending.emplace (due, std::move (bytes));    // after those due at the same time
     }
 
     queued.notify_all();

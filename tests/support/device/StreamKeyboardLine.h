@@ -25,11 +25,9 @@ class StreamKeyboardLine : public KeyboardLine
 public:
     void listen (Listener listener) final;
     void stopListening() final;
-    void deliver (MidiBytes bytes, std::chrono::milliseconds delay) final;
+    void deliver (MidiBytes bytes, Clock::time_point due) final;
 
 protected:
-    using Clock = std::chrono::steady_clock;
-
     StreamKeyboardLine() = default;
 
     // Bytes from the editor: a system-exclusive message is whole at its F7
