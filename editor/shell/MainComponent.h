@@ -5,14 +5,14 @@
 #include "controls/ItemListHost.h"
 #include "device/AlertLinkNotifier.h"
 #include "device/QZ61ADevice.h"
-#include "pages/EditComponent.h"
-#include "pages/PlayComponent.h"
 #include "resources/EmbeddedImagePreload.h"
 #include "shell/connect/ConnectionControl.h"
+#include "shell/edit/EditCommands.h"
 #include "shell/files/FileControl.h"
 #include "shell/keys/ShortcutKeys.h"
 #include "shell/mode/ModeSwitch.h"
 #include "shell/overlay/OverlayHost.h"
+#include "shell/panels/PanelPair.h"
 #include "shell/platform/ShellPlatform.h"
 #include "shell/platform/XEventQueueWatch.h"
 #include "shell/surface/PlayModeSurface.h"
@@ -86,8 +86,8 @@ public:
     // Takes back the last edit, or makes again the last one taken back, and
     // shows the multi and page where it was made. Only in Edit Mode, and not
     // while a transfer or a mode change runs.
-    void undoEdit();
-    void redoEdit();
+    void undoEdit()                                 { editCommands.undo(); }
+    void redoEdit()                                 { editCommands.redo(); }
 
     // The desktop's close of the window: as the title strip's close button,
     // through the exit prompt when something was edited.
@@ -124,6 +124,7 @@ private:
     EditHistory edits { *currentImage };
 
     ShellPlatform platform;
+    EditCommands editCommands { edits, *platform.dialogs };
 
     std::unique_ptr<AlertLinkNotifier> linkNotifier;
     std::unique_ptr<QZ61ADevice> device;
@@ -134,14 +135,11 @@ private:
 
     // Written on the message thread only; the mode thread and the surface's
     // threads read the mode.
-    std::atomic<int> currentMulti { 0 };
     std::atomic<bool> stopLoops { false };     // the port list and the sender stop
     std::atomic<bool> playMode { false };      // the window is in Play Mode: no transfers from the menu
 
-    // The upper half of the window: one panel per mode, both bound to the current image.
-    std::unique_ptr<EditComponent> editPanel;
-    std::unique_ptr<PlayComponent> playPanel;
-    bool playPanelPosted = false;
+    // The upper half of the window: one panel per mode, both on the current multi.
+    PanelPair panels { *currentImage, edits, playMode, platform.developMode };
 
     TitleStrip titleStrip { platform.timings.menuOpenDelayMs };
     // Sends through the link, from the message thread and its sender's thread.
@@ -168,11 +166,24 @@ private:
     // Copied into work posted from other threads; made on the message thread.
     const juce::Component::SafePointer<MainComponent> asyncSelf { this };
 
-    // The parts' outlets, to the owner's glue.
+    // Each part's outlets, to the owner's glue below.
     void connectParts();
+    void connectFiles();
+    void connectTransfers();
+    void connectTitleStrip();
+    void connectSurface();
+    void connectModes();
+    void connectPanels();
+    void connectLink();
+
     void openMenu (TitleStrip::Menu menu, juce::Component& button);
-    void openEditMenu (juce::Component& button);
     void runShortcut (Shortcuts::Command command);
+    void playModePressed();
+    void editModePressed();
+    void minimiseWindow();
+    void moveWindowTo (int x, int y);
+    void reportCloseAllowed (bool allowed);
+    void showAboutBox();
 
     // The candidate ports, every half second.
     void timerCallback() override;
@@ -182,33 +193,20 @@ private:
     // The panels, buttons and keyboard of the mode now set; resetSurface puts
     // the surface back to 0 in Edit Mode.
     void showMode (bool resetSurface);
+    void setPlayMode (bool play);
     // The play table from the current multi's zones (a fill below 0), else
     // every entry the fill; the surface shows the current zone's row.
     void reloadPlayTable (int fill);
     bool exitRefused() const noexcept;
-    void exitAfterPrompt();
-
-    void addPanels();
-    PlayComponent& playPanelNow();
-    // A panel's outlets, to the glue below.
-    void connectPanel (ModePanel& panel);
-
-    // The panels' reports, on the message thread.
-    void multiSelected (int index);
-    void setMultiName (juce::String name);
-    uint8_t* getMultiName();
-    void viewChanged (bool global, bool buttons, int zone, int page);
-    void zoneSelected (int zone);
-
-    ModePanel& visiblePanel();
-    ModePanel& hiddenPanel();
-    int currentMultiOfVisiblePanel();
-    // The page shown reads the image again, after loads and transfers.
-    void refreshVisiblePage();
     // Undo and redo only in Edit Mode, and not while a transfer or a mode change runs.
     bool canEdit() const noexcept;
-    // Where the user edits now: the current multi and the view of the panel shown.
-    EditPlace placeShown();
+    void exitAfterPrompt();
+
+    // Multi index becomes current: both panels, the surface and, in Play
+    // Mode, the keyboard. On the message thread, as the panels report it.
+    void multiSelected (int index);
+    void keyboardChangedMulti (int multi);
+    void settingsArrived (bool multis);
     // Shows where a step was made: its multi, as the selector would, and its
     // tab, zone and page on both panels; then the page reads the bytes again.
     void showEditPlace (const EditPlace& place);
