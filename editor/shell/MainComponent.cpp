@@ -1,9 +1,21 @@
 #include "shell/MainComponent.h"
 
 #include "resources/EmbeddedResources.h"
-#include "shell/files/StartupImages.h"
-#include "store/DataFolder.h"
-#include "store/MultiName.h"
+
+namespace
+{
+    // Runs work with the main component on the message thread, unless it has
+    // gone by then. Any thread: the safe pointer is made on the message thread.
+    template <typename Work>
+    void postWhileShown (const juce::Component::SafePointer<MainComponent>& main, Work work)
+    {
+        juce::MessageManager::callAsync ([main, work = std::move (work)]
+        {
+            if (auto* still = main.getComponent())
+                work (*still);
+        });
+    }
+}
 
 bool isWindows8()
 {
@@ -62,11 +74,7 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     background = juce::ImageCache::getFromMemory (BinaryData::BG_png, BinaryData::BG_pngSize);
 
     // Once the window shows.
-    juce::MessageManager::callAsync ([self = asyncSelf]
-    {
-        if (auto* main = self.getComponent())
-            main->files.tellStartupProblems();
-    });
+    postWhileShown (asyncSelf, [] (MainComponent& main) { main.files.tellStartupProblems(); });
 }
 
 MainComponent::~MainComponent()
@@ -95,7 +103,7 @@ MainComponent::~MainComponent()
 void MainComponent::connectParts()
 {
     edits.placeNow = [this] { return panels.placeShown(); };
-    overlays.closeGuard.report = [this] (bool allowed) { reportCloseAllowed (allowed); };
+    overlays.closeGuard.report = [this] (bool allowed) { setCloseAllowed (allowed); };
     editCommands.outlets.canEdit = [this] { return canEdit(); };
     editCommands.outlets.showPlace = [this] (const EditPlace& place) { showEditPlace (place); };
     shortcutKeys.outlets.canRun = [this] { return titleStrip.menusReachable(); };
@@ -120,7 +128,7 @@ void MainComponent::connectFiles()
     };
     out.nothingShown = [this] { return overlays.isClosed(); };
     out.showLoadedSettings = [this] { showLoadedSettings(); };
-    out.showAbout = [this] { showAboutBox(); };
+    out.showAbout = [this] { showAbout(); };
     out.exit = [this] { exitAfterPrompt(); };
 }
 
@@ -139,10 +147,10 @@ void MainComponent::connectTransfers()
 void MainComponent::connectTitleStrip()
 {
     auto& out = titleStrip.outlets;
-    out.moveWindow = [this] (int x, int y) { moveWindowTo (x, y); };
+    out.moveWindow = [this] (int x, int y) { moveWindow (x, y); };
     out.openMenu = [this] (TitleStrip::Menu menu, juce::Component& button) { openMenu (menu, button); };
-    out.playModePressed = [this] { playModePressed(); };
-    out.editModePressed = [this] { editModePressed(); };
+    out.playModePressed = [this] { modeButtonPressed (true); };
+    out.editModePressed = [this] { modeButtonPressed (false); };
     out.closePressed = [this] { exitAfterPrompt(); };
     out.minimisePressed = [this] { minimiseWindow(); };
 }
@@ -196,34 +204,13 @@ void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)
 }
 
 //==============================================================================
-// The window's hooks.
-
-void MainComponent::moveWindowTo (int x, int y)
-{
-    if (moveWindow != nullptr)
-        moveWindow (x, y);
-}
-
-void MainComponent::reportCloseAllowed (bool allowed)
-{
-    if (setCloseAllowed != nullptr)
-        setCloseAllowed (allowed);
-}
-
-void MainComponent::showAboutBox()
-{
-    if (showAbout != nullptr)
-        showAbout();
-}
+// The multi, the mode and the window.
 
 void MainComponent::minimiseWindow()
 {
     if (mainWindow != nullptr)
         mainWindow->minimiseButtonPressed();
 }
-
-//==============================================================================
-// The multi and the mode.
 
 void MainComponent::multiSelected (int index)
 {
@@ -283,17 +270,11 @@ void MainComponent::showLoadedSettings()
         ModeChange (false);
 }
 
-// Each acts only while the other mode shows.
-void MainComponent::playModePressed()
+// Each mode's button acts only while the other mode shows.
+void MainComponent::modeButtonPressed (bool toPlay)
 {
-    if (! playMode && ! modes.isRunning())
-        ModeChange (true);
-}
-
-void MainComponent::editModePressed()
-{
-    if (playMode && ! modes.isRunning())
-        ModeChange (false);
+    if (playMode != toPlay && ! modes.isRunning())
+        ModeChange (toPlay);
 }
 
 void MainComponent::setPlayMode (bool play)
@@ -367,11 +348,11 @@ void MainComponent::exitAfterPrompt()
     if (exitRefused())
         return;
 
-    files.confirmExit (whileAlive ([] (MainComponent& main)
+    files.confirmExit ([self = asyncSelf]
     {
-        if (main.quitApplication != nullptr)
-            main.quitApplication();
-    }));
+        if (auto* main = self.getComponent())
+            main->quitApplication();
+    });
 }
 
 void MainComponent::timerCallback()
@@ -401,7 +382,7 @@ void MainComponent::deviceConnected()
 {
     // The keyboard and the window come into Edit Mode, and the surface's
     // sender runs while the link stays up.
-    post ([] (MainComponent& main)
+    postWhileShown (asyncSelf, [] (MainComponent& main)
     {
         main.surface.startSender();
         main.ModeChange (false);

@@ -25,20 +25,18 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 
 // True on Windows 8, where the embedded typeface is not installed.
 bool isWindows8();
 
 // The content of the main window and the owner of everything the editor shows
-// and holds: the two settings images, the device link, the mode and the
-// current multi, the two panels, and one part per concern (the overlays, the
-// title strip, the Play Mode surface, the transfers, the mode switch, the
-// file commands, the connection and the shortcut keys), each of which reports through outlets
-// that the main component connects to its own glue; the panels and the
-// connect dialog report the same way. Its size is fixed: every child gets
-// its bounds once. Message thread, but for the incoming messages it hands
-// to the surface (the MIDI input thread) and the connect dialog's worker.
+// and holds: the two settings images, the device link and the mode, and one
+// part per concern (the panels, the overlays, the title strip, the Play Mode
+// surface, the transfers, the mode switch, the file and edit commands, the
+// connection and the shortcut keys), each of which reports through outlets
+// that the main component connects to its own glue. Its size is fixed: every
+// child gets its bounds once. Message thread, but for the incoming messages
+// it hands to the surface (the MIDI input thread) and the connect dialog's worker.
 class MainComponent : public juce::Component,
                       private juce::Timer,
                       public ItemListHost
@@ -97,12 +95,12 @@ public:
     // any, go to the working copy now.
     FileControl::KeptEdits keepEditsForNextStart()  { return files.keepEditsForNextStart(); }
 
-    // Hooks the main window installs.
-    std::function<void (int x, int y)> moveWindow;
-    std::function<void (bool allowed)> setCloseAllowed;
-    std::function<void()> showAbout;
+    // Hooks the main window installs; until then they do nothing.
+    std::function<void (int x, int y)> moveWindow = [] (int, int) {};
+    std::function<void (bool allowed)> setCloseAllowed = [] (bool) {};
+    std::function<void()> showAbout = [] {};
     // Ends the application after the exit prompt.
-    std::function<void()> quitApplication;
+    std::function<void()> quitApplication = [] {};
 
     // The main window, not owned.
     juce::DocumentWindow* mainWindow = nullptr;
@@ -178,12 +176,8 @@ private:
 
     void openMenu (TitleStrip::Menu menu, juce::Component& button);
     void runShortcut (Shortcuts::Command command);
-    void playModePressed();
-    void editModePressed();
+    void modeButtonPressed (bool toPlay);
     void minimiseWindow();
-    void moveWindowTo (int x, int y);
-    void reportCloseAllowed (bool allowed);
-    void showAboutBox();
 
     // The candidate ports, every half second.
     void timerCallback() override;
@@ -212,29 +206,6 @@ private:
     void showEditPlace (const EditPlace& place);
     // Both panels show the image's contents again after a load.
     void showLoadedSettings();
-
-    // Runs work on the message thread unless this component has gone by then. Any thread.
-    template <typename Work>
-    void post (Work work)
-    {
-        juce::MessageManager::callAsync ([self = asyncSelf, work = std::move (work)]
-        {
-            if (auto* main = self.getComponent())
-                work (*main);
-        });
-    }
-
-    // The continuation of a dialog: runs work with this component and the
-    // answer, unless the component has gone by the time the answer comes.
-    template <typename Work>
-    auto whileAlive (Work work) const
-    {
-        return [self = asyncSelf, work = std::move (work)] (auto&&... answer)
-        {
-            if (auto* main = self.getComponent())
-                work (*main, std::forward<decltype (answer)> (answer)...);
-        };
-    }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

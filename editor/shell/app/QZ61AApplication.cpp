@@ -157,6 +157,16 @@ void QZ61AApplication::MainWindow::moved()
     holdWindowAtItsSize (*this);
 }
 
+// The framework paints a window at its next frame tick, which can come up
+// to a frame after the window system has mapped it.
+void QZ61AApplication::MainWindow::broughtToFront()
+{
+    DocumentWindow::broughtToFront();
+
+    if (auto* peer = getPeer(); peer != nullptr && ! painted)
+        peer->performAnyPendingRepaintsNow();
+}
+
 void QZ61AApplication::MainWindow::paintOverChildren (juce::Graphics&)
 {
     if (std::exchange (painted, true))
