@@ -157,8 +157,10 @@ void QZ61AApplication::MainWindow::moved()
     holdWindowAtItsSize (*this);
 }
 
-// The framework paints a window at its next frame tick, which can come up
-// to a frame after the window system has mapped it.
+// Called as the window is shown, and when it is raised. The framework would
+// paint the first frame at its next frame tick, up to a frame later; it is
+// painted at once instead. Where the window system has not shown the window
+// yet, the framework paints it again when the window is exposed.
 void QZ61AApplication::MainWindow::broughtToFront()
 {
     DocumentWindow::broughtToFront();

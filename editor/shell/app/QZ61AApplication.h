@@ -63,7 +63,7 @@ public:
         // strip's close button, unless closing is refused.
         void closeButtonPressed() override;
         void moved() override;
-        // The window system has mapped the window: its first frame goes up now.
+        // The first frame goes up as the window is shown.
         void broughtToFront() override;
         void paintOverChildren (juce::Graphics&) override;
 
