@@ -112,9 +112,8 @@ void MainComponent::connectParts()
     connectFiles();
     connectTransfers();
     connectTitleStrip();
-    connectSurface();
+    connectPanelsAndSurface();
     connectModes();
-    connectPanels();
     connectLink();
 }
 
@@ -155,8 +154,10 @@ void MainComponent::connectTitleStrip()
     out.minimisePressed = [this] { minimiseWindow(); };
 }
 
-void MainComponent::connectSurface()
+void MainComponent::connectPanelsAndSurface()
 {
+    panels.outlets.multiSelected = [this] (int index) { multiSelected (index); };
+    panels.outlets.zoneSelected = [this] (int zone) { surface.selectZone (zone); };
     surface.outlets.showControl = [this] (int controlId, int entry) { panels.edit().showControl (controlId, entry); };
     surface.outlets.keyboardChangedMulti = [this] (int multi) { keyboardChangedMulti (multi); };
 }
@@ -173,19 +174,10 @@ void MainComponent::connectModes()
     out.setSurfaceInteractive = [this] (bool interactive) { surface.setInteractive (interactive); };
 }
 
-void MainComponent::connectPanels()
-{
-    panels.outlets.multiSelected = [this] (int index) { multiSelected (index); };
-    panels.outlets.zoneSelected = [this] (int zone) { surface.selectZone (zone); };
-}
-
 void MainComponent::connectLink()
 {
     connection.outlets.connectDevice = [this] (int outputIndex) { return connectDevice (outputIndex); };
-    connection.outlets.showMessageWindow = [this] (const juce::String& title, const juce::String& message)
-    {
-        showMessageWindow (title, message);
-    };
+    connection.outlets.showMessageWindow = [this] (const juce::String& title, const juce::String& message) { showMessageWindow (title, message); };
 
     // On the MIDI input thread.
     incoming = device->subscribe ([this] (const MessageRecord& record)
@@ -204,7 +196,7 @@ void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)
 }
 
 //==============================================================================
-// The multi, the mode and the window.
+// The glue: the multi, the mode, the window, the menus and the connection.
 
 void MainComponent::minimiseWindow()
 {
@@ -306,9 +298,6 @@ bool MainComponent::canEdit() const noexcept
     return ! playMode && ! exitRefused();
 }
 
-//==============================================================================
-// The title strip's menus, the exit and the keyboard's connection.
-
 void MainComponent::openMenu (TitleStrip::Menu menu, juce::Component& button)
 {
     switch (menu)
@@ -388,9 +377,6 @@ void MainComponent::deviceConnected()
         main.ModeChange (false);
     });
 }
-
-//==============================================================================
-// The overlays.
 
 void MainComponent::showMessageWindow (const juce::String& title, const juce::String& message)
 {

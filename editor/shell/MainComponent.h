@@ -169,9 +169,8 @@ private:
     void connectFiles();
     void connectTransfers();
     void connectTitleStrip();
-    void connectSurface();
+    void connectPanelsAndSurface();
     void connectModes();
-    void connectPanels();
     void connectLink();
 
     void openMenu (TitleStrip::Menu menu, juce::Component& button);
