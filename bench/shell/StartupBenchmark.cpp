@@ -38,7 +38,22 @@ namespace
         bool operator!= (const Picture& other) const noexcept   { return hash != other.hash; }
     };
 
-    // One look at the whole window; nothing while it is not viewable.
+    // The pixel at the window's centre; nothing while the window is not viewable.
+    std::optional<unsigned long> centreOf (Display* d, Window w, const XWindowAttributes& attributes)
+    {
+        XImage* image = XGetImage (d, w, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes, ZPixmap);
+
+        if (image == nullptr)
+            return std::nullopt;
+
+        const auto pixel = XGetPixel (image, 0, 0) & 0xffffff;
+        XDestroyImage (image);
+        return pixel;
+    }
+
+    // One look at the window: the whole of it once its centre is painted,
+    // else only the centre, which costs the window system next to nothing
+    // while the program starts; nothing while the window is not viewable.
     std::optional<Picture> pictureOf (Display* d, Window w)
     {
         XWindowAttributes attributes;
@@ -46,14 +61,22 @@ namespace
         if (XGetWindowAttributes (d, w, &attributes) == 0 || attributes.map_state != IsViewable)
             return std::nullopt;
 
+        const auto centre = centreOf (d, w, attributes);
+
+        if (! centre)
+            return std::nullopt;
+
+        Picture picture;
+        picture.centrePainted = *centre != 0 && *centre != 0xffffff;
+        picture.hash = *centre;
+
+        if (! picture.centrePainted)
+            return picture;
+
         XImage* image = XGetImage (d, w, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
 
         if (image == nullptr)
             return std::nullopt;
-
-        Picture picture;
-        const auto centre = XGetPixel (image, image->width / 2, image->height / 2) & 0xffffff;
-        picture.centrePainted = centre != 0 && centre != 0xffffff;
 
         // FNV-1a over the rows' pixels, a word at a time.
         picture.hash = 1469598103934665603ull;
@@ -112,7 +135,10 @@ namespace
                 }
             }
 
-            std::this_thread::sleep_for (std::chrono::microseconds (500));
+            // Until the first frame shows, a look every half millisecond; then
+            // fewer, while the picture settles.
+            std::this_thread::sleep_for (shown && shown->centrePainted ? std::chrono::microseconds (2000)
+                                                                     : std::chrono::microseconds (500));
         }
 
         return -1.0;
