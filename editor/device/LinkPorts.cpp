@@ -15,6 +15,10 @@ LinkPorts::LinkPorts (MidiPortLayer& portLayer, juce::MidiInputCallback& inputCa
 {
     refreshPortList (true);
     refreshPortList (false);
+}
+
+void LinkPorts::startRefreshing()
+{
     startTimer (static_cast<int> (timings.portRefresh.count()));
 }
 
@@ -121,8 +125,7 @@ bool LinkPorts::connect (int outputIndex)
 
     if (! openPair (outputIndex))
     {
-        refreshPortList (true);
-        refreshPortList (false);
+        refreshLists();
 
         if (! openPair (outputNamed (chosenName)))
             return false;
@@ -196,14 +199,22 @@ void LinkPorts::refreshPortLists()
     if (closed.load() || (hooks.mayRefresh != nullptr && ! hooks.mayRefresh()))
         return;
 
-    refreshPortList (true);
-    refreshPortList (false);
+    refreshLists();
 }
 
-void LinkPorts::refreshPortList (bool isInput)
+void LinkPorts::refreshLists()
+{
+    const bool inputsChanged = refreshPortList (true);
+
+    if (refreshPortList (false) || inputsChanged)
+        sendChangeMessage();
+}
+
+bool LinkPorts::refreshPortList (bool isInput)
 {
     const auto available = isInput ? ports.availableInputs() : ports.availableOutputs();
     std::vector<std::unique_ptr<MidiInputPort>> vanishedInputs;
+    bool changed = false;
 
     {
         const std::lock_guard<std::mutex> guard (portLock);
@@ -230,9 +241,24 @@ void LinkPorts::refreshPortList (bool isInput)
             }
         }
 
+        changed = ! sameEntries (list, fresh);
         list.swapWith (fresh);
         relocateOpenPort (isInput);
     }
+
+    return changed;
+}
+
+bool LinkPorts::sameEntries (const List& a, const List& b)
+{
+    if (a.size() != b.size())
+        return false;
+
+    for (int i = 0; i < a.size(); ++i)
+        if (a.getUnchecked (i) != b.getUnchecked (i))
+            return false;
+
+    return true;
 }
 
 // The open port's index follows its identifier through every refresh; a port
