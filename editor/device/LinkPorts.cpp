@@ -205,8 +205,9 @@ void LinkPorts::refreshPortLists()
 void LinkPorts::refreshLists()
 {
     const bool inputsChanged = refreshPortList (true);
+    const bool outputsChanged = refreshPortList (false);
 
-    if (refreshPortList (false) || inputsChanged)
+    if (inputsChanged || outputsChanged)
         sendChangeMessage();
 }
 
@@ -241,24 +242,12 @@ bool LinkPorts::refreshPortList (bool isInput)
             }
         }
 
-        changed = ! sameEntries (list, fresh);
+        changed = list != fresh;
         list.swapWith (fresh);
         relocateOpenPort (isInput);
     }
 
     return changed;
-}
-
-bool LinkPorts::sameEntries (const List& a, const List& b)
-{
-    if (a.size() != b.size())
-        return false;
-
-    for (int i = 0; i < a.size(); ++i)
-        if (a.getUnchecked (i) != b.getUnchecked (i))
-            return false;
-
-    return true;
 }
 
 // The open port's index follows its identifier through every refresh; a port

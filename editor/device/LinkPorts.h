@@ -69,7 +69,8 @@ public:
 
     void stopInput();
 
-    // What the timer does every portRefresh: both lists read again.
+    // What the timer does every portRefresh: both lists read again, unless
+    // the hooks forbid it now; listeners hear of a change.
     void refreshPortLists();
 
     // True when the connected ports are no longer listed by the layer (read now).
@@ -95,7 +96,6 @@ private:
     void refreshLists();
     // True when the list changed.
     bool refreshPortList (bool isInput);
-    static bool sameEntries (const List& a, const List& b);
     void relocateOpenPort (bool isInput);
     bool openPort (bool isInput, int index);
     std::unique_ptr<MidiInputPort> closePort (bool isInput, int index);
