@@ -14,11 +14,13 @@
 //
 // An exchange (a transfer, the mode command) waits for the keyboard's answers
 // while it holds the claim; a message (a keep-alive, a Play Mode event) holds
-// it only while it is queued. Nothing that goes out unclaimed may reach the
-// keyboard while an exchange waits: the keyboard's next message is taken as
-// the exchange's answer. So while an exchange holds the claim a keep-alive
-// skips its turn and a Play Mode event is dropped; only the mode command
-// sent after a stalled transfer goes out beside it (ModeCommand).
+// it only while it is queued. Nothing else may reach the keyboard while an
+// exchange waits: the answers stay queued in the order they came (ReplyQueue)
+// and the exchange takes the first that came after its own message, so an
+// answer to anything else would be taken for the exchange's. While an
+// exchange holds the claim a keep-alive skips its turn and a Play Mode event
+// is dropped, not kept for later; only the mode command sent after a stalled
+// transfer goes out beside it (ModeCommand).
 class BusyClaim
 {
 public:

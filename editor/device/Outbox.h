@@ -14,12 +14,9 @@
 // output in that order. While the keyboard is not connected a message brings
 // the "Device is lost." warning instead; once closed, nothing more is taken.
 //
-// It takes no claim: every sender claims the link first (BusyClaim). The
-// keyboard's answers stay queued in the order they came (ReplyQueue), and an
-// exchange takes the first that arrived after its own message as its answer;
-// so an answer to anything else sent while an exchange waits would be taken
-// for the exchange's, and nothing may go out beside an exchange but what the
-// exchange itself sends (and the mode command after a stalled transfer).
+// It takes no claim and keeps nothing out: a message sent while an exchange
+// waits for its answer would go out beside it, so the senders hold the
+// link's claim, whose rule says what may go out then (BusyClaim).
 //
 // Any thread. The ports, the notifier and the calls belong to the link,
 // which outlives this.

@@ -2,17 +2,17 @@
 
 QZ61ADevice::QZ61ADevice (MidiPortLayer& portLayer, LinkNotifier& alerts, LinkTimings linkTimings)
     : timings (linkTimings),
-      notifier (alerts),
       replyIntake (pump.subscribe ([this] (const MessageRecord& record) { replies.store (record); })),
       ports (portLayer, pump, calls, timings,
              { [this] { connectionChanged(); },
                [this] { return ! busy.isHeld() && ! outbox.isDraining(); } }),
-      outbox (ports, notifier, calls),
+      outbox (ports, alerts, calls),
       keepAliveJob (busy, outbox, ports, timings),
       transfers (busy, replies, calls, outbox, ports, timings),
-      modeCommand (busy, replies, calls, outbox, ports, notifier, timings),
+      modeCommand (busy, replies, calls, outbox, ports, alerts, timings),
       playEvents (busy, outbox, ports, calls, timings)
 {
+    // Once every part that the ports' hooks reach is made.
     ports.startRefreshing();
 }
 

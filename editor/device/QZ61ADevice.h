@@ -56,7 +56,6 @@ private:
     void connectionChanged();
 
     const LinkTimings timings;
-    LinkNotifier& notifier;
 
     ActiveCalls calls;
     BusyClaim busy;
