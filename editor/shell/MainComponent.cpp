@@ -44,9 +44,6 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     // The image as it starts is nobody's edit.
     edits.clear();
 
-    connection.refreshPortList();
-    startTimer (platform.timings.portListRefreshMs);
-
     addPanels();
 
     // The title strip over the panels' top, the surface below them.
@@ -78,9 +75,7 @@ MainComponent::~MainComponent()
     incoming.end();
     surface.closeIncoming();
 
-    device->stopInput();
-    stopTimer();
-    stopLoops = true;
+    device->getPorts().stopInput();
 
     // A running transfer is cancelled and its job ends before the link and the images go.
     transfers.stop();
@@ -202,7 +197,7 @@ void MainComponent::connectParts()
     modes.outlets.setSurfaceInteractive = [this] (bool interactive) { surface.setInteractive (interactive); };
 
     // On the MIDI input thread.
-    incoming = device->subscribe ([this] (const MessageRecord& record)
+    incoming = device->getMessagePump().subscribe ([this] (const MessageRecord& record)
     {
         if (playMode)
             surface.handleIncoming (record.bytes);
@@ -332,7 +327,7 @@ void MainComponent::showLoadedSettings()
     multiSelected (currentMulti);
 
     // The keyboard is brought back into Edit Mode with the window.
-    if (playMode && device->isConnected())
+    if (playMode && device->getPorts().isConnected())
         ModeChange (false);
 }
 
@@ -385,7 +380,7 @@ void MainComponent::multiSelected (int index)
         return;
 
     if (playMode)
-        device->sendPlayEvent (2, index, 0);
+        device->getPlayEvents().sendPlayEvent (2, index, 0);
 
     currentMulti = index;
     surface.setSelectedControl (-1);
@@ -487,12 +482,6 @@ void MainComponent::exitAfterPrompt()
     }));
 }
 
-void MainComponent::timerCallback()
-{
-    if (! stopLoops)
-        connection.refreshPortList();
-}
-
 void MainComponent::showDeviceChoiceWindow()
 {
     connection.showDialog (*this);
@@ -502,7 +491,7 @@ bool MainComponent::connectDevice (int outputIndex)
 {
     device->connectOutput (outputIndex);
 
-    const bool connected = device->isConnected();
+    const bool connected = device->getPorts().isConnected();
 
     if (connected)
         deviceConnected();

@@ -40,7 +40,6 @@ bool isWindows8();
 // its bounds once. Message thread, but for the incoming messages it hands
 // to the surface (the MIDI input thread) and the connect dialog's worker.
 class MainComponent : public juce::Component,
-                      private juce::Timer,
                       public ItemListHost
 {
 public:
@@ -135,7 +134,6 @@ private:
     // Written on the message thread only; the mode thread and the surface's
     // threads read the mode.
     std::atomic<int> currentMulti { 0 };
-    std::atomic<bool> stopLoops { false };     // the port list and the sender stop
     std::atomic<bool> playMode { false };      // the window is in Play Mode: no transfers from the menu
 
     // The upper half of the window: one panel per mode, both bound to the current image.
@@ -145,16 +143,18 @@ private:
 
     TitleStrip titleStrip { platform.timings.menuOpenDelayMs };
     // Sends through the link, from the message thread and its sender's thread.
-    PlayModeSurface surface { { [this] (int kind, int param, int value) { device->sendPlayEvent (kind, param, value); },
-                                [this] { return device->isConnected(); } },
-                              playMode };
+    PlayModeSurface surface { device->getPlayEvents(), playMode };
     juce::Image background;
 
     OverlayHost overlays { *this, platform.timings.progressStallMs };
-    TransferControl transfers { *device, *currentImage, overlays, *platform.dialogs, platform.developMode };
-    ModeSwitch modes { *device, *platform.dialogs, overlays, transfers, platform.timings.modeChangeJobWaitMs };
+    TransferControl transfers { { device->getTransfers(), device->getModeCommand(), device->getPorts(), device->getClaim(),
+                                  device->getOutbox() },
+                                *currentImage, overlays, *platform.dialogs, platform.developMode };
+    ModeSwitch modes { device->getModeCommand(), device->getPorts(), device->getClaim(), *platform.dialogs, overlays, transfers,
+                       platform.timings.modeChangeJobWaitMs };
 
-    ConnectionControl connection { *device, *platform.dialogs, platform.sequencerDevice, platform.timings.connectDialogTickMs };
+    // Follows the link's port lists.
+    ConnectionControl connection { device->getPorts(), *platform.dialogs, platform.sequencerDevice };
 
     // Incoming messages reach the surface in Play Mode; ended before the surface goes.
     MessagePump::Subscription incoming;
@@ -174,8 +174,6 @@ private:
     void openEditMenu (juce::Component& button);
     void runShortcut (Shortcuts::Command command);
 
-    // The candidate ports, every half second.
-    void timerCallback() override;
     // Runs on the connect worker after a successful connection.
     void deviceConnected();
 
