@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "controls/CustomPitchButton.h"
+#include "pitchpad/PitchCurve.h"
+#include "pitchpad/PitchPadValue.h"
 #include "shell/surface/PadPositions.h"
-#include "shell/surface/PitchCurve.h"
-#include "shell/surface/PitchPadValue.h"
 
 #include <cmath>
 #include <cstdlib>
