@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 
-#include "app/FixedWindowSize.h"
 #include "app/WindowIcon.h"
 #include "core/UpdaterTexts.h"
+#include "desktop/FixedWindowSize.h"
 
 #include <utility>
 
