@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 
-#include "app/WindowIcon.h"
+#include "app/KeyflashIcon.h"
 #include "core/UpdaterTexts.h"
 #include "desktop/FixedWindowSize.h"
 
@@ -29,8 +29,7 @@ MainWindow::MainWindow (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing)
     // shown only with its size hints in place.
     addToDesktop();
 
-    if (auto* peer = getPeer())
-        peer->setIcon (windowIcon());
+    WindowIcon::giveTo (*this, windowIcon);
 
     centreWithSize (getWidth(), getHeight());
     holdWindowAtItsSize (*this);

@@ -10,7 +10,6 @@
 #include "shell/MainComponent.h"
 #include "shell/app/MyVersionWindow.h"
 #include "shell/app/QuitNotice.h"
-#include "shell/app/WindowIcon.h"
 #include "store/DataFolder.h"
 
 #include <cstdio>
@@ -168,8 +167,8 @@ void QZ61AApplication::MainWindow::paintOverChildren (juce::Graphics&)
     juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
     {
         // The window system's icon, not the framework's title bar's, which is hidden.
-        if (auto* peer = window != nullptr ? window->getPeer() : nullptr)
-            peer->setIcon (WindowIcon::editorIcon());
+        if (window != nullptr)
+            WindowIcon::giveTo (*window, EmbeddedResources::windowIcon);
     });
 }
 
