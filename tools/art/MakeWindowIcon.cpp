@@ -6,12 +6,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "IconArt.h"
+#include "desktop/WindowIcon.h"
 
 #include <iostream>
 
 namespace
 {
-    constexpr int size = 128;   // WindowIcon::size
+    constexpr int size = WindowIcon::size;
 
     juce::Image drawn (void (*draw) (juce::Graphics&, IconArt::Area))
     {
