@@ -65,7 +65,7 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     juce::MessageManager::callAsync ([self = asyncSelf]
     {
         if (auto* main = self.getComponent())
-            main->files.tellStartupProblems();
+            main->files.recovery.tellStartupProblems();
     });
 }
 
@@ -100,19 +100,24 @@ void MainComponent::connectParts()
             setCloseAllowed (allowed);
     };
 
-    files.outlets.showMessage = [this] (const juce::String& title, const juce::String& message) { showMessageWindow (title, message); };
-    files.outlets.showMessageThen = [this] (const juce::String& title, const juce::String& message, std::function<void()> afterwards)
+    files.messages.outlets.showMessage = [this] (const juce::String& title, const juce::String& message)
+    {
+        showMessageWindow (title, message);
+    };
+    files.messages.outlets.showMessageThen = [this] (const juce::String& title, const juce::String& message,
+                                                     std::function<void()> afterwards)
     {
         overlays.showMessage (title, message, std::move (afterwards));
     };
-    files.outlets.nothingShown = [this] { return overlays.isClosed(); };
-    files.outlets.showLoadedSettings = [this] { showLoadedSettings(); };
-    files.outlets.showAbout = [this]
+    files.messages.outlets.nothingShown = [this] { return overlays.isClosed(); };
+    files.commands.outlets.showLoadedSettings = [this] { showLoadedSettings(); };
+    files.commands.outlets.exit = [this] { exitAfterPrompt(); };
+    files.recovery.outlets.showLoadedSettings = [this] { showLoadedSettings(); };
+    files.help.outlets.showAbout = [this]
     {
         if (showAbout != nullptr)
             showAbout();
     };
-    files.outlets.exit = [this] { exitAfterPrompt(); };
 
     connection.outlets.connectDevice = [this] (int outputIndex) { return connectDevice (outputIndex); };
     connection.outlets.showMessageWindow = [this] (const juce::String& title, const juce::String& message)
@@ -122,7 +127,7 @@ void MainComponent::connectParts()
 
     transfers.outlets.currentMulti = [this] { return currentMultiOfVisiblePanel(); };
     transfers.outlets.isPlayMode = [this] { return playMode.load(); };
-    transfers.outlets.saveWorkingCopy = [this] { files.saveTempConfig(); };
+    transfers.outlets.saveWorkingCopy = [this] { files.keeping.saveTempConfig(); };
     transfers.outlets.showConnectDialog = [this] { showDeviceChoiceWindow(); };
     // What the keyboard sent is not the user's edit: a new history starts.
     transfers.outlets.imageReceived = [this] { edits.clear(); };
@@ -427,10 +432,10 @@ void MainComponent::openMenu (TitleStrip::Menu menu, juce::Component& button)
 {
     switch (menu)
     {
-        case TitleStrip::Menu::file:    files.openFileMenu (button); break;
+        case TitleStrip::Menu::file:    files.commands.openFileMenu (button); break;
         case TitleStrip::Menu::edit:    openEditMenu (button); break;
         case TitleStrip::Menu::device:  transfers.openDeviceMenu (button); break;
-        case TitleStrip::Menu::help:    files.openHelpMenu (button); break;
+        case TitleStrip::Menu::help:    files.help.openHelpMenu (button); break;
     }
 }
 
@@ -454,13 +459,13 @@ void MainComponent::runShortcut (Shortcuts::Command command)
 
     switch (command)
     {
-        case Command::load:     files.loadFile(); break;
-        case Command::save:     files.saveFile(); break;
-        case Command::saveAs:   files.saveFileAs(); break;
+        case Command::load:     files.commands.loadFile(); break;
+        case Command::save:     files.saving.saveFile(); break;
+        case Command::saveAs:   files.saving.saveFileAs(); break;
         case Command::undo:     undoEdit(); break;
         case Command::redo:     redoEdit(); break;
         case Command::exit:     exitAfterPrompt(); break;
-        case Command::help:     files.viewHelp(); break;
+        case Command::help:     files.help.viewHelp(); break;
     }
 }
 
@@ -475,7 +480,7 @@ void MainComponent::exitAfterPrompt()
     if (exitRefused())
         return;
 
-    files.confirmExit (whileAlive ([] (MainComponent& main)
+    files.keeping.confirmExit (whileAlive ([] (MainComponent& main)
     {
         if (main.quitApplication != nullptr)
             main.quitApplication();

@@ -9,7 +9,7 @@
 #include "pages/PlayComponent.h"
 #include "resources/EmbeddedImagePreload.h"
 #include "shell/connect/ConnectionControl.h"
-#include "shell/files/FileControl.h"
+#include "shell/files/FileParts.h"
 #include "shell/keys/ShortcutKeys.h"
 #include "shell/mode/ModeSwitch.h"
 #include "shell/overlay/OverlayHost.h"
@@ -65,7 +65,7 @@ public:
 
     // Loads the settings file once the start's problems are told, as File >
     // Load does: the file named on the command line.
-    void loadWhenStarted (const juce::File& file)    { files.loadAtStart (file); }
+    void loadWhenStarted (const juce::File& file)    { files.recovery.loadAtStart (file); }
 
     // The message box: it replaces the overlay shown before. Message thread only.
     void showMessageWindow (const juce::String& title, const juce::String& message);
@@ -94,7 +94,7 @@ public:
 
     // An end that asks nothing (a signal, the display's end): the edits, if
     // any, go to the working copy now.
-    FileControl::KeptEdits keepEditsForNextStart()  { return files.keepEditsForNextStart(); }
+    EditKeeping::KeptEdits keepEditsForNextStart()  { return files.keeping.keepEditsForNextStart(); }
 
     // Hooks the main window installs.
     std::function<void (int x, int y)> moveWindow;
@@ -128,8 +128,8 @@ private:
     std::unique_ptr<QZ61ADevice> device;
 
     juce::Typeface::Ptr uiTypeface;
-    FileControl files { *currentImage, *cleanImage, *platform.dialogs, *platform.opener, platform.developMode,
-                        platform.timings.workingCopyCheckMs };
+    FileParts files { *currentImage, *cleanImage, *platform.dialogs, *platform.opener, platform.developMode,
+                      platform.timings.workingCopyCheckMs };
 
     // Written on the message thread only; the mode thread and the surface's
     // threads read the mode.

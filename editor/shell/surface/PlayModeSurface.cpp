@@ -1,9 +1,9 @@
 #include "shell/surface/PlayModeSurface.h"
 
 #include "device/PlayModeMessage.h"
+#include "pitchpad/PitchPadValue.h"
 #include "resources/EmbeddedResources.h"
 #include "shell/surface/ControlIds.h"
-#include "shell/surface/PitchPadValue.h"
 
 namespace
 {
