@@ -38,10 +38,6 @@ public:
     virtual ExchangeStep onAnswer (MessageRecord answer, int sentBefore) = 0;
 
     virtual MidiBytes cancelMessage() const = 0;
-    virtual bool receiving() const = 0;
-
-    // Frees the packages once the owner has taken the result.
-    virtual void clearPackages() = 0;
 };
 
 enum class BlockKind { global, multi };

@@ -1,6 +1,8 @@
 #include "BlockTransfers.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "LinkTexts.h"
 #include "ReceiveExchange.h"
@@ -23,11 +25,22 @@ namespace
         data.resize (dataSize);
         return { TransferOutcome::Result::ok, end.status, std::move (data) };
     }
+
+    // sendTimes: when each of the exchange's messages was handed out, in order.
+    ExchangeStep stepAfterWait (BlockExchange& exchange, std::optional<ReplyQueue::Reply> reply,
+                                const std::vector<ReplyQueue::Clock::time_point>& sendTimes)
+    {
+        if (! reply.has_value())
+            return exchange.onTimeout();
+
+        const auto sentBefore = std::upper_bound (sendTimes.begin(), sendTimes.end(), reply->arrived) - sendTimes.begin();
+        return exchange.onAnswer (std::move (reply->record), static_cast<int> (sentBefore));
+    }
 }
 
-BlockTransfers::BlockTransfers (BusyClaim& claim, ReplyQueue& replyQueue, ActiveCalls& activeCalls,
-                                const LinkTimings& linkTimings, Hooks linkHooks)
-    : busy (claim), replies (replyQueue), calls (activeCalls), timings (linkTimings), hooks (std::move (linkHooks))
+BlockTransfers::BlockTransfers (BusyClaim& claim, ReplyQueue& replyQueue, ActiveCalls& activeCalls, Outbox& linkOutbox,
+                                LinkPorts& linkPorts, const LinkTimings& linkTimings)
+    : busy (claim), replies (replyQueue), calls (activeCalls), outbox (linkOutbox), ports (linkPorts), timings (linkTimings)
 {
 }
 
@@ -61,30 +74,22 @@ void BlockTransfers::requestCancel()
     replies.wakeAll();
 }
 
-void BlockTransfers::clearPackages()
-{
-    const std::lock_guard<std::mutex> guard (exchangeLock);
-
-    if (runningExchange != nullptr)
-        runningExchange->clearPackages();
-}
-
 TransferOutcome BlockTransfers::runTransfer (BlockExchange& exchange, int packages, size_t dataSize,
                                              const TransferProgress& progress)
 {
     const ActiveCalls::Scope active (calls);
 
-    if (hooks.linkLost())
+    if (outbox.linkDown())
         return failure (LinkText::lost);
 
     // The keep-alive or a Play Mode event holds the claim for one message only.
-    const bool claimed = busy.claimWithin (timings.busyClaimWait, hooks.linkLost);
+    const bool claimed = busy.claimWithin (timings.busyClaimWait, [this] { return outbox.linkDown(); });
     OwnedClaim claim (busy, claimed);
 
-    if (! claimed || hooks.linkLost())
+    if (! claimed || outbox.linkDown())
     {
         claim.release();
-        return failure (hooks.linkLost() ? LinkText::lost : LinkText::busyCancelled);
+        return failure (outbox.linkDown() ? LinkText::lost : LinkText::busyCancelled);
     }
 
     cancelRequested.store (false);
@@ -94,30 +99,15 @@ TransferOutcome BlockTransfers::runTransfer (BlockExchange& exchange, int packag
 
     replies.clear();
 
-    {
-        const std::lock_guard<std::mutex> guard (exchangeLock);
-        runningExchange = &exchange;
-    }
-
-    TransferOutcome outcome;
-
     try
     {
-        outcome = runExchange (exchange, claim, dataSize, progress);
+        return runExchange (exchange, claim, dataSize, progress);
     }
     catch (...)
     {
         claim.release();
-        outcome = failure (LinkText::busyCancelled);
+        return failure (LinkText::busyCancelled);
     }
-
-    const std::lock_guard<std::mutex> guard (exchangeLock);
-    exchange.clearPackages();
-
-    if (runningExchange == &exchange)
-        runningExchange = nullptr;
-
-    return outcome;
 }
 
 TransferOutcome BlockTransfers::runExchange (BlockExchange& exchange, OwnedClaim& claim, size_t dataSize,
@@ -134,10 +124,10 @@ TransferOutcome BlockTransfers::runExchange (BlockExchange& exchange, OwnedClaim
     {
         sendTimes.push_back (Clock::now());
         deadline = sendTimes.back() + timings.replyTimeout;
-        hooks.send (message);
+        outbox.send (message);
     };
 
-    const auto interrupted = [this] { return hooks.linkLost() || cancelRequested.load(); };
+    const auto interrupted = [this] { return outbox.linkDown() || cancelRequested.load(); };
     transmit (exchange.start());
     const auto started = sendTimes.front();
 
@@ -145,21 +135,21 @@ TransferOutcome BlockTransfers::runExchange (BlockExchange& exchange, OwnedClaim
     {
         auto reply = replies.takeNext (started, deadline, interrupted);
 
-        if (hooks.linkLost())
+        if (outbox.linkDown())
             return failure (LinkText::lost);
 
         if (cancelRequested.load())
         {
-            hooks.send (exchange.cancelMessage());
+            outbox.send (exchange.cancelMessage());
             return { TransferOutcome::Result::cancelled, LinkText::cancelled, {} };
         }
 
         // The port lists are not re-read while the link is busy: a keyboard
         // that stops answering is looked for at once, and when it has been
         // unplugged the transfer ends as lost instead of retrying into nothing.
-        if (! reply && hooks.connectedPortsVanished())
+        if (! reply && ports.connectedPortsVanished())
         {
-            hooks.dropConnection();
+            ports.dropConnection();
             return failure (LinkText::lost);
         }
 
@@ -180,16 +170,4 @@ TransferOutcome BlockTransfers::runExchange (BlockExchange& exchange, OwnedClaim
             return outcomeOf (step, dataSize);
         }
     }
-}
-
-ExchangeStep BlockTransfers::stepAfterWait (BlockExchange& exchange, std::optional<ReplyQueue::Reply> reply,
-                                            const std::vector<ReplyQueue::Clock::time_point>& sendTimes)
-{
-    const std::lock_guard<std::mutex> guard (exchangeLock);
-
-    if (! reply.has_value())
-        return exchange.onTimeout();
-
-    const auto sentBefore = std::upper_bound (sendTimes.begin(), sendTimes.end(), reply->arrived) - sendTimes.begin();
-    return exchange.onAnswer (std::move (reply->record), static_cast<int> (sentBefore));
 }

@@ -69,13 +69,13 @@ BusyClaim::Usage BusyClaim::usage() const
     return { held.load(), heldTotal, lastRelease };
 }
 
-void BusyClaim::waitUntil (Clock::time_point deadline, const std::function<bool()>& stopWaiting)
+void BusyClaim::waitUntil (Clock::time_point deadline, const std::function<bool()>& stopWaiting) const
 {
     std::unique_lock<std::mutex> guard (lock);
     changed.wait_until (guard, deadline, stopWaiting);
 }
 
-void BusyClaim::wakeAll()
+void BusyClaim::wakeAll() const
 {
     {
         const std::lock_guard<std::mutex> guard (lock);

@@ -14,8 +14,13 @@
 //
 // An exchange (a transfer, the mode command) waits for the keyboard's answers
 // while it holds the claim; a message (a keep-alive, a Play Mode event) holds
-// it only while it is queued. Nothing that goes out unclaimed may reach the
-// keyboard while an exchange waits: its answers are the exchange's.
+// it only while it is queued. Nothing else may reach the keyboard while an
+// exchange waits: the answers stay queued in the order they came (ReplyQueue)
+// and the exchange takes the first that came after its own message, so an
+// answer to anything else would be taken for the exchange's. While an
+// exchange holds the claim a keep-alive skips its turn and a Play Mode event
+// is dropped, not kept for later; only the mode command sent after a stalled
+// transfer goes out beside it (ModeCommand).
 class BusyClaim
 {
 public:
@@ -46,15 +51,16 @@ public:
     Usage usage() const;
 
     // Sleeps until the deadline or until stopWaiting() holds; woken by every
-    // release and every wakeAll().
-    void waitUntil (Clock::time_point deadline, const std::function<bool()>& stopWaiting);
-    void wakeAll();
+    // release and every wakeAll(). Watching the claim needs no hold on it:
+    // whoever may only look at it (a const reference) may wait and wake.
+    void waitUntil (Clock::time_point deadline, const std::function<bool()>& stopWaiting) const;
+    void wakeAll() const;
 
 private:
     std::atomic<bool> held { false };
     std::atomic<bool> heldByExchange { false };    // set and cleared under the lock
     mutable std::mutex lock;
-    std::condition_variable changed;
+    mutable std::condition_variable changed;
     Clock::time_point claimedAt {};
     Clock::duration heldTotal {};
     Clock::time_point lastRelease {};

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
-KeepAliveJob::KeepAliveJob (BusyClaim& claim, const LinkTimings& linkTimings, Hooks jobHooks)
-    : busy (claim), timings (linkTimings), hooks (std::move (jobHooks))
+#include "LinkLog.h"
+#include "SysExMessages.h"
+
+KeepAliveJob::KeepAliveJob (BusyClaim& claim, Outbox& linkOutbox, LinkPorts& linkPorts, const LinkTimings& linkTimings)
+    : busy (claim), outbox (linkOutbox), ports (linkPorts), timings (linkTimings)
 {
 }
 
@@ -15,6 +18,14 @@ KeepAliveJob::~KeepAliveJob()
 void KeepAliveJob::start()
 {
     stop();
+
+    if (ports.getPortKind() == LinkPorts::qz61PortKind)
+        return;
+
+    // The first goes out unclaimed, as the connection comes up.
+    ports.noteOutputNow();
+    outbox.send (SysExMessages::keepAlive (ports.getPortKind()));
+
     exitRequested.store (false);
     thread = std::thread ([this] { run(); });
 }
@@ -30,7 +41,19 @@ void KeepAliveJob::stop()
 
 bool KeepAliveJob::shouldEnd() const
 {
-    return exitRequested.load() || ! hooks.linkUp();
+    return exitRequested.load() || outbox.linkDown();
+}
+
+void KeepAliveJob::sendKeepAlive()
+{
+    outbox.send (SysExMessages::keepAlive (ports.getPortKind()));
+    LinkLog::write ("sended");
+}
+
+void KeepAliveJob::watchdogExpired()
+{
+    LinkLog::write ("nothing went out for too long: the keyboard counts as disconnected");
+    ports.dropConnection();
 }
 
 void KeepAliveJob::run()
@@ -42,11 +65,11 @@ void KeepAliveJob::run()
     while (! shouldEnd())
     {
         const auto now = Clock::now();
-        const auto watchdogAt = hooks.lastOutput() + timings.watchdog;
+        const auto watchdogAt = ports.lastOutput() + timings.watchdog;
 
         if (now >= watchdogAt)
         {
-            hooks.watchdogExpired();
+            watchdogExpired();
             return;
         }
 
@@ -69,7 +92,7 @@ void KeepAliveJob::run()
 
         if (busy.tryClaim (BusyClaim::Use::message))
         {
-            hooks.sendKeepAlive();
+            sendKeepAlive();
             busy.release();
         }
 

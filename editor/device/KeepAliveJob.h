@@ -1,42 +1,42 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <thread>
 
 #include "BusyClaim.h"
+#include "LinkPorts.h"
 #include "LinkTimings.h"
+#include "Outbox.h"
 
 // Sends a keep-alive after every keepAlivePeriod of idle time (time while the
 // link is busy does not count, and at least keepAliveAfterBusy passes after a
 // busy period), and declares the keyboard gone when nothing has gone out for
-// the watchdog time. It sleeps until the next due time; it never polls.
+// the watchdog time. It sleeps until the next due time; it never polls. The
+// claim, the outbox, the ports and the timings belong to the link, which
+// outlives this.
 class KeepAliveJob
 {
 public:
     using Clock = BusyClaim::Clock;
 
-    struct Hooks
-    {
-        std::function<bool()> linkUp;                   // connected and not shutting down
-        std::function<void()> sendKeepAlive;
-        std::function<Clock::time_point()> lastOutput;  // when a message last went out
-        std::function<void()> watchdogExpired;
-    };
-
-    KeepAliveJob (BusyClaim& busy, const LinkTimings& timings, Hooks hooks);
+    KeepAliveJob (BusyClaim& busy, Outbox& outbox, LinkPorts& ports, const LinkTimings& timings);
     ~KeepAliveJob();
 
-    void start();     // (re)starts the job
+    // After a connect: one keep-alive now, then the job (re)starts; on a
+    // "QZ61_" port neither, and no watchdog.
+    void start();
     void stop();
 
 private:
     void run();
     bool shouldEnd() const;
+    void sendKeepAlive();
+    void watchdogExpired();
 
     BusyClaim& busy;
+    Outbox& outbox;
+    LinkPorts& ports;
     const LinkTimings& timings;
-    const Hooks hooks;
     std::atomic<bool> exitRequested { false };
     std::thread thread;
 };

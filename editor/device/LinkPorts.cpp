@@ -15,6 +15,10 @@ LinkPorts::LinkPorts (MidiPortLayer& portLayer, juce::MidiInputCallback& inputCa
 {
     refreshPortList (true);
     refreshPortList (false);
+}
+
+void LinkPorts::startRefreshing()
+{
     startTimer (static_cast<int> (timings.portRefresh.count()));
 }
 
@@ -121,8 +125,7 @@ bool LinkPorts::connect (int outputIndex)
 
     if (! openPair (outputIndex))
     {
-        refreshPortList (true);
-        refreshPortList (false);
+        refreshLists();
 
         if (! openPair (outputNamed (chosenName)))
             return false;
@@ -196,14 +199,23 @@ void LinkPorts::refreshPortLists()
     if (closed.load() || (hooks.mayRefresh != nullptr && ! hooks.mayRefresh()))
         return;
 
-    refreshPortList (true);
-    refreshPortList (false);
+    refreshLists();
 }
 
-void LinkPorts::refreshPortList (bool isInput)
+void LinkPorts::refreshLists()
+{
+    const bool inputsChanged = refreshPortList (true);
+    const bool outputsChanged = refreshPortList (false);
+
+    if (inputsChanged || outputsChanged)
+        sendChangeMessage();
+}
+
+bool LinkPorts::refreshPortList (bool isInput)
 {
     const auto available = isInput ? ports.availableInputs() : ports.availableOutputs();
     std::vector<std::unique_ptr<MidiInputPort>> vanishedInputs;
+    bool changed = false;
 
     {
         const std::lock_guard<std::mutex> guard (portLock);
@@ -230,9 +242,12 @@ void LinkPorts::refreshPortList (bool isInput)
             }
         }
 
+        changed = list != fresh;
         list.swapWith (fresh);
         relocateOpenPort (isInput);
     }
+
+    return changed;
 }
 
 // The open port's index follows its identifier through every refresh; a port

@@ -15,13 +15,16 @@
 #include "MidiPortLayer.h"
 
 // The link's ports: both port lists, re-read every portRefresh on the message
-// thread, one connected output and the input named like it, and the
-// connection's state. Incoming messages go to the input callback on the
-// port's thread. Any thread may call; the lists and the open ports are under
-// one lock, and an input is always closed outside it (closing waits for a
-// delivery under way). The owner calls closeInputs() and then closeOutputs()
-// before it goes; the layer and the input callback outlive this.
-class LinkPorts final : private juce::Timer
+// thread once startRefreshing() ran, one connected output and the input named
+// like it, and the connection's state. Whenever a list changes, a change
+// message goes to the listeners, on the message thread. Incoming messages go
+// to the input callback on the port's thread. Any thread may call; the lists
+// and the open ports are under one lock, and an input is always closed
+// outside it (closing waits for a delivery under way). The owner calls
+// closeInputs() and then closeOutputs() before it goes; the layer and the
+// input callback outlive this.
+class LinkPorts final : public juce::ChangeBroadcaster,
+                        private juce::Timer
 {
 public:
     using Clock = BusyClaim::Clock;
@@ -32,9 +35,13 @@ public:
         std::function<bool()> mayRefresh;           // the lists are not re-read while this is false
     };
 
+    // Both lists are read now.
     LinkPorts (MidiPortLayer& ports, juce::MidiInputCallback& input, ActiveCalls& calls,
                const LinkTimings& timings, Hooks hooks);
     ~LinkPorts() override;
+
+    // The timer starts: once the owner's parts that the hooks reach are made.
+    void startRefreshing();
 
     bool isConnected() const noexcept           { return connected.load(); }
     int inputCount() const;
@@ -45,8 +52,12 @@ public:
     // with every "OUT" replaced by "IN"; true when both opened. When they do
     // not open, both lists are read again and the output of that name is
     // tried once more: a port unplugged and plugged in again since the last
-    // refresh is listed under what it was before.
+    // refresh is listed under what it was before. The link's connectOutput()
+    // opens the ports through this, then starts the jobs that use them.
     bool connect (int outputIndex);
+    // Closes the connected ports: the keyboard counts as gone, and every
+    // wait for it ends.
+    void disconnect()                           { connect (-1); }
     // The keyboard counts as gone; the ports stay open.
     void dropConnection()                       { setConnected (false); }
 
@@ -58,7 +69,8 @@ public:
 
     void stopInput();
 
-    // What the timer does every portRefresh: both lists read again.
+    // What the timer does every portRefresh: both lists read again, unless
+    // the hooks forbid it now; listeners hear of a change.
     void refreshPortLists();
 
     // True when the connected ports are no longer listed by the layer (read now).
@@ -80,7 +92,10 @@ private:
     void setConnected (bool isUp);
     bool openPair (int outputIndex);
     int outputNamed (const juce::String& name) const;
-    void refreshPortList (bool isInput);
+    // Both lists read again; listeners hear of a change.
+    void refreshLists();
+    // True when the list changed.
+    bool refreshPortList (bool isInput);
     void relocateOpenPort (bool isInput);
     bool openPort (bool isInput, int index);
     std::unique_ptr<MidiInputPort> closePort (bool isInput, int index);

@@ -1,18 +1,21 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
+#include <chrono>
 
 #include "ActiveCalls.h"
 #include "BusyClaim.h"
 #include "LinkNotifier.h"
+#include "LinkPorts.h"
 #include "LinkTimings.h"
+#include "Outbox.h"
 #include "ReplyQueue.h"
 
 // The mode command: "EDIT" waits for the keyboard's answer (up to
 // modeAttempts tries; the answer names its current multi), "PLAY" is sent
 // once, unanswered. It blocks its caller; the claim, the replies, the
-// timings and the notifier belong to the link, which outlives this.
+// outbox, the ports, the timings and the notifier belong to the link, which
+// outlives this.
 //
 // It holds the link's claim as an exchange, waiting briefly for a keep-alive
 // or a Play Mode event to go out first. Its caller may also run it while a
@@ -22,17 +25,8 @@
 class ModeCommand
 {
 public:
-    struct Hooks
-    {
-        std::function<void (const MidiBytes& message)> send;
-        std::function<bool()> linkLost;         // not connected, or shutting down
-        std::function<bool()> shuttingDown;
-        std::function<int()> portKind;
-        std::function<void()> dropConnection;
-    };
-
-    ModeCommand (BusyClaim& busy, ReplyQueue& replies, ActiveCalls& calls, LinkNotifier& notifier,
-                 const LinkTimings& timings, Hooks hooks);
+    ModeCommand (BusyClaim& busy, ReplyQueue& replies, ActiveCalls& calls, Outbox& outbox, LinkPorts& ports,
+                 LinkNotifier& notifier, const LinkTimings& timings);
 
     void setDeviceMode (bool edit);
     // The multi the last "EDIT" answer named; -1 before it or without one.
@@ -45,9 +39,10 @@ private:
     BusyClaim& busy;
     ReplyQueue& replies;
     ActiveCalls& calls;
+    Outbox& outbox;
+    LinkPorts& ports;
     LinkNotifier& notifier;
     const LinkTimings& timings;
-    const Hooks hooks;
 
     std::atomic<int> modeReplyNumber { -1 };
 

@@ -34,12 +34,6 @@ MidiBytes ReceiveExchange::cancelMessage() const
     return SysExMessages::handshake (SysExCommand::Cancel, true);
 }
 
-void ReceiveExchange::clearPackages()
-{
-    packageList.clear();
-    packedIn = 0;
-}
-
 ExchangeStep ReceiveExchange::onTimeout()
 {
     // A keyboard that never sends EndOfFile still ends a multi once every package is in.

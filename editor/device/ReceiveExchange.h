@@ -28,8 +28,6 @@ public:
     ExchangeStep onAnswer (MessageRecord answer, int sentBefore) override;
 
     MidiBytes cancelMessage() const override;
-    bool receiving() const override    { return true; }
-    void clearPackages() override;
 
     int announcedSize() const noexcept { return expectedSize; }
 

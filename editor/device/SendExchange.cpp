@@ -31,11 +31,6 @@ MidiBytes SendExchange::cancelMessage() const
     return SysExMessages::handshake (SysExCommand::Cancel, false);
 }
 
-void SendExchange::clearPackages()
-{
-    packageList.clear();
-}
-
 SysExCommand SendExchange::stepKind() const noexcept
 {
     switch (phase)

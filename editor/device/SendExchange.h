@@ -28,8 +28,6 @@ public:
     ExchangeStep onAnswer (MessageRecord answer, int sentBefore) override;
 
     MidiBytes cancelMessage() const override;
-    bool receiving() const override    { return false; }
-    void clearPackages() override;
 
     int packageCount() const noexcept  { return static_cast<int> (packageList.size()); }
 

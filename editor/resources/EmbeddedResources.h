@@ -2,6 +2,8 @@
 
 #include <BinaryData.h>
 
+#include "desktop/WindowIcon.h"
+
 // The editor's embedded files. Each entry is also a named constant of
 // BinaryData (for example BinaryData::BG_png and BinaryData::BG_pngSize).
 namespace EmbeddedResources
@@ -27,4 +29,7 @@ namespace EmbeddedResources
     // For one of the table's own name pointers, the source file name at the
     // same position; for any other pointer, even to equal text, nullptr.
     const char* sourceFileNameOf (const char* name) noexcept;
+
+    // The main window's icon: icon.png at the window icon's size, made by the build.
+    extern const WindowIcon::Pixels windowIcon;
 }

@@ -55,9 +55,6 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     // The image as it starts is nobody's edit.
     edits.clear();
 
-    connection.refreshPortList();
-    startTimer (platform.timings.portListRefreshMs);
-
     panels.addTo (*this);
 
     // The title strip over the panels' top, the surface below them.
@@ -74,7 +71,7 @@ MainComponent::MainComponent (ShellPlatform shellPlatform)
     background = juce::ImageCache::getFromMemory (BinaryData::BG_png, BinaryData::BG_pngSize);
 
     // Once the window shows.
-    postWhileShown (asyncSelf, [] (MainComponent& main) { main.files.tellStartupProblems(); });
+    postWhileShown (asyncSelf, [] (MainComponent& main) { main.files.recovery.tellStartupProblems(); });
 }
 
 MainComponent::~MainComponent()
@@ -83,9 +80,7 @@ MainComponent::~MainComponent()
     incoming.end();
     surface.closeIncoming();
 
-    device->stopInput();
-    stopTimer();
-    stopLoops = true;
+    device->getPorts().stopInput();
 
     // A running transfer is cancelled and its job ends before the link and the images go.
     transfers.stop();
@@ -119,16 +114,16 @@ void MainComponent::connectParts()
 
 void MainComponent::connectFiles()
 {
-    auto& out = files.outlets;
-    out.showMessage = [this] (const juce::String& title, const juce::String& message) { showMessageWindow (title, message); };
-    out.showMessageThen = [this] (const juce::String& title, const juce::String& message, std::function<void()> afterwards)
+    files.messages.outlets.showMessage = [this] (const juce::String& title, const juce::String& message) { showMessageWindow (title, message); };
+    files.messages.outlets.showMessageThen = [this] (const juce::String& title, const juce::String& message, std::function<void()> afterwards)
     {
         overlays.showMessage (title, message, std::move (afterwards));
     };
-    out.nothingShown = [this] { return overlays.isClosed(); };
-    out.showLoadedSettings = [this] { showLoadedSettings(); };
-    out.showAbout = [this] { showAbout(); };
-    out.exit = [this] { exitAfterPrompt(); };
+    files.messages.outlets.nothingShown = [this] { return overlays.isClosed(); };
+    files.commands.outlets.showLoadedSettings = [this] { showLoadedSettings(); };
+    files.commands.outlets.exit = [this] { exitAfterPrompt(); };
+    files.recovery.outlets.showLoadedSettings = [this] { showLoadedSettings(); };
+    files.help.outlets.showAbout = [this] { showAbout(); };
 }
 
 void MainComponent::connectTransfers()
@@ -136,7 +131,7 @@ void MainComponent::connectTransfers()
     auto& out = transfers.outlets;
     out.currentMulti = [this] { return panels.multiOfShownPanel(); };
     out.isPlayMode = [this] { return playMode.load(); };
-    out.saveWorkingCopy = [this] { files.saveTempConfig(); };
+    out.saveWorkingCopy = [this] { files.keeping.saveTempConfig(); };
     out.showConnectDialog = [this] { showDeviceChoiceWindow(); };
     // What the keyboard sent is not the user's edit: a new history starts.
     out.imageReceived = [this] { edits.clear(); };
@@ -180,7 +175,7 @@ void MainComponent::connectLink()
     connection.outlets.showMessageWindow = [this] (const juce::String& title, const juce::String& message) { showMessageWindow (title, message); };
 
     // On the MIDI input thread.
-    incoming = device->subscribe ([this] (const MessageRecord& record)
+    incoming = device->getMessagePump().subscribe ([this] (const MessageRecord& record)
     {
         if (playMode)
             surface.handleIncoming (record.bytes);
@@ -210,7 +205,7 @@ void MainComponent::multiSelected (int index)
         return;
 
     if (playMode)
-        device->sendPlayEvent (2, index, 0);
+        device->getPlayEvents().sendPlayEvent (2, index, 0);
 
     surface.setSelectedControl (-1);
     panels.showMulti (index);
@@ -258,7 +253,7 @@ void MainComponent::showLoadedSettings()
     multiSelected (panels.currentMulti());
 
     // The keyboard is brought back into Edit Mode with the window.
-    if (playMode && device->isConnected())
+    if (playMode && device->getPorts().isConnected())
         ModeChange (false);
 }
 
@@ -302,10 +297,10 @@ void MainComponent::openMenu (TitleStrip::Menu menu, juce::Component& button)
 {
     switch (menu)
     {
-        case TitleStrip::Menu::file:    files.openFileMenu (button); break;
+        case TitleStrip::Menu::file:    files.commands.openFileMenu (button); break;
         case TitleStrip::Menu::edit:    editCommands.openMenu (button); break;
         case TitleStrip::Menu::device:  transfers.openDeviceMenu (button); break;
-        case TitleStrip::Menu::help:    files.openHelpMenu (button); break;
+        case TitleStrip::Menu::help:    files.help.openHelpMenu (button); break;
     }
 }
 
@@ -316,13 +311,13 @@ void MainComponent::runShortcut (Shortcuts::Command command)
 
     switch (command)
     {
-        case Command::load:     files.loadFile(); break;
-        case Command::save:     files.saveFile(); break;
-        case Command::saveAs:   files.saveFileAs(); break;
+        case Command::load:     files.commands.loadFile(); break;
+        case Command::save:     files.saving.saveFile(); break;
+        case Command::saveAs:   files.saving.saveFileAs(); break;
         case Command::undo:     editCommands.undo(); break;
         case Command::redo:     editCommands.redo(); break;
         case Command::exit:     exitAfterPrompt(); break;
-        case Command::help:     files.viewHelp(); break;
+        case Command::help:     files.help.viewHelp(); break;
     }
 }
 
@@ -337,17 +332,11 @@ void MainComponent::exitAfterPrompt()
     if (exitRefused())
         return;
 
-    files.confirmExit ([self = asyncSelf]
+    files.keeping.confirmExit ([self = asyncSelf]
     {
         if (auto* main = self.getComponent())
             main->quitApplication();
     });
-}
-
-void MainComponent::timerCallback()
-{
-    if (! stopLoops)
-        connection.refreshPortList();
 }
 
 void MainComponent::showDeviceChoiceWindow()
@@ -359,7 +348,7 @@ bool MainComponent::connectDevice (int outputIndex)
 {
     device->connectOutput (outputIndex);
 
-    const bool connected = device->isConnected();
+    const bool connected = device->getPorts().isConnected();
 
     if (connected)
         deviceConnected();

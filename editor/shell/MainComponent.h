@@ -8,7 +8,7 @@
 #include "resources/EmbeddedImagePreload.h"
 #include "shell/connect/ConnectionControl.h"
 #include "shell/edit/EditCommands.h"
-#include "shell/files/FileControl.h"
+#include "shell/files/FileParts.h"
 #include "shell/keys/ShortcutKeys.h"
 #include "shell/mode/ModeSwitch.h"
 #include "shell/overlay/OverlayHost.h"
@@ -38,7 +38,6 @@ bool isWindows8();
 // child gets its bounds once. Message thread, but for the incoming messages
 // it hands to the surface (the MIDI input thread) and the connect dialog's worker.
 class MainComponent : public juce::Component,
-                      private juce::Timer,
                       public ItemListHost
 {
 public:
@@ -64,7 +63,7 @@ public:
 
     // Loads the settings file once the start's problems are told, as File >
     // Load does: the file named on the command line.
-    void loadWhenStarted (const juce::File& file)    { files.loadAtStart (file); }
+    void loadWhenStarted (const juce::File& file)    { files.recovery.loadAtStart (file); }
 
     // The message box: it replaces the overlay shown before. Message thread only.
     void showMessageWindow (const juce::String& title, const juce::String& message);
@@ -93,7 +92,7 @@ public:
 
     // An end that asks nothing (a signal, the display's end): the edits, if
     // any, go to the working copy now.
-    FileControl::KeptEdits keepEditsForNextStart()  { return files.keepEditsForNextStart(); }
+    EditKeeping::KeptEdits keepEditsForNextStart()  { return files.keeping.keepEditsForNextStart(); }
 
     // Hooks the main window installs; until then they do nothing.
     std::function<void (int x, int y)> moveWindow = [] (int, int) {};
@@ -128,12 +127,11 @@ private:
     std::unique_ptr<QZ61ADevice> device;
 
     juce::Typeface::Ptr uiTypeface;
-    FileControl files { *currentImage, *cleanImage, *platform.dialogs, *platform.opener, platform.developMode,
-                        platform.timings.workingCopyCheckMs };
+    FileParts files { *currentImage, *cleanImage, *platform.dialogs, *platform.opener, platform.developMode,
+                      platform.timings.workingCopyCheckMs };
 
     // Written on the message thread only; the mode thread and the surface's
     // threads read the mode.
-    std::atomic<bool> stopLoops { false };     // the port list and the sender stop
     std::atomic<bool> playMode { false };      // the window is in Play Mode: no transfers from the menu
 
     // The upper half of the window: one panel per mode, both on the current multi.
@@ -141,16 +139,18 @@ private:
 
     TitleStrip titleStrip { platform.timings.menuOpenDelayMs };
     // Sends through the link, from the message thread and its sender's thread.
-    PlayModeSurface surface { { [this] (int kind, int param, int value) { device->sendPlayEvent (kind, param, value); },
-                                [this] { return device->isConnected(); } },
-                              playMode };
+    PlayModeSurface surface { device->getPlayEvents(), playMode };
     juce::Image background;
 
     OverlayHost overlays { *this, platform.timings.progressStallMs };
-    TransferControl transfers { *device, *currentImage, overlays, *platform.dialogs, platform.developMode };
-    ModeSwitch modes { *device, *platform.dialogs, overlays, transfers, platform.timings.modeChangeJobWaitMs };
+    TransferControl transfers { { device->getTransfers(), device->getModeCommand(), device->getPorts(), device->getClaim(),
+                                  device->getOutbox() },
+                                *currentImage, overlays, *platform.dialogs, platform.developMode };
+    ModeSwitch modes { device->getModeCommand(), device->getPorts(), device->getClaim(), *platform.dialogs, overlays, transfers,
+                       platform.timings.modeChangeJobWaitMs };
 
-    ConnectionControl connection { *device, *platform.dialogs, platform.sequencerDevice, platform.timings.connectDialogTickMs };
+    // Follows the link's port lists.
+    ConnectionControl connection { device->getPorts(), *platform.dialogs, platform.sequencerDevice };
 
     // Incoming messages reach the surface in Play Mode; ended before the surface goes.
     MessagePump::Subscription incoming;
@@ -178,8 +178,6 @@ private:
     void modeButtonPressed (bool toPlay);
     void minimiseWindow();
 
-    // The candidate ports, every half second.
-    void timerCallback() override;
     // Runs on the connect worker after a successful connection.
     void deviceConnected();
 

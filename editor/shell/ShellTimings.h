@@ -11,12 +11,6 @@ struct ShellTimings
     // a whole percent for longer than this.
     int progressStallMs = 3001;
 
-    // The candidate keyboard ports are re-read from the link's output list this often.
-    int portListRefreshMs = 500;
-
-    // The connect dialog copies the candidate ports this often until one is chosen.
-    int connectDialogTickMs = 100;
-
     // A mode change waits this long at most for the running transfer job.
     int modeChangeJobWaitMs = 20000;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -70,30 +71,6 @@ namespace
         return "." + target.getFileName() + temporaryMark;
     }
 
-    bool writeAll (int fd, const void* data, size_t size, int& error)
-    {
-        const auto* bytes = static_cast<const char*> (data);
-
-        while (size > 0)
-        {
-            const auto n = ::write (fd, bytes, size);
-
-            if (n < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-
-                error = errno;
-                return false;
-            }
-
-            bytes += n;
-            size -= static_cast<size_t> (n);
-        }
-
-        return true;
-    }
-
     // What the replaced file keeps of the old one.
     struct Keep
     {
@@ -128,90 +105,108 @@ namespace
         return removed;
     }
 
-    // Writes a complete temporary file beside the target and gives it a name;
-    // with anonymous, the file has no name before it is complete.
-    juce::Result writeTemporary (const juce::File& target, const void* data, size_t size, const Keep& keep,
-                                 bool anonymous, juce::File& written, bool& anonymousUnsupported)
+    // The temporary file a save writes beside its target. It is closed when
+    // it goes, and its name, once it has one, is removed with it unless the
+    // file was renamed over the target. Opened anonymously it has no name
+    // until giveName, so an interruption before then leaves nothing behind.
+    // Each step returns 0 or the errno of its failure.
+    class TemporaryFile
     {
-        const auto folder = target.getParentDirectory();
-        const auto folderPath = pathOf (folder);
-        // A new file gets the usual mode; the old file's mode comes after the owner.
-        const mode_t createMode = keep.existed ? 0600 : 0666;
-        int fd = -1;
-
-        if (anonymous)
+    public:
+        explicit TemporaryFile (const juce::File& target)
+            : folder (target.getParentDirectory()), prefix (temporaryPrefix (target))
         {
-            fd = ::open (folderPath.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
-
-            if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
-            {
-                anonymousUnsupported = true;
-                return failed ({});
-            }
-        }
-        else
-        {
-            for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
-            {
-                written = folder.getChildFile (temporaryPrefix (target) + randomSuffix());
-                fd = ::open (pathOf (written).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, createMode);
-
-                if (fd < 0 && errno != EEXIST)
-                    break;
-            }
         }
 
-        if (fd < 0)
-            return failed (FileProblem::writeReason (errno, folder));
-
-        int error = 0;
-        bool ok = writeAll (fd, data, size, error);
-        // Whether the temporary file has a name to remove on failure.
-        bool named = ! anonymous;
-
-        if (ok && keep.existed)
+        ~TemporaryFile()
         {
-            if ((keep.old.st_uid != ::geteuid() || keep.old.st_gid != ::getegid())
-                && ::fchown (fd, keep.old.st_uid, keep.old.st_gid) != 0)
+            if (fd >= 0)
+                ::close (fd);
+
+            if (named)
+                ::unlink (pathOf (file).c_str());
+        }
+
+        TemporaryFile (const TemporaryFile&) = delete;
+        TemporaryFile& operator= (const TemporaryFile&) = delete;
+
+        int openAnonymous (mode_t mode)
+        {
+            fd = ::open (pathOf (folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            return fd < 0 ? errno : 0;
+        }
+
+        int openNamed (mode_t mode)
+        {
+            for (int attempt = 0; attempt < 100; ++attempt)
             {
-                if (keep.old.st_uid != ::geteuid())
+                file = folder.getChildFile (prefix + randomSuffix());
+                fd = ::open (pathOf (file).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+
+                if (fd >= 0)
                 {
-                    ::close (fd);
-                    if (named)
-                        ::unlink (pathOf (written).c_str());
-                    return failed ("The file belongs to another user: " + FileProblem::pathForUser (target));
+                    named = true;
+                    return 0;
                 }
 
-                // Our own file in a group we are not in: it takes our group.
+                if (errno != EEXIST)
+                    break;
             }
 
-            if (::fchmod (fd, keep.old.st_mode & 07777) != 0)
-            {
-                ok = false;
-                error = errno;
-            }
+            return errno;
         }
 
-        if (ok && ::fsync (fd) != 0)
+        int write (const void* data, size_t size)
         {
-            ok = false;
-            error = errno;
+            const auto* bytes = static_cast<const char*> (data);
+
+            while (size > 0)
+            {
+                const auto n = ::write (fd, bytes, size);
+
+                if (n < 0)
+                {
+                    if (errno == EINTR)
+                        continue;
+
+                    return errno;
+                }
+
+                bytes += n;
+                size -= static_cast<size_t> (n);
+            }
+
+            return 0;
         }
 
-        if (ok && anonymous)
+        // False when the old file belongs to another user, whose file this
+        // one may not become; our own file in a group we are not in takes
+        // our group.
+        bool takeOwnerOf (const struct stat& old)
+        {
+            if ((old.st_uid == ::geteuid() && old.st_gid == ::getegid()) || ::fchown (fd, old.st_uid, old.st_gid) == 0)
+                return true;
+
+            return old.st_uid == ::geteuid();
+        }
+
+        int takeModeOf (const struct stat& old)     { return ::fchmod (fd, old.st_mode & 07777) != 0 ? errno : 0; }
+        int sync()                                  { return ::fsync (fd) != 0 ? errno : 0; }
+
+        // An anonymous file gets a name of its own beside the target.
+        int giveName()
         {
             const auto procPath = "/proc/self/fd/" + std::to_string (fd);
-            ok = false;
+            int error = 0;
 
             for (int attempt = 0; attempt < 100; ++attempt)
             {
-                written = folder.getChildFile (temporaryPrefix (target) + randomSuffix());
+                file = folder.getChildFile (prefix + randomSuffix());
 
-                if (::linkat (AT_FDCWD, procPath.c_str(), AT_FDCWD, pathOf (written).c_str(), AT_SYMLINK_FOLLOW) == 0)
+                if (::linkat (AT_FDCWD, procPath.c_str(), AT_FDCWD, pathOf (file).c_str(), AT_SYMLINK_FOLLOW) == 0)
                 {
-                    ok = true;
                     named = true;
-                    break;
+                    return 0;
                 }
 
                 error = errno;
@@ -220,28 +215,81 @@ namespace
                     break;
             }
 
-            // Without /proc the file cannot be given a name: write a named one instead.
-            if (! ok && (error == ENOENT || error == EXDEV || error == EPERM))
+            return error;
+        }
+
+        int close()
+        {
+            const int result = ::close (std::exchange (fd, -1));
+            return result != 0 ? errno : 0;
+        }
+
+        // A plain rename: atomic, and never a delete-then-copy fallback.
+        int renameOver (const juce::File& target)
+        {
+            if (std::rename (pathOf (file).c_str(), pathOf (target).c_str()) != 0)
+                return errno;
+
+            named = false;
+            return 0;
+        }
+
+    private:
+        const juce::File folder;
+        const juce::String prefix;
+        juce::File file;
+        int fd = -1;
+        bool named = false;
+    };
+
+    // Writes a complete temporary file beside the target and renames it over
+    // the target. Anonymous: the file has no name before it is complete;
+    // where the file system or a missing /proc does not allow that,
+    // anonymousUnsupported is set and nothing is left behind.
+    juce::Result replaceThroughTemporary (const juce::File& target, const void* data, size_t size, const Keep& keep,
+                                          bool anonymous, bool& anonymousUnsupported)
+    {
+        const auto folder = target.getParentDirectory();
+        const auto writeFailed = [&folder] (int error) { return failed (FileProblem::writeReason (error, folder)); };
+        // A new file gets the usual mode; the old file's mode comes after the owner.
+        const mode_t createMode = keep.existed ? 0600 : 0666;
+        TemporaryFile temporary (target);
+
+        if (const int error = anonymous ? temporary.openAnonymous (createMode) : temporary.openNamed (createMode); error != 0)
+        {
+            anonymousUnsupported = anonymous && (error == EOPNOTSUPP || error == EISDIR || error == EINVAL);
+            return writeFailed (error);
+        }
+
+        if (const int error = temporary.write (data, size); error != 0)
+            return writeFailed (error);
+
+        if (keep.existed)
+        {
+            if (! temporary.takeOwnerOf (keep.old))
+                return failed ("The file belongs to another user: " + FileProblem::pathForUser (target));
+
+            if (const int error = temporary.takeModeOf (keep.old); error != 0)
+                return writeFailed (error);
+        }
+
+        if (const int error = temporary.sync(); error != 0)
+            return writeFailed (error);
+
+        if (anonymous)
+        {
+            if (const int error = temporary.giveName(); error != 0)
             {
-                ::close (fd);
-                anonymousUnsupported = true;
-                return failed ({});
+                anonymousUnsupported = error == ENOENT || error == EXDEV || error == EPERM;
+                return writeFailed (error);
             }
         }
 
-        if (::close (fd) != 0 && ok)
-        {
-            ok = false;
-            error = errno;
-        }
+        if (const int error = temporary.close(); error != 0)
+            return writeFailed (error);
 
-        if (! ok)
-        {
-            if (named)
-                ::unlink (pathOf (written).c_str());
-
-            return failed (FileProblem::writeReason (error, folder));
-        }
+        if (const int error = temporary.renameOver (target); error != 0)
+            return writeFailed (error);
 
         return juce::Result::ok();
     }
@@ -305,23 +353,14 @@ juce::Result replaceFileContent (const juce::File& given, const void* data, size
 
     removeTemporaries (folder, temporaryPrefix (target));
 
-    juce::File written;
     bool anonymousUnsupported = false;
-    auto result = writeTemporary (target, data, size, keep, true, written, anonymousUnsupported);
+    auto result = replaceThroughTemporary (target, data, size, keep, true, anonymousUnsupported);
 
     if (anonymousUnsupported)
-        result = writeTemporary (target, data, size, keep, false, written, anonymousUnsupported);
+        result = replaceThroughTemporary (target, data, size, keep, false, anonymousUnsupported);
 
     if (result.failed())
         return result;
-
-    // A plain rename: atomic, and never a delete-then-copy fallback.
-    if (std::rename (pathOf (written).c_str(), pathOf (target).c_str()) != 0)
-    {
-        const int error = errno;
-        ::unlink (pathOf (written).c_str());
-        return failed (FileProblem::writeReason (error, folder));
-    }
 
     int error = 0;
     syncFolder (folder, error);

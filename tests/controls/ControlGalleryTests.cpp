@@ -14,6 +14,7 @@
 #include "controls/TSlider.h"
 #include "controls/VSlider.h"
 #include "resources/EmbeddedResources.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 #include "support/TestPictures.h"
 
@@ -90,27 +91,27 @@ TEST (ControlGallery, ShowsEveryControlInItsStates)
     static uint8_t name[16] = { 'G', 'r', 'a', 'n', 'd', ' ', 'P', 'i', 'a', 'n', 'o' };
 
     // Combo boxes.
-    auto& wide = gallery.place (std::make_unique<CustomComboBox>(), { 30, 80, 180, 26 }, "combo box");
+    auto& wide = gallery.place (std::make_unique<WritesToMemory<CustomComboBox>>(), { 30, 80, 180, 26 }, "combo box");
     wide.setValuePtr (&bytes[0]);
-    auto& narrow = gallery.place (std::make_unique<CustomComboBox>(), { 240, 80, 80, 26 }, "narrow");
+    auto& narrow = gallery.place (std::make_unique<WritesToMemory<CustomComboBox>>(), { 240, 80, 80, 26 }, "narrow");
     narrow.setValuePtr (&bytes[1]);
-    auto& disabledBox = gallery.place (std::make_unique<CustomComboBox>(), { 350, 80, 180, 26 }, "disabled");
+    auto& disabledBox = gallery.place (std::make_unique<WritesToMemory<CustomComboBox>>(), { 350, 80, 180, 26 }, "disabled");
     disabledBox.setValuePtr (&bytes[2]);
     disabledBox.setEnabled (false);
-    auto& openBox = gallery.place (std::make_unique<CustomComboBox>(), { 1060, 80, 180, 26 }, "open list, choice at the top");
+    auto& openBox = gallery.place (std::make_unique<WritesToMemory<CustomComboBox>>(), { 1060, 80, 180, 26 }, "open list, choice at the top");
     openBox.setValuePtr (&bytes[3]);
 
     // Numeric fields.
-    auto& plainField = gallery.place (std::make_unique<NumTextEditor>(), { 30, 160, 80, 24 }, "number");
+    auto& plainField = gallery.place (std::make_unique<WritesToMemory<NumTextEditor>>(), { 30, 160, 80, 24 }, "number");
     plainField.setValuePtr (&bytes[4]);
-    auto& imageField = gallery.place (std::make_unique<NumTextEditor>(), { 140, 160, 50, 22 }, "on art");
+    auto& imageField = gallery.place (std::make_unique<WritesToMemory<NumTextEditor>>(), { 140, 160, 50, 22 }, "on art");
     imageField.setBackgroundImage (art (BinaryData::TextEditorShort_png, BinaryData::TextEditorShort_pngSize));
     imageField.minValue = 1;
     imageField.setValuePtr (&bytes[5]);
-    auto& disabledField = gallery.place (std::make_unique<NumTextEditor>(), { 220, 160, 80, 24 }, "disabled");
+    auto& disabledField = gallery.place (std::make_unique<WritesToMemory<NumTextEditor>>(), { 220, 160, 80, 24 }, "disabled");
     disabledField.setValuePtr (&bytes[6]);
     disabledField.setEnabled (false);
-    auto& nameField = gallery.place (std::make_unique<NumTextEditor>(), { 330, 160, 130, 20 }, "name (text mode)");
+    auto& nameField = gallery.place (std::make_unique<WritesToMemory<NumTextEditor>>(), { 330, 160, 130, 20 }, "name (text mode)");
     nameField.decimalMode = false;
     nameField.setBackgroundImage (art (BinaryData::TextEditorShort_png, BinaryData::TextEditorShort_pngSize));
     nameField.setValuePtr (name);
@@ -174,7 +175,7 @@ TEST (ControlGallery, ShowsEveryControlInItsStates)
         const double value = 50.0 * i;
         auto& fader = gallery.place (std::make_unique<VSlider> (i), { 650 + 34 * i, 290, 20, 68 },
                                      "fader " + juce::String ((int) value));
-        auto& faderBox = gallery.place (std::make_unique<NumTextEditor>(), { 646 + 34 * i, 365, 29, 15 }, {});
+        auto& faderBox = gallery.place (std::make_unique<WritesToMemory<NumTextEditor>>(), { 646 + 34 * i, 365, 29, 15 }, {});
         faderBox.setBackgroundImage (valueBoxArt);
         faderBox.setReadOnly (true);
         faderBox.setText ("0");
@@ -184,7 +185,7 @@ TEST (ControlGallery, ShowsEveryControlInItsStates)
 
         auto& knob = gallery.place (std::make_unique<TSlider> (i), { 780 + 70 * i, 295, 55, 58 },
                                     "knob " + juce::String ((int) value));
-        auto& knobBox = gallery.place (std::make_unique<NumTextEditor>(), { 793 + 70 * i, 360, 29, 15 }, {});
+        auto& knobBox = gallery.place (std::make_unique<WritesToMemory<NumTextEditor>>(), { 793 + 70 * i, 360, 29, 15 }, {});
         knobBox.setBackgroundImage (valueBoxArt);
         knobBox.setReadOnly (true);
         knobBox.setText ("0");

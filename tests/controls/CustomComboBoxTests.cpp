@@ -5,6 +5,7 @@
 #include "TestHost.h"
 #include "controls/CustomComboBox.h"
 #include "controls/CustomComboBoxItemList.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 
 #include <atomic>
@@ -42,7 +43,7 @@ namespace
         }
 
         TestHost host;
-        CustomComboBox box;
+        WritesToMemory<CustomComboBox> box;
     };
 }
 
@@ -61,7 +62,7 @@ TEST_P (ComboBinding, ShowsTheByteAndLeavesItAsItWas)
 {
     const auto& c = GetParam();
 
-    CustomComboBox box;
+    WritesToMemory<CustomComboBox> box;
     box.setIndexMode (c.indexMode);
     box.setValueOffset (c.offset);
 
@@ -103,7 +104,7 @@ TEST_P (ComboChoice, StoresTheChosenItemsValue)
 {
     const auto& c = GetParam();
 
-    CustomComboBox box;
+    WritesToMemory<CustomComboBox> box;
     box.setIndexMode (c.indexMode);
     box.setValueOffset (c.offset);
 
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, ComboChoice, testing::Values (
 
 TEST (CustomComboBox, ChoosingTheZeroItemInIdModeStoresZero)
 {
-    CustomComboBox box;
+    WritesToMemory<CustomComboBox> box;
     box.setIndexMode (false);
     box.addItem ("none", 1000);
 
@@ -149,7 +150,7 @@ TEST (CustomComboBox, ChoosingTheZeroItemInIdModeStoresZero)
 
 TEST (CustomComboBox, WriteValueNeedsABoundByteAndAValueOfAtLeastZero)
 {
-    CustomComboBox box;
+    WritesToMemory<CustomComboBox> box;
     box.writeValue (5);   // unbound: nothing to write, nothing breaks
 
     uint8_t byte = 9;
@@ -165,7 +166,7 @@ TEST (CustomComboBox, WriteValueNeedsABoundByteAndAValueOfAtLeastZero)
 
 TEST (CustomComboBox, BindingNullUnbindsAndWritesNothing)
 {
-    CustomComboBox box;
+    WritesToMemory<CustomComboBox> box;
     uint8_t byte = 3;
     box.setValuePtr (&byte);
     settle();
@@ -183,7 +184,7 @@ TEST (CustomComboBox, BindingNullUnbindsAndWritesNothing)
 
 TEST (CustomComboBox, WheelAndKeysNeverChangeTheSelection)
 {
-    CustomComboBox box;
+    WritesToMemory<CustomComboBox> box;
     uint8_t byte = 10;
     box.setValuePtr (&byte);
     settle();
@@ -332,7 +333,7 @@ TEST (CustomComboBox, WithoutAHostAClickShowsNothing)
 {
     juce::Component plainParent;
     plainParent.setSize (400, 400);
-    CustomComboBox box;
+    WritesToMemory<CustomComboBox> box;
     box.setBounds (10, 10, 180, 26);
     plainParent.addAndMakeVisible (box);
 
@@ -349,7 +350,7 @@ TEST (CustomComboBox, TheOutermostHostCarriesTheList)
     dialog.setTopLeftPosition (440, 270);
     outer.addAndMakeVisible (dialog);
 
-    CustomComboBox box;
+    WritesToMemory<CustomComboBox> box;
     box.setBounds (100, 59, 260, 30);
     dialog.addAndMakeVisible (box);
 
@@ -405,7 +406,7 @@ TEST (CustomComboBox, RowsShowTheChoiceInTheSelectionColours)
 
 TEST (CustomComboBox, AChoiceWritesThroughItsWriterUnderItsSettingsName)
 {
-    CustomComboBox box;
+    WritesToMemory<CustomComboBox> box;
     RecordingWriter writer;
     uint8_t byte = 2;
     box.setWriter (&writer, "MIDI Channel");

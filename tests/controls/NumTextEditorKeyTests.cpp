@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/NumTextEditor.h"
+#include "support/MemoryWriter.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ namespace
         }
 
         uint8_t byte;
-        NumTextEditor field;
+        WritesToMemory<NumTextEditor> field;
     };
 
     const KeyPress undoKey = ctrl ('z');
@@ -157,7 +158,7 @@ TEST (NumTextEditorKeys, ALockedFieldLeavesTheShortcutsAndStillStopsTheRest)
 
 TEST (NumTextEditorKeys, ANameFieldTakesBackItsTypingThenLeavesUndoToTheWindow)
 {
-    NumTextEditor name;
+    WritesToMemory<NumTextEditor> name;
     name.decimalMode = false;
     name.setInputRestrictions (16);
     name.setSize (130, 20);

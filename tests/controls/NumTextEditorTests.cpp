@@ -4,6 +4,7 @@
 #include "SyntheticMouse.h"
 #include "controls/FieldLimits.h"
 #include "controls/NumTextEditor.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 
 namespace
@@ -43,7 +44,7 @@ namespace
         }
 
         uint8_t minByte, maxByte;
-        NumTextEditor minField, maxField;
+        WritesToMemory<NumTextEditor> minField, maxField;
     };
 }
 
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, FieldLimitsApply, testing::Values (
 
 TEST (NumTextEditor, BindingShowsTheLimitedByteAndLeavesItUntilFocusLoss)
 {
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setSize (80, 24);
     field.maxValue = 12;
 
@@ -99,7 +100,7 @@ TEST (NumTextEditor, BindingShowsTheLimitedByteAndLeavesItUntilFocusLoss)
 
 TEST (NumTextEditor, MouseExitStoresTheLimitedValueWithoutRewritingTheText)
 {
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setSize (80, 24);
     field.maxValue = 12;
 
@@ -114,7 +115,7 @@ TEST (NumTextEditor, MouseExitStoresTheLimitedValueWithoutRewritingTheText)
 
 TEST (NumTextEditor, TypingBackAfterLeavingStoresWhatTheFieldShows)
 {
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setSize (80, 24);
 
     uint8_t byte = 5;
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, NumTextEditorPair, testing::Values (
 TEST (NumTextEditor, LinkingACrossedPairWritesNothing)
 {
     uint8_t minimum = 90, maximum = 60;
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setLimitPtrs (&maximum, &minimum);
     EXPECT_EQ (minimum, 90);
     EXPECT_EQ (maximum, 60);
@@ -171,7 +172,7 @@ TEST (NumTextEditor, LinkingACrossedPairWritesNothing)
 
 TEST (NumTextEditor, AFieldLookedAtWithoutTypingWritesNothing)
 {
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setSize (80, 24);
     field.minValue = 1;
 
@@ -191,7 +192,7 @@ TEST (NumTextEditor, AFieldLookedAtWithoutTypingWritesNothing)
 
 TEST (NumTextEditor, LinkingNullRestoresTheOwnLimits)
 {
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setSize (80, 24);
     field.setLimitPtrs (nullptr, nullptr);
     EXPECT_EQ (field.upperLimitPtr, &field.maxValue);
@@ -217,7 +218,7 @@ class NumTextEditorArrows : public testing::TestWithParam<ArrowCase> {};
 TEST_P (NumTextEditorArrows, StepWithinTheDefaultLimits)
 {
     const auto& c = GetParam();
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setSize (80, 24);
     field.setText (c.text);
 
@@ -266,7 +267,7 @@ TEST (NumTextEditor, ArrowKeysInAPairUseTheWriteBackLimits)
 
 TEST (NumTextEditor, TextModeShowsNameBytesOneCharacterEach)
 {
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setSize (130, 20);
     field.decimalMode = false;
 
@@ -282,7 +283,7 @@ TEST (NumTextEditor, TextModeShowsNameBytesOneCharacterEach)
 
 TEST (NumTextEditor, TextModeLeavesArrowKeysToTheEditorAndNeverWritesANumber)
 {
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setSize (130, 20);
     field.decimalMode = false;
 
@@ -309,7 +310,7 @@ class NumTextEditorLocked : public testing::TestWithParam<LockedCase> {};
 TEST_P (NumTextEditorLocked, WritesNothingAndIgnoresInput)
 {
     juce::Component page;
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setBounds (0, 0, 80, 24);
     page.addAndMakeVisible (field);
 
@@ -344,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, NumTextEditorLocked, testing::Values (
 
 TEST (NumTextEditor, DisabledFieldIsDrawnAtSeventyPercent)
 {
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setEnabled (false);
     EXPECT_NEAR (field.getAlpha(), 0.7f, 0.005f);
     field.setEnabled (true);
@@ -353,7 +354,7 @@ TEST (NumTextEditor, DisabledFieldIsDrawnAtSeventyPercent)
 
 TEST (NumTextEditor, UnboundFieldWritesNothingAndBindingNullUnbinds)
 {
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setSize (80, 24);
     field.setText ("12");
     leave (field);
@@ -374,7 +375,7 @@ TEST (NumTextEditor, UnboundFieldWritesNothingAndBindingNullUnbinds)
 
 TEST (NumTextEditor, DraggingSelectsFromThePressToTheDragPosition)
 {
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setSize (80, 24);
     field.setText ("123");
 
@@ -393,7 +394,7 @@ TEST (NumTextEditor, DraggingSelectsFromThePressToTheDragPosition)
 
 TEST (NumTextEditor, LeavingWritesAStepThatGoesOnAndLosingTheFocusEndsIt)
 {
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setSize (80, 24);
     RecordingWriter writer;
     uint8_t byte = 5;

@@ -11,6 +11,7 @@
 #include "controls/NumTextEditor.h"
 #include "controls/TSlider.h"
 #include "controls/VSlider.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 
 #include <vector>
@@ -58,7 +59,7 @@ namespace
 
 TEST_F (WindowTest, ComboListClosesWhenTheFocusGoesElsewhere)
 {
-    CustomComboBox box;
+    WritesToMemory<CustomComboBox> box;
     juce::TextEditor other;
     box.setBounds (20, 20, 180, 26);
     other.setBounds (300, 20, 100, 24);
@@ -75,7 +76,7 @@ TEST_F (WindowTest, ComboListClosesWhenTheFocusGoesElsewhere)
 
 TEST_F (WindowTest, ComboRowClickedWithThePointerIsChosen)
 {
-    CustomComboBox box;
+    WritesToMemory<CustomComboBox> box;
     box.setBounds (20, 20, 180, 26);
     window.addAndMakeVisible (box);
 
@@ -265,7 +266,7 @@ TEST_F (WindowTest, PitchKnobFollowsThePointerAndSpringsBack)
 
 TEST_F (WindowTest, ReturnCommitsTheFieldThroughTheFocusLoss)
 {
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setBounds (20, 20, 80, 24);
     field.maxValue = 12;
     window.addAndMakeVisible (field);
@@ -289,7 +290,7 @@ TEST_F (WindowTest, FieldOnADisabledPageWritesNothingWhenThePointerLeaves)
     page.setBounds (0, 0, 300, 200);
     window.addAndMakeVisible (page);
 
-    NumTextEditor field;
+    WritesToMemory<NumTextEditor> field;
     field.setBounds (20, 20, 80, 24);
     page.addAndMakeVisible (field);
 

@@ -20,7 +20,7 @@ protected:
 TEST_F (ShortEditLink, ATransferFindingTheLinkBusyWaitsBrieflyThenReportsAFailure)
 {
     addFaults ({ { Heard::edit, 0, 100, FaultKind::noAnswer } });
-    std::thread mode ([this] { rig.device->setDeviceMode (true); });
+    std::thread mode ([this] { rig.device->getModeCommand().setDeviceMode (true); });
     ASSERT_TRUE (rig.keyboard.waitFor (Heard::edit, 1, 20s));
 
     const auto start = std::chrono::steady_clock::now();
@@ -43,10 +43,10 @@ TEST_F (LinkTest, ModeCommandsAndPlayEventsLeaveATransfersClaimToIt)
 
     auto meddler = whenHeard (Heard::request, 1, [&]
     {
-        rig.device->sendPlayEvent (0, 39, 100);
-        rig.device->setDeviceMode (false);
-        stillBusy = rig.device->isBusy();
-        rig.device->requestCancel();
+        rig.device->getPlayEvents().sendPlayEvent (0, 39, 100);
+        rig.device->getModeCommand().setDeviceMode (false);
+        stillBusy = rig.device->getClaim().isHeld();
+        rig.device->getTransfers().requestCancel();
     });
 
     const auto global = patternedGlobal (0);
@@ -54,7 +54,7 @@ TEST_F (LinkTest, ModeCommandsAndPlayEventsLeaveATransfersClaimToIt)
     meddler.join();
 
     EXPECT_TRUE (stillBusy);
-    EXPECT_FALSE (rig.device->isBusy());
+    EXPECT_FALSE (rig.device->getClaim().isHeld());
     ASSERT_EQ (rig.reports.results().size(), 1u);
     EXPECT_EQ (rig.reports.results()[0].kind, ReportKind::cancel);
 }
@@ -82,7 +82,7 @@ TEST_F (LinkTest, ATransferWhoseLinkGoesDownReportsTheLostDeviceAtOnce)
     const auto reportedAfter = std::chrono::duration<double, std::milli> (std::chrono::nanoseconds (reportedAt - downAt.load()));
     EXPECT_LT (reportedAfter.count(), patientReplyTimeout.count() / 2.0)
         << "woken by the disconnection, not by the reply time-out";
-    EXPECT_FALSE (rig.device->isBusy());
+    EXPECT_FALSE (rig.device->getClaim().isHeld());
 }
 
 TEST_F (LinkTest, NoPlayModeEventGoesOutWhileATransferAwaitsItsAnswers)
@@ -92,14 +92,14 @@ TEST_F (LinkTest, NoPlayModeEventGoesOutWhileATransferAwaitsItsAnswers)
 
     auto meddler = whenHeard (Heard::request, 1, [this]
     {
-        rig.device->sendPlayEvent (0, 39, 100);
+        rig.device->getPlayEvents().sendPlayEvent (0, 39, 100);
         rig.keyboard.releaseHeld();
     });
 
     const auto global = patternedGlobal (0);
     const auto outcome = rig.sendGlobal (global.data(), 0);
     meddler.join();
-    rig.device->sendPlayEvent (0, 40, 100);
+    rig.device->getPlayEvents().sendPlayEvent (0, 40, 100);
 
     EXPECT_EQ (outcome.text, ok);
     EXPECT_EQ (heardLog (tokens ("req hdr p0 p1 eof event")), tokens ("req hdr p0 p1 eof event"));

@@ -45,7 +45,7 @@ TEST_F (Everything, EveryTransferReportsOnceWhileEverythingElseRuns)
     {
         for (int i = 0; ! done; ++i)
         {
-            rig.device->sendPlayEvent (1, 1 + i % 10, i % 128);
+            rig.device->getPlayEvents().sendPlayEvent (1, 1 + i % 10, i % 128);
             std::this_thread::sleep_for (1ms);
         }
     });
@@ -62,7 +62,7 @@ TEST_F (Everything, EveryTransferReportsOnceWhileEverythingElseRuns)
     while (! done)
     {
         rig.device->getPorts().refreshPortLists();
-        (void) rig.device->isSendingBusy();
+        (void) rig.device->getOutbox().isDraining();
         std::this_thread::sleep_for (5ms);
     }
 
@@ -79,8 +79,8 @@ TEST_F (Everything, EveryTransferReportsOnceWhileEverythingElseRuns)
         EXPECT_EQ (results[i].kind, expected[i % 4]) << i;
     }
 
-    EXPECT_TRUE (rig.device->isConnected());
-    EXPECT_TRUE (pumpMessagesUntil ([this] { return ! rig.device->isBusy(); }, 1000)) << "the keep-alive holds it only briefly";
+    EXPECT_TRUE (rig.device->getPorts().isConnected());
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return ! rig.device->getClaim().isHeld(); }, 1000)) << "the keep-alive holds it only briefly";
 }
 
 TEST_F (Everything, DestructionWhileConnectedEndsARunningTransfer)
@@ -102,7 +102,7 @@ TEST_F (Everything, DestructionWhileConnectedEndsARunningTransfer)
     });
 
     EXPECT_TRUE (rig.keyboard.waitFor (Heard::request, 3, 5s));
-    rig.device->sendPlayEvent (0, 1, 100);
+    rig.device->getPlayEvents().sendPlayEvent (0, 1, 100);
 
     const auto start = std::chrono::steady_clock::now();
     rig.device.reset();
@@ -130,7 +130,7 @@ TEST_F (LinkTest, DestructionSendsWhatIsStillQueued)
     });
 
     for (int i = 0; i < 100; ++i)
-        rig.device->sendPlayEvent (0, i % 88, 100);
+        rig.device->getPlayEvents().sendPlayEvent (0, i % 88, 100);
 
     rig.device.reset();
     EXPECT_EQ (heard.load(), 100);
@@ -142,7 +142,7 @@ TEST_F (Everything, DestructionRightAfterConnecting)
     {
         ASSERT_TRUE (rig.connect (busyTimings()));
         rig.keyboard.sendPlayEvent (0, i, 100);
-        rig.device->sendPlayEvent (0, i, 100);
+        rig.device->getPlayEvents().sendPlayEvent (0, i, 100);
         rig.device.reset();
         EXPECT_EQ (rig.ports.openPortCount(), 0);
     }

@@ -56,7 +56,7 @@ TEST_F (KeepAlive, GoesOutAtConnectionAndThenAbout800MsApart)
     EXPECT_LT (averageGap, 1600.0) << "one period between them, not two";
 
     EXPECT_EQ (hex (rig.ports.sentMessages().front().bytes), "F0 7E 00 07 03 10 48 41 4E 44 00 00 05 F7");
-    EXPECT_TRUE (rig.device->isConnected());
+    EXPECT_TRUE (rig.device->getPorts().isConnected());
 
     rig.device.reset();     // before the catcher goes
     EXPECT_GE (debugOutput.count ("sended"), 3) << "a line for each keep-alive of the job";
@@ -94,7 +94,7 @@ TEST_F (KeepAlive, NeverOnAQZ61Port)
     std::this_thread::sleep_for (400ms);
 
     EXPECT_EQ (qz61Rig.keyboard.countOf (Heard::hand), 0);
-    EXPECT_TRUE (qz61Rig.device->isConnected()) << "no watchdog either";
+    EXPECT_TRUE (qz61Rig.device->getPorts().isConnected()) << "no watchdog either";
 
     timings.watchdog = 5s;
     ASSERT_TRUE (rig.connect (timings));
@@ -133,10 +133,10 @@ TEST_F (KeepAlive, TheWatchdogDisconnectsWhenNothingGoesOut)
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE (rig.connect (timings));
 
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! rig.device->isConnected(); }, 10000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! rig.device->getPorts().isConnected(); }, 10000));
     EXPECT_GE (std::chrono::steady_clock::now() - start, 290ms);
 
-    rig.device->setDeviceMode (false);
+    rig.device->getModeCommand().setDeviceMode (false);
     EXPECT_EQ (rig.notifier.warnings(), juce::StringArray ("Device is lost."));
 }
 
@@ -152,7 +152,7 @@ TEST_F (KeepAlive, KeepAlivesHoldTheWatchdogOff)
     ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, 10, 20s));
     std::this_thread::sleep_until (start + 2 * timings.watchdog);
 
-    EXPECT_TRUE (rig.device->isConnected());
+    EXPECT_TRUE (rig.device->getPorts().isConnected());
 }
 
 TEST_F (KeepAlive, TheReplyWaitEndsAtItsTimeOutAndNoLater)

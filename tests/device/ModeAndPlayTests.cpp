@@ -30,12 +30,12 @@ TEST_P (EditAnswers, AnyAnswerEndsTheCommand)
     const auto& c = GetParam();
     addFaults ({ { Heard::edit, 0, 1, FaultKind::raw, {}, c.answer } });
 
-    rig.device->setDeviceMode (true);
+    rig.device->getModeCommand().setDeviceMode (true);
 
     EXPECT_EQ (rig.keyboard.log(), tokens ("edit"));
-    EXPECT_EQ (rig.device->getModeReplyNumber(), c.number);
-    EXPECT_TRUE (rig.device->isConnected());
-    EXPECT_FALSE (rig.device->isBusy());
+    EXPECT_EQ (rig.device->getModeCommand().getModeReplyNumber(), c.number);
+    EXPECT_TRUE (rig.device->getPorts().isConnected());
+    EXPECT_FALSE (rig.device->getClaim().isHeld());
     EXPECT_EQ (rig.notifier.warnings().size(), 0);
 }
 
@@ -52,9 +52,9 @@ TEST_F (LinkTest, EditNamesTheKeyboardsCurrentMulti)
 {
     rig.keyboard.setCurrentMulti (12);
 
-    rig.device->setDeviceMode (true);
+    rig.device->getModeCommand().setDeviceMode (true);
 
-    EXPECT_EQ (rig.device->getModeReplyNumber(), 12);
+    EXPECT_EQ (rig.device->getModeCommand().getModeReplyNumber(), 12);
     EXPECT_EQ (hex (rig.ports.sentMessages().at (0).bytes), "F0 7E 10 07 03 00 45 44 49 54 00 00 06 F7");
 }
 
@@ -63,10 +63,10 @@ TEST_F (LinkTest, EditAnsweredOnTheFourthAttempt)
     addFaults ({ { Heard::edit, 0, 3, FaultKind::noAnswer } });
     rig.keyboard.setCurrentMulti (7);
 
-    rig.device->setDeviceMode (true);
+    rig.device->getModeCommand().setDeviceMode (true);
 
     EXPECT_EQ (rig.keyboard.log(), tokens ("edit*4"));
-    EXPECT_EQ (rig.device->getModeReplyNumber(), 7);
+    EXPECT_EQ (rig.device->getModeCommand().getModeReplyNumber(), 7);
     EXPECT_EQ (rig.notifier.warnings().size(), 0);
 }
 
@@ -86,7 +86,7 @@ TEST_F (QuickEdit, ElevenUnansweredEditsDisconnectWithOneWarning)
 {
     addFaults ({ { Heard::edit, 0, 100, FaultKind::noAnswer } });
 
-    rig.device->setDeviceMode (true);
+    rig.device->getModeCommand().setDeviceMode (true);
 
     const auto edits = rig.keyboard.timesOf (Heard::edit);
     ASSERT_EQ (edits.size(), 11u);
@@ -96,46 +96,46 @@ TEST_F (QuickEdit, ElevenUnansweredEditsDisconnectWithOneWarning)
     EXPECT_LT (averageGap, (double) LinkTimings().replyTimeout.count()) << "the given reply time-out, not the default one";
 
     EXPECT_EQ (rig.notifier.warnings(), juce::StringArray ("Device is busy, please restart it and try again."));
-    EXPECT_FALSE (rig.device->isConnected());
-    EXPECT_FALSE (rig.device->isBusy());
-    EXPECT_EQ (rig.device->getModeReplyNumber(), -1);
+    EXPECT_FALSE (rig.device->getPorts().isConnected());
+    EXPECT_FALSE (rig.device->getClaim().isHeld());
+    EXPECT_EQ (rig.device->getModeCommand().getModeReplyNumber(), -1);
 }
 
 TEST_F (QuickEdit, AnEditOnALinkThatWentDownStopsQuietly)
 {
     rig.device->connectOutput (-1);
 
-    rig.device->setDeviceMode (true);
+    rig.device->getModeCommand().setDeviceMode (true);
 
     EXPECT_TRUE (rig.keyboard.log().empty());
     EXPECT_EQ (rig.notifier.warnings().size(), 0);
-    EXPECT_EQ (rig.device->getModeReplyNumber(), -1);
+    EXPECT_EQ (rig.device->getModeCommand().getModeReplyNumber(), -1);
 }
 
 TEST_F (LinkTest, PlayIsSentOnceAndNotAwaited)
 {
     reconnectWithPatientReplies();
     rig.keyboard.setCurrentMulti (3);
-    rig.device->setDeviceMode (true);
-    ASSERT_EQ (rig.device->getModeReplyNumber(), 3);
+    rig.device->getModeCommand().setDeviceMode (true);
+    ASSERT_EQ (rig.device->getModeCommand().getModeReplyNumber(), 3);
 
     const auto start = std::chrono::steady_clock::now();
-    rig.device->setDeviceMode (false);
+    rig.device->getModeCommand().setDeviceMode (false);
     EXPECT_LT (std::chrono::steady_clock::now() - start, patientReplyTimeout / 2) << "no answer is awaited";
 
     EXPECT_EQ (heardLog (tokens ("edit play")), tokens ("edit play"));
     EXPECT_EQ (hex (rig.ports.sentMessages().at (1).bytes), "F0 7E 10 07 03 00 50 4C 41 59 00 00 06 F7");
-    EXPECT_EQ (rig.device->getModeReplyNumber(), -1);
-    EXPECT_FALSE (rig.device->isBusy());
+    EXPECT_EQ (rig.device->getModeCommand().getModeReplyNumber(), -1);
+    EXPECT_FALSE (rig.device->getClaim().isHeld());
 }
 
 TEST_F (LinkTest, PlayModeEventsReachTheKeyboardWithEveryFieldInRange)
 {
-    rig.device->sendPlayEvent (0, 39, 100);     // key press
-    rig.device->sendPlayEvent (0, 39, 0);       // its release
-    rig.device->sendPlayEvent (2, 5, 0);        // multi 5 selected
-    rig.device->sendPlayEvent (1, 31, 90);      // pitch pad X
-    rig.device->sendPlayEvent (1, 1, 300);      // out of range: clamped
+    rig.device->getPlayEvents().sendPlayEvent (0, 39, 100);     // key press
+    rig.device->getPlayEvents().sendPlayEvent (0, 39, 0);       // its release
+    rig.device->getPlayEvents().sendPlayEvent (2, 5, 0);        // multi 5 selected
+    rig.device->getPlayEvents().sendPlayEvent (1, 31, 90);      // pitch pad X
+    rig.device->getPlayEvents().sendPlayEvent (1, 1, 300);      // out of range: clamped
 
     ASSERT_TRUE (rig.keyboard.waitFor (Heard::playEvent, 5, 2s));
     const auto sent = rig.ports.sentMessages();
@@ -144,14 +144,14 @@ TEST_F (LinkTest, PlayModeEventsReachTheKeyboardWithEveryFieldInRange)
     EXPECT_EQ (hex (sent[2].bytes), "F0 07 07 43 00 10 06 02 05 00 F7");
     EXPECT_EQ (hex (sent[3].bytes), "F0 07 07 43 00 10 06 01 1F 5A F7");
     EXPECT_EQ (hex (sent[4].bytes), "F0 07 07 43 00 10 06 01 01 7F F7");
-    EXPECT_FALSE (rig.device->isBusy());
+    EXPECT_FALSE (rig.device->getClaim().isHeld());
 }
 
 TEST_F (LinkTest, PlayModeEventsWhileDisconnectedSendNothing)
 {
     rig.device->connectOutput (-1);
 
-    rig.device->sendPlayEvent (0, 39, 100);
+    rig.device->getPlayEvents().sendPlayEvent (0, 39, 100);
 
     std::this_thread::sleep_for (50ms);
     EXPECT_TRUE (rig.keyboard.log().empty());

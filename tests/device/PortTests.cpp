@@ -69,15 +69,15 @@ TEST_P (Connecting, PairsTheOutputWithTheInputNamedLikeIt)
     auto& link = makeDevice();
     link.connectOutput (c.connectTo);
 
-    EXPECT_EQ (link.isConnected(), c.connected);
-    EXPECT_EQ (link.getInIndex(), c.connected ? c.inIndex : -1);
-    EXPECT_EQ (link.getOutIndex(), c.connected ? c.connectTo : -1);
+    EXPECT_EQ (link.getPorts().isConnected(), c.connected);
+    EXPECT_EQ (link.getPorts().getInIndex(), c.connected ? c.inIndex : -1);
+    EXPECT_EQ (link.getPorts().getOutIndex(), c.connected ? c.connectTo : -1);
     EXPECT_EQ (ports.openPortCount(), c.connected ? 2 : 0) << "a failed connect leaves nothing open";
 
     if (c.connected)
     {
-        EXPECT_EQ (link.getPortKind(), c.portKind);
-        EXPECT_EQ (link.getConnectedOutputId(), c.outputs[static_cast<size_t> (c.connectTo)]);
+        EXPECT_EQ (link.getPorts().getPortKind(), c.portKind);
+        EXPECT_EQ (link.getPorts().getConnectedOutputId(), c.outputs[static_cast<size_t> (c.connectTo)]);
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F (Ports, ConnectingElsewhereClosesTheFirstPorts)
     link.connectOutput (0);
     link.connectOutput (1);
 
-    EXPECT_TRUE (link.isConnected());
+    EXPECT_TRUE (link.getPorts().isConnected());
     EXPECT_FALSE (ports.isOutputOpen ("QZ61_A OUT"));
     EXPECT_FALSE (ports.isInputOpen ("QZ61_A IN"));
     EXPECT_TRUE (ports.isOutputOpen ("QZ61_B OUT"));
@@ -134,16 +134,16 @@ TEST_P (Refreshing, FollowsTheOpenPortsByIdentifier)
     ports.addOutput ("QZ61_K OUT", "o2");
     auto& link = makeDevice();
     link.connectOutput (1);
-    ASSERT_TRUE (link.isConnected());
+    ASSERT_TRUE (link.getPorts().isConnected());
 
     c.change (ports);
     link.getPorts().refreshPortLists();
 
-    EXPECT_EQ (link.isConnected(), c.connected);
-    EXPECT_EQ (link.getInIndex(), c.inIndex);
-    EXPECT_EQ (link.getOutIndex(), c.outIndex);
-    EXPECT_EQ (link.inputCount(), static_cast<int> (ports.availableInputs().size()));
-    EXPECT_EQ (link.outputCount(), static_cast<int> (ports.availableOutputs().size()));
+    EXPECT_EQ (link.getPorts().isConnected(), c.connected);
+    EXPECT_EQ (link.getPorts().getInIndex(), c.inIndex);
+    EXPECT_EQ (link.getPorts().getOutIndex(), c.outIndex);
+    EXPECT_EQ (link.getPorts().inputCount(), static_cast<int> (ports.availableInputs().size()));
+    EXPECT_EQ (link.getPorts().outputCount(), static_cast<int> (ports.availableOutputs().size()));
 
     if (! c.connected)
     {
@@ -182,8 +182,8 @@ TEST_F (Ports, AKeyboardPluggedInAgainConnectsBeforeTheListsAreReadAgain)
 
     const auto listedAt = [&link]
     {
-        for (int i = 0; i < link.outputCount(); ++i)
-            if (link.portEntry (i, false)->portInfo.name == "QZ61_K OUT")
+        for (int i = 0; i < link.getPorts().outputCount(); ++i)
+            if (link.getPorts().portEntry (i, false)->portInfo.name == "QZ61_K OUT")
                 return i;
 
         return -1;
@@ -208,10 +208,10 @@ TEST_F (Ports, AKeyboardPluggedInAgainConnectsBeforeTheListsAreReadAgain)
         keyboard.setCurrentMulti (plug);
         link.connectOutput (stale);
 
-        if (link.isConnected())
+        if (link.getPorts().isConnected())
         {
-            link.setDeviceMode (true);
-            answered += link.getModeReplyNumber() == plug ? 1 : 0;
+            link.getModeCommand().setDeviceMode (true);
+            answered += link.getModeCommand().getModeReplyNumber() == plug ? 1 : 0;
         }
 
         EXPECT_THAT (keyboard.surprises(), testing::IsEmpty());
@@ -231,22 +231,87 @@ TEST_F (Ports, OpenPortsStayOpenAcrossRefreshes)
     for (int i = 0; i < 3; ++i)
         link.getPorts().refreshPortLists();
 
-    EXPECT_TRUE (link.isConnected());
+    EXPECT_TRUE (link.getPorts().isConnected());
     EXPECT_TRUE (ports.isInputOpen ("QZ61_K IN"));
     EXPECT_TRUE (ports.isOutputOpen ("QZ61_K OUT"));
-    EXPECT_EQ (link.portEntry (0, false)->portInfo.name, "QZ61_K OUT");
-    EXPECT_EQ (link.portEntry (1, false), nullptr);
+    EXPECT_EQ (link.getPorts().portEntry (0, false)->portInfo.name, "QZ61_K OUT");
+    EXPECT_EQ (link.getPorts().portEntry (1, false), nullptr);
 }
 
 TEST_F (Ports, TheTimerRereadsThePortLists)
 {
     auto& link = makeDevice();
-    EXPECT_EQ (link.outputCount(), 0);
+    EXPECT_EQ (link.getPorts().outputCount(), 0);
 
     ports.addOutput ("Late OUT");
     ports.addInput ("Late IN");
 
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return link.outputCount() == 1 && link.inputCount() == 1; }, 3000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return link.getPorts().outputCount() == 1 && link.getPorts().inputCount() == 1; }, 3000));
+}
+
+namespace
+{
+    // Counts the change messages of the link's ports, each on the message thread.
+    class ListChanges final : private juce::ChangeListener
+    {
+    public:
+        explicit ListChanges (LinkPorts& watched) : ports (watched)    { ports.addChangeListener (this); }
+        ~ListChanges() override                                         { ports.removeChangeListener (this); }
+
+        int heard = 0;
+        bool allOnTheMessageThread = true;
+
+    private:
+        void changeListenerCallback (juce::ChangeBroadcaster*) override
+        {
+            ++heard;
+            allOnTheMessageThread = allOnTheMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+        }
+
+        LinkPorts& ports;
+    };
+}
+
+// Whoever follows the port lists hears of each refresh that changed either
+// of them, on the message thread, and of none that changed nothing.
+TEST_F (Ports, ListenersHearOfEachChangeOfThePortLists)
+{
+    ports.addOutput ("QZ61_K OUT");
+    ports.addInput ("QZ61_K IN");
+    auto& link = makeDevice();
+    ListChanges changes (link.getPorts());
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        int heard;
+    };
+
+    const Step steps[] =
+    {
+        { "nothing changed", [] {}, 0 },
+        { "an output added", [&] { ports.addOutput ("Synth OUT"); }, 1 },
+        { "an input added", [&] { ports.addInput ("Synth IN"); }, 2 },
+        { "the same again", [] {}, 2 },
+        { "the outputs reordered", [&] { ports.reorderOutputs ({ "Synth OUT", "QZ61_K OUT" }); }, 3 },
+        { "an input removed", [&] { ports.removeInput ("Synth IN"); }, 4 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.change();
+
+        // Read from another thread, as a connect's second look does.
+        std::thread refresh ([&] { link.getPorts().refreshPortLists(); });
+        refresh.join();
+
+        ASSERT_TRUE (deliverPostedMessages());
+        EXPECT_EQ (changes.heard, step.heard);
+    }
+
+    EXPECT_TRUE (changes.allOnTheMessageThread);
 }
 
 TEST_F (Ports, SendingWhileNotConnectedShowsTheWarningAndSendsNothing)
@@ -255,9 +320,9 @@ TEST_F (Ports, SendingWhileNotConnectedShowsTheWarningAndSendsNothing)
     ports.addInput ("QZ61_K IN");
     auto& link = makeDevice();
 
-    link.Send ({ 0xF0, 0x7E, 0x10, 0x7B, 0x00, 0xF7 });
-    link.sendPlayEvent (0, 10, 100);
-    link.setDeviceMode (false);
+    link.getOutbox().send ({ 0xF0, 0x7E, 0x10, 0x7B, 0x00, 0xF7 });
+    link.getPlayEvents().sendPlayEvent (0, 10, 100);
+    link.getModeCommand().setDeviceMode (false);
 
     EXPECT_EQ (notifier.warnings(), juce::StringArray ({ "Device is lost.", "Device is lost." }))
         << "Send and the PLAY command warn; a Play Mode event stays silent";
@@ -279,7 +344,7 @@ TEST_F (Ports, ATransferWhileNotConnectedReportsTheLostDevice)
     EXPECT_EQ (results[1].kind, LinkReports::Kind::globalPop);
     EXPECT_EQ (results[1].status, "Device is lost.");
     EXPECT_FALSE (results[1].hasData);
-    EXPECT_FALSE (link.isBusy());
+    EXPECT_FALSE (link.getClaim().isHeld());
 }
 
 // The port lists are not re-read while a transfer holds the link, so a
@@ -314,8 +379,8 @@ TEST (Unplugging, AKeyboardUnpluggedDuringATransferEndsItAsLost)
         ASSERT_EQ (results.size(), 1u);
         EXPECT_EQ (results[0].status, "Device is lost.");
         EXPECT_FALSE (results[0].hasData);
-        EXPECT_FALSE (rig.device->isConnected());
-        EXPECT_FALSE (rig.device->isBusy());
+        EXPECT_FALSE (rig.device->getPorts().isConnected());
+        EXPECT_FALSE (rig.device->getClaim().isHeld());
         EXPECT_EQ (rig.keyboard.blocksStored(), 0);
         EXPECT_THAT (rig.keyboard.surprises(), testing::IsEmpty());
     }

@@ -67,7 +67,7 @@ TEST_P (GlobalReceive, FollowsTheScript)
     EXPECT_EQ (result.kind, ReportKind::globalPop);
     EXPECT_EQ (result.status, c.status);
     EXPECT_EQ (rig.reports.progress(), c.progress);
-    EXPECT_FALSE (rig.device->isBusy());
+    EXPECT_FALSE (rig.device->getClaim().isHeld());
 
     if (result.status == ok)
     {
@@ -162,7 +162,7 @@ TEST_F (LinkTest, RepeatedReceptionRequestsAreIdenticalToTheFirst)
 TEST_F (LinkTest, UsersCancelOfAReceptionWhileRequesting)
 {
     addFaults ({ { Heard::request, 0, 100, FaultKind::noAnswer } });
-    auto canceller = whenHeard (Heard::request, 2, [this] { rig.device->requestCancel(); });
+    auto canceller = whenHeard (Heard::request, 2, [this] { rig.device->getTransfers().requestCancel(); });
 
     rig.receiveMulti (1, false);
     canceller.join();
@@ -176,12 +176,12 @@ TEST_F (LinkTest, UsersCancelOfAReceptionWhileRequesting)
 
 TEST_F (LinkTest, UsersCancelOfAReceptionAmongThePackages)
 {
-    rig.reports.onProgress = [this] (int value, bool) { if (value == 1) rig.device->requestCancel(); };
+    rig.reports.onProgress = [this] (int value, bool) { if (value == 1) rig.device->getTransfers().requestCancel(); };
 
     rig.receiveGlobal();
 
     EXPECT_EQ (heardLog (tokens ("req ack*2 can")), tokens ("req ack*2 can"));
     ASSERT_EQ (rig.reports.results().size(), 1u);
     EXPECT_EQ (rig.reports.results()[0].kind, ReportKind::cancel);
-    EXPECT_FALSE (rig.device->isBusy());
+    EXPECT_FALSE (rig.device->getClaim().isHeld());
 }

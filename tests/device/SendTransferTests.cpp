@@ -75,7 +75,7 @@ TEST_P (GlobalSend, FollowsTheScript)
     EXPECT_EQ (result.status, c.status);
     EXPECT_EQ (result.thread, std::this_thread::get_id());
     EXPECT_EQ (rig.reports.progress(), c.progress);
-    EXPECT_FALSE (rig.device->isBusy());
+    EXPECT_FALSE (rig.device->getClaim().isHeld());
 
     EXPECT_EQ (rig.keyboard.blocksStored(), c.storedOnKeyboard ? 1 : 0);
 
@@ -95,7 +95,7 @@ TEST_F (LinkTest, SendsAWholeMultiAndTheKeyboardStoresIt)
     rig.sendMulti (multi.data(), 42, true);
 
     EXPECT_EQ (heardLog (tokens ("req hdr" + packets (0, 98) + " eof")), tokens ("req hdr" + packets (0, 98) + " eof"));
-    EXPECT_EQ (rig.device->getPackageCount(), 98.0);
+    EXPECT_EQ (rig.device->getTransfers().getPackageCount(), 98.0);
     EXPECT_EQ (rig.reports.progress(), range (0, 99));
     ASSERT_EQ (rig.reports.results().size(), 1u);
     EXPECT_EQ (rig.reports.results()[0].kind, ReportKind::push);
@@ -165,7 +165,7 @@ TEST_P (UsersCancelOfASend, SendsOneCancelAndReportsItAtOnce)
     auto canceller = whenHeard (c.cancelAfter, c.heardCount, [&]
     {
         cancelledAt = std::chrono::steady_clock::now().time_since_epoch().count();
-        rig.device->requestCancel();
+        rig.device->getTransfers().requestCancel();
     });
 
     rig.sendGlobal (global.data(), 0);
@@ -179,7 +179,7 @@ TEST_P (UsersCancelOfASend, SendsOneCancelAndReportsItAtOnce)
     EXPECT_LT (millisecondsBetween (std::chrono::steady_clock::time_point (std::chrono::steady_clock::duration (cancelledAt.load())), reportedAt), patientReplyTimeout.count() / 2.0)
         << "woken by the cancel, not by the reply time-out";
     EXPECT_EQ (hex (sentMatching ("can").at (0)), "F0 7E 10 7D 00 F7");
-    EXPECT_FALSE (rig.device->isBusy());
+    EXPECT_FALSE (rig.device->getClaim().isHeld());
 }
 
 INSTANTIATE_TEST_SUITE_P (Phases, UsersCancelOfASend, testing::Values (
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P (Phases, UsersCancelOfASend, testing::Values (
 TEST_F (LinkTest, ACancelFromTheProgressReportEndsTheSendAfterThatPackage)
 {
     const auto multi = patternedMulti (2, "M");
-    rig.reports.onProgress = [this] (int value, bool) { if (value == 1) rig.device->requestCancel(); };
+    rig.reports.onProgress = [this] (int value, bool) { if (value == 1) rig.device->getTransfers().requestCancel(); };
 
     rig.sendMulti (multi.data(), 20, false);
 
@@ -201,7 +201,7 @@ TEST_F (LinkTest, ACancelFromTheProgressReportEndsTheSendAfterThatPackage)
 
 TEST_F (LinkTest, ACancelRaisedBeforeATransferDoesNotStopIt)
 {
-    rig.device->requestCancel();
+    rig.device->getTransfers().requestCancel();
     const auto global = patternedGlobal (0);
 
     rig.sendGlobal (global.data(), 0);

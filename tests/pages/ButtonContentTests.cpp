@@ -4,6 +4,7 @@
 #include "pages/ProgrammableButtons.h"
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 #include "support/SettingsImages.h"
 
@@ -102,14 +103,14 @@ namespace
 
         std::unique_ptr<SettingsImage> image = builtInImage();
         MultiBlock* shown = nullptr;
-        ButtonContent page;
+        WritesToMemory<ButtonContent> page;
     };
 
 }
 
 TEST (ButtonContent, ShowsTheSixButtonsAndTheTenFunctionsAsWritten)
 {
-    ButtonContent page;
+    WritesToMemory<ButtonContent> page;
     const char* texts[] = { "P1", "P2", "P3", "P4", "-", "+" };
     const juce::Rectangle<int> places[] = { { 100, 26, 44, 24 }, { 180, 26, 44, 24 }, { 100, 76, 44, 24 },
                                             { 180, 76, 44, 24 }, { 100, 126, 44, 24 }, { 180, 126, 44, 24 } };
@@ -470,7 +471,7 @@ TEST (ButtonContent, LookingNeverEdits)
 
 TEST (ButtonContent, WithoutAMultiNothingHappensAndNothingIsWritten)
 {
-    ButtonContent page;
+    WritesToMemory<ButtonContent> page;
     page.updateContent();
     page.selectButton (2);
     EXPECT_EQ (page.getSelectedButton(), -1);

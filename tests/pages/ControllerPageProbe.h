@@ -6,6 +6,7 @@
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
 #include "store/SettingsImage.h"
+#include "support/MemoryWriter.h"
 #include "support/SettingsImages.h"
 #include "support/MessageLoop.h"
 
@@ -107,7 +108,7 @@ namespace ControllerPageProbe
             return number == 2 ? static_cast<ControllerPageContent&> (page2) : page3;
         }
 
-        Page2Content page2;
-        Page3Content page3;
+        WritesToMemory<Page2Content> page2;
+        WritesToMemory<Page3Content> page3;
     };
 }

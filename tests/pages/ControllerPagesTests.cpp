@@ -3,6 +3,7 @@
 #include "ControllerPageProbe.h"
 #include "SyntheticMouse.h"
 #include "TestHost.h"
+#include "support/MemoryWriter.h"
 
 #include <array>
 #include <random>
@@ -467,7 +468,7 @@ TEST_F (PageTest, StateLightsShowTheStoredStateWhenThePageIsShownAgain)
     // Page 1's lights write the same byte while page 2 is hidden.
     pages.page2.setVisible (false);
     juce::Component page1;
-    ZoneStateLights page1Lights;
+    WritesToMemory<ZoneStateLights> page1Lights;
     page1Lights.addTo (page1);
     page1Lights.bindTo (zone);
     page1Lights.light (0).triggerClick();

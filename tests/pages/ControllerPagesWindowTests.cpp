@@ -5,6 +5,7 @@
 #include "TestHost.h"
 #include "ZonePageTesting.h"
 #include "controls/CustomComboBoxItemList.h"
+#include "support/MemoryWriter.h"
 #include "support/TestPictures.h"
 
 #include <iostream>
@@ -100,8 +101,8 @@ namespace
 
         std::unique_ptr<SettingsImage> image = builtInImage();
         BackgroundWindow window;
-        Page2Content page2;
-        Page3Content page3;
+        WritesToMemory<Page2Content> page2;
+        WritesToMemory<Page3Content> page3;
         RealPointer pointer { window };
     };
 }

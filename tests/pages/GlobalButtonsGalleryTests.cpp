@@ -7,6 +7,7 @@
 #include "pages/GlobalContent.h"
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 #include "support/TestPictures.h"
 
@@ -71,7 +72,7 @@ TEST (GlobalButtonsGallery, ShowsBothPagesInTheirStates)
     image->global.bytes[17] = 52;
 
     BandedGallery gallery;
-    GlobalContent global;
+    WritesToMemory<GlobalContent> global;
     ButtonContent multiButtons, zoneButtons;
     gallery.place (global, 0, "Global Settings: transposition -12, Hard2, auto power-off 4 hours, system ID 0");
     gallery.place (multiButtons, 1, "Buttons, multi 2: P1 Multi X, its list open on Multi 3");

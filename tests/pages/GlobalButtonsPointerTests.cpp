@@ -7,6 +7,7 @@
 #include "pages/GlobalContent.h"
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 #include "support/SettingsImages.h"
 
@@ -96,8 +97,8 @@ namespace
         std::unique_ptr<SettingsImage> image = builtInImage();
         MultiBlock* multi = nullptr;
         GreyWindow window;
-        GlobalContent global;
-        ButtonContent buttons;
+        WritesToMemory<GlobalContent> global;
+        WritesToMemory<ButtonContent> buttons;
         RealPointer pointer { window };
     };
 }

@@ -6,6 +6,7 @@
 #include "pages/GlobalContent.h"
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 #include "support/SettingsImages.h"
 
@@ -32,7 +33,7 @@ namespace
         uint8_t& byte (Row row)    { return image->global.bytes[GlobalContent::byteOffsets[(size_t) row]]; }
 
         std::unique_ptr<SettingsImage> image = builtInImage();
-        GlobalContent page;
+        WritesToMemory<GlobalContent> page;
     };
 }
 
@@ -48,7 +49,7 @@ TEST (GlobalContent, BuiltInImageShowsItsGlobalSettings)
 
 TEST (GlobalContent, BoxesOfferTheirItemsAsWritten)
 {
-    GlobalContent page;
+    WritesToMemory<GlobalContent> page;
     auto texts = [&] (Row row)
     {
         juce::StringArray items;
@@ -102,7 +103,7 @@ TEST_P (GlobalShown, ShowsTheStoredByteAndLeavesIt)
     image->global.bytes[GlobalContent::byteOffsets[(size_t) c.row]] = c.stored;
     const auto before = std::make_unique<SettingsImage> (*image);
 
-    GlobalContent page;
+    WritesToMemory<GlobalContent> page;
     page.setGlobalData (&image->global);
     ASSERT_TRUE (deliverPostedMessages());
     EXPECT_EQ (page.settingBox (c.row).getText(), c.shown);
@@ -155,7 +156,7 @@ TEST_P (GlobalChoice, StoresTheChoiceInItsByteOnly)
     const auto offset = GlobalContent::byteOffsets[(size_t) c.row];
     image->global.bytes[offset] = c.before;
 
-    GlobalContent page;
+    WritesToMemory<GlobalContent> page;
     page.setGlobalData (&image->global);
     ASSERT_TRUE (deliverPostedMessages());
 
@@ -234,7 +235,7 @@ TEST (GlobalContent, AReadOnlyPageOpensNoListAndClosesAnOpenOne)
 TEST (GlobalContent, WithoutAGlobalBlockNothingIsWritten)
 {
     auto image = builtInImage();
-    GlobalContent page;
+    WritesToMemory<GlobalContent> page;
     page.updateContent();
     choose (page.settingBox (GlobalContent::velocityMap), "Hard1");
 

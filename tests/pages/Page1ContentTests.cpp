@@ -5,6 +5,7 @@
 #include "ZonePageTesting.h"
 #include "pages/ItemNames.h"
 #include "pages/Page1Content.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 
 #include <array>
@@ -65,7 +66,7 @@ namespace
         std::unique_ptr<SettingsImage> image = builtInImage();
         uint8_t* zone = nullptr;
         std::array<uint8_t, ZoneBlock::size> before {};
-        Page1Content page;
+        WritesToMemory<Page1Content> page;
     };
 }
 
@@ -327,7 +328,7 @@ TEST_F (Page1Fixture, BindsOnlyBytes16To34OfItsZone)
 
 TEST_F (Page1Fixture, UnboundPageWritesNothing)
 {
-    Page1Content unbound;
+    WritesToMemory<Page1Content> unbound;
     unbound.setSize (pageWidth, pageHeight);
     unbound.setVisible (true);
 

@@ -4,6 +4,7 @@
 #include "ZonePageTesting.h"
 #include "pages/ItemNames.h"
 #include "pages/Page4Content.h"
+#include "support/MemoryWriter.h"
 
 #include <array>
 #include <cstring>
@@ -71,7 +72,7 @@ namespace
         std::unique_ptr<SettingsImage> image = builtInImage();
         uint8_t* zone = nullptr;
         std::array<uint8_t, ZoneBlock::size> before {};
-        Page4Content page;
+        WritesToMemory<Page4Content> page;
     };
 }
 

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "pages/PageBindings.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 
 #include <array>
 
 TEST (PageBindings, BindsEveryControlToItsOffsetAndUnbindsThemAll)
 {
-    CustomComboBox box;
-    NumTextEditor field;
+    WritesToMemory<CustomComboBox> box;
+    WritesToMemory<NumTextEditor> field;
     field.setSize (80, 24);
 
     PageBindings bindings;

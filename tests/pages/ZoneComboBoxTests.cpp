@@ -7,6 +7,7 @@
 #include "pages/ModeComboBox.h"
 #include "pages/midiProgComboBox.h"
 #include "pages/myArrowButton.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 
 #include <array>
@@ -52,7 +53,7 @@ class ProgramShown : public testing::TestWithParam<ShownCase> {};
 TEST_P (ProgramShown, ShowsTheStoredProgram)
 {
     auto bytes = GetParam().bytes;
-    midiProgComboBox box;
+    WritesToMemory<midiProgComboBox> box;
     EXPECT_EQ (shownAfterBinding (box, bytes), GetParam().shown);
 }
 
@@ -68,7 +69,7 @@ class ProgramChoice : public testing::TestWithParam<BoxChoiceCase> {};
 TEST_P (ProgramChoice, StoresTheChosenProgram)
 {
     auto bytes = GetParam().before;
-    midiProgComboBox box;
+    WritesToMemory<midiProgComboBox> box;
     shownAfterBinding (box, bytes);
     choose (box, GetParam().choice);
     EXPECT_EQ (bytes, GetParam().after);
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, ProgramChoice, testing::Values (
 
 TEST (midiProgComboBox, OffersNoneThenTheProgramsInOrder)
 {
-    midiProgComboBox box;
+    WritesToMemory<midiProgComboBox> box;
     ASSERT_EQ (box.getNumItems(), 129);
     EXPECT_EQ (box.getItemText (0), "NONE");
     EXPECT_EQ (box.getItemId (0), 129);
@@ -96,7 +97,7 @@ class ControllerShown : public testing::TestWithParam<ShownCase> {};
 TEST_P (ControllerShown, ShowsTheStoredController)
 {
     auto bytes = GetParam().bytes;
-    CCComboBox box;
+    WritesToMemory<CCComboBox> box;
     box.setup (false);
     EXPECT_EQ (shownAfterBinding (box, bytes), GetParam().shown);
 }
@@ -117,7 +118,7 @@ class ControllerChoice : public testing::TestWithParam<BoxChoiceCase> {};
 TEST_P (ControllerChoice, StoresTheControllerNumber)
 {
     auto bytes = GetParam().before;
-    CCComboBox box;
+    WritesToMemory<CCComboBox> box;
     box.setup (true);
     shownAfterBinding (box, bytes);
     choose (box, GetParam().choice);
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, ControllerChoice, testing::Values (
 
 TEST (CCComboBox, ItemTextsStandAsWrittenWithoutController32)
 {
-    CCComboBox box;
+    WritesToMemory<CCComboBox> box;
     box.setup (false);
     ASSERT_EQ (box.getNumItems(), 95);
 
@@ -163,7 +164,7 @@ TEST_P (InitialShown, ShowsTheInitialState)
 {
     const auto& c = GetParam();
     auto bytes = c.bytes;
-    InitComboBox box;
+    WritesToMemory<InitComboBox> box;
     box.setup (c.isSwitch);
     EXPECT_EQ (shownAfterBinding (box, bytes), c.shown);
 }
@@ -196,7 +197,7 @@ TEST_P (InitialChoice, StoresTheFlagAndTheValue)
 {
     const auto& c = GetParam();
     auto bytes = c.before;
-    InitComboBox box;
+    WritesToMemory<InitComboBox> box;
     box.setup (c.isSwitch);
     shownAfterBinding (box, bytes);
     choose (box, c.choice);
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, InitialChoice, testing::Values (
 //==============================================================================
 TEST (ModeComboBox, ItemsFollowTheEntryKind)
 {
-    ModeComboBox box;
+    WritesToMemory<ModeComboBox> box;
     box.setup (true);
     EXPECT_TRUE (box.isSwitch);
     ASSERT_EQ (box.getNumItems(), 2);
@@ -242,7 +243,7 @@ class ModeShown : public testing::TestWithParam<ModeCase> {};
 TEST_P (ModeShown, DependentsShowOnlyForMidiCc)
 {
     const auto& c = GetParam();
-    ModeComboBox box;
+    WritesToMemory<ModeComboBox> box;
     box.setup (false);
     juce::Component controller, label;
     box.setDependentA (&controller);
@@ -264,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, ModeShown, testing::Values (
 
 TEST (ModeComboBox, ChoosingPressureStoresItAndHidesTheDependents)
 {
-    ModeComboBox box;
+    WritesToMemory<ModeComboBox> box;
     box.setup (false);
     juce::Component controller, label;
     box.setDependentA (&controller);
@@ -307,15 +308,15 @@ namespace
             return shownAfterBinding (box, pair);
         }
 
-        ChordComboBox box;
-        NumTextEditor velocity;
+        WritesToMemory<ChordComboBox> box;
+        WritesToMemory<NumTextEditor> velocity;
         juce::Label label;
     };
 }
 
 TEST (ChordComboBox, OffersNoneThenTheNotesA0ToC8)
 {
-    ChordComboBox box;
+    WritesToMemory<ChordComboBox> box;
     box.addNoteItems();
     ASSERT_EQ (box.getNumItems(), 89);
     EXPECT_EQ (box.getItemText (0), "NONE");

@@ -5,6 +5,7 @@
 #include "pages/ZoneContent.h"
 #include "resources/EmbeddedResources.h"
 #include "store/SettingsFiles.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 
 #include <cstring>
@@ -76,7 +77,7 @@ namespace
 
         std::unique_ptr<SettingsImage> image = std::make_unique<SettingsImage>();
         TestHost host { 1280, 680 };
-        ZoneContent zones;
+        WritesToMemory<ZoneContent> zones;
         Reports reports;
         std::vector<std::pair<int, int>> views;
     };
@@ -226,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, ZoneContentShowControl, testing::Values (
 TEST (ZoneContent, UnboundTheButtonsAndPagesDoNothing)
 {
     TestHost host { 1280, 680 };
-    ZoneContent zones;
+    WritesToMemory<ZoneContent> zones;
     Reports reports;
     host.addAndMakeVisible (zones);
     zones.setBounds (160, 60, 1120, 310);

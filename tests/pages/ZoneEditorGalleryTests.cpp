@@ -6,6 +6,7 @@
 #include "pages/EditComponent.h"
 #include "pages/PlayComponent.h"
 #include "store/SettingsFiles.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 #include "support/TestPictures.h"
 
@@ -66,8 +67,8 @@ namespace
 
         std::unique_ptr<SettingsImage> image = std::make_unique<SettingsImage>();
         PageWindowHost host;
-        EditComponent edit;
-        PlayComponent play;
+        WritesToMemory<EditComponent> edit;
+        WritesToMemory<PlayComponent> play;
     };
 }
 

@@ -6,6 +6,7 @@
 #include "ZonePageTesting.h"
 #include "pages/Page1Content.h"
 #include "pages/Page4Content.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 #include "support/TestPictures.h"
 
@@ -74,7 +75,7 @@ namespace
 
 TEST_F (Gallery, Page1)
 {
-    Page1Content page;
+    WritesToMemory<Page1Content> page;
     place (page);
     auto* zone = zoneOf (*image, firstUserMulti, 1);
     zone[18] = 128;     // "NONE"
@@ -97,7 +98,7 @@ TEST_F (Gallery, Page1)
 
 TEST_F (Gallery, Page4)
 {
-    Page4Content page;
+    WritesToMemory<Page4Content> page;
     place (page);
     auto* zone = zoneOf (*image, firstUserMulti, 0);
     const size_t key = 39;

@@ -3,6 +3,7 @@
 #include "ZonePageTesting.h"
 #include "pages/Page1Content.h"
 #include "pages/Page4Content.h"
+#include "support/MemoryWriter.h"
 
 #include <cstring>
 
@@ -62,8 +63,8 @@ namespace
 
         std::unique_ptr<SettingsImage> image = builtInImage();
         std::unique_ptr<SettingsImage> copy = std::make_unique<SettingsImage>();
-        Page1Content page1;
-        Page4Content page4;
+        WritesToMemory<Page1Content> page1;
+        WritesToMemory<Page4Content> page4;
     };
 }
 
@@ -119,8 +120,8 @@ TEST (ZonePages, BindOnlyInsideTheirZoneRecord)
     auto record = std::make_unique<uint8_t[]> (ZoneBlock::size);
     std::memcpy (record.get(), zoneOf (*image, firstUserMulti, 0), ZoneBlock::size);
 
-    Page1Content page1;
-    Page4Content page4;
+    WritesToMemory<Page1Content> page1;
+    WritesToMemory<Page4Content> page4;
     page1.setZoneData (record.get());
     page4.setZoneData (record.get());
     page4.selectKey (ZoneBlock::keys - 1);

@@ -7,6 +7,7 @@
 #include "pages/ItemNames.h"
 #include "pages/Page1Content.h"
 #include "pages/Page4Content.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 
 #include <array>
@@ -92,8 +93,8 @@ namespace
         std::unique_ptr<SettingsImage> image = builtInImage();
         uint8_t* zone = nullptr;
         std::array<uint8_t, ZoneBlock::size> before {};
-        Page1Content page1;
-        Page4Content page4;
+        WritesToMemory<Page1Content> page1;
+        WritesToMemory<Page4Content> page4;
     };
 
     juce::String keyName (int key)     { return ItemNames::keyNames()[key]; }

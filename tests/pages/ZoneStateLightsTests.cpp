@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/ZoneStateLights.h"
+#include "support/MemoryWriter.h"
 #include "support/MessageLoop.h"
 
 #include <array>
@@ -17,7 +18,7 @@ TEST (ZoneStateLights, ShowTheStoredStateAndStoreThePressedOne)
 {
     juce::Component page;
     page.setSize (1120, 310);
-    ZoneStateLights lights;
+    WritesToMemory<ZoneStateLights> lights;
     lights.addTo (page);
     EXPECT_EQ (lights.light (1).getBounds(), juce::Rectangle<int> (110, 60, 50, 40));
 
@@ -46,7 +47,7 @@ TEST (ZoneStateLights, UnboundOrDisabledLightsStoreNothing)
 {
     juce::Component page;
     page.setSize (1120, 310);
-    ZoneStateLights lights;
+    WritesToMemory<ZoneStateLights> lights;
     lights.addTo (page);
 
     lights.light (0).triggerClick();   // unbound: nothing to write, nothing breaks

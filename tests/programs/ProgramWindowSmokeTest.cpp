@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "art/IconArt.h"
-#include "shell/app/WindowIcon.h"
+#include "resources/EmbeddedResources.h"
 #include "support/ChildProgram.h"
 #include "support/PollUntil.h"
 #include "support/WindowManagerHints.h"
@@ -32,6 +32,13 @@ void PrintTo (const Program& program, std::ostream* out)
     *out << program.name;
 }
 
+// The editor's icon art, as the framework scales it to the window's size.
+juce::Image editorIcon (int width, int height)
+{
+    const auto art = juce::ImageFileFormat::loadFrom (BinaryData::icon_png, BinaryData::icon_pngSize);
+    return art.convertedToFormat (juce::Image::ARGB).rescaled (width, height, juce::Graphics::highResamplingQuality);
+}
+
 juce::Image keyflashIcon (int width, int height)
 {
     juce::Image picture (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
@@ -41,7 +48,7 @@ juce::Image keyflashIcon (int width, int height)
 }
 
 const Program programs[] = {
-    { "Editor", QZ61_EDITOR_PATH, "Varnholt QZ61 Editor", 1280, 680, [] (int, int) { return WindowIcon::editorIcon(); },
+    { "Editor", QZ61_EDITOR_PATH, "Varnholt QZ61 Editor", 1280, 680, editorIcon,
       "qz61-editor/example.varnholt.qz61editor.desktop" },
     { "Keyflash", KEYFLASH_PATH, "Varnholt QZ61 Firmware Update V2.0.0", 560, 250, keyflashIcon,
       "keyflash/example.varnholt.keyflash.desktop" },

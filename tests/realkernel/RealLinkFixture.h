@@ -52,13 +52,13 @@ protected:
             return false;
 
         device->connectOutput (index);
-        return device->isConnected();
+        return device->getPorts().isConnected();
     }
 
     int outputIndex (const juce::String& name) const
     {
-        for (int i = 0; i < device->outputCount(); ++i)
-            if (device->portEntry (i, false)->portInfo.name == name)
+        for (int i = 0; i < device->getPorts().outputCount(); ++i)
+            if (device->getPorts().portEntry (i, false)->portInfo.name == name)
                 return i;
 
         return -1;
@@ -125,10 +125,10 @@ protected:
     void expectPlayEventsGoBothWays (SimulatedKeyboard& keyboard)
     {
         using namespace std::chrono_literals;
-        device->sendPlayEvent (0, 39, 100);
-        device->sendPlayEvent (0, 39, 0);
-        device->sendPlayEvent (1, 31, 64);
-        device->sendPlayEvent (2, 5, 0);
+        device->getPlayEvents().sendPlayEvent (0, 39, 100);
+        device->getPlayEvents().sendPlayEvent (0, 39, 0);
+        device->getPlayEvents().sendPlayEvent (1, 31, 64);
+        device->getPlayEvents().sendPlayEvent (2, 5, 0);
         ASSERT_TRUE (keyboard.waitFor (Heard::playEvent, 4, 20s));
 
         std::vector<std::tuple<int, int, int, int>> heard;
@@ -173,7 +173,7 @@ protected:
         const auto result = reports.results().at (before);
         EXPECT_EQ (result.status, LinkText::lost);
         EXPECT_FALSE (result.hasData);
-        EXPECT_FALSE (device->isConnected());
+        EXPECT_FALSE (device->getPorts().isConnected());
     }
 
     JuceMidiPortLayer ports;

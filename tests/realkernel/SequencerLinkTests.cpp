@@ -103,11 +103,11 @@ TEST_F (ThroughSequencer, EveryListedPortConnectsAndIsAnswered)
         SequencerKeyboard rig (c.client, c.fromEditor, c.toEditor);
         rig.keyboard.setCurrentMulti (42);
         ASSERT_TRUE (connect (c.fromEditor));
-        EXPECT_EQ (device->getPortKind(), juce::String (c.fromEditor).contains ("QZ61_") ? 6 : 5);
+        EXPECT_EQ (device->getPorts().getPortKind(), juce::String (c.fromEditor).contains ("QZ61_") ? 6 : 5);
 
-        device->setDeviceMode (true);
-        EXPECT_EQ (device->getModeReplyNumber(), 42);
-        EXPECT_TRUE (device->isConnected());
+        device->getModeCommand().setDeviceMode (true);
+        EXPECT_EQ (device->getModeCommand().getModeReplyNumber(), 42);
+        EXPECT_TRUE (device->getPorts().isConnected());
         device.reset();
     }
 }
@@ -118,7 +118,7 @@ TEST_F (ThroughSequencer, TheKeepAliveGoesOutWhileTheLinkIsIdle)
     ASSERT_TRUE (connect ("QZ61 MIDI 1"));
 
     ASSERT_TRUE (rig.keyboard.waitFor (Heard::hand, 4, 30s));
-    EXPECT_TRUE (device->isConnected());
+    EXPECT_TRUE (device->getPorts().isConnected());
     EXPECT_THAT (rig.keyboard.logWithout ("hand"), testing::IsEmpty());
 }
 
@@ -144,8 +144,8 @@ TEST_F (ThroughSequencer, MessagesInPiecesArriveWhole)
         rig.keyboard.setCurrentMulti (7);
         ASSERT_TRUE (connect ("QZ61 MIDI 1"));
 
-        device->setDeviceMode (true);
-        EXPECT_EQ (device->getModeReplyNumber(), 7);
+        device->getModeCommand().setDeviceMode (true);
+        EXPECT_EQ (device->getModeCommand().getModeReplyNumber(), 7);
 
         reports.receiveMulti (*device, 3, false);
         ASSERT_EQ (reports.results().size(), before + 1);
@@ -184,8 +184,8 @@ TEST_F (ThroughSequencer, AKeyboardThatVanishesMidTransferEndsItAsLostAndCanCome
         back.keyboard.setCurrentMulti (11);
         ASSERT_TRUE (pumpMessagesUntil ([&] { return outputIndex ("QZ61 MIDI 1") >= 0; }, 20000));
         ASSERT_TRUE (connectAgain ("QZ61 MIDI 1"));
-        device->setDeviceMode (true);
-        EXPECT_EQ (device->getModeReplyNumber(), 11);
+        device->getModeCommand().setDeviceMode (true);
+        EXPECT_EQ (device->getModeCommand().getModeReplyNumber(), 11);
         reports.receiveMulti (*device, 9, false);
         EXPECT_EQ (reports.results().back().status, "ok");
         device.reset();
@@ -211,10 +211,10 @@ TEST_F (ThroughSequencer, AKeyboardPluggedInAgainConnectsBeforeTheListsAreReadAg
 
         device->connectOutput (stale);
 
-        if (device->isConnected())
+        if (device->getPorts().isConnected())
         {
-            device->setDeviceMode (true);
-            answered += device->getModeReplyNumber() == plug ? 1 : 0;
+            device->getModeCommand().setDeviceMode (true);
+            answered += device->getModeCommand().getModeReplyNumber() == plug ? 1 : 0;
         }
     }
 

@@ -74,14 +74,14 @@ TEST_F (ThroughUsbMidi, ConnectsAndTheKeepAliveGoesOutWhileIdle)
 {
     usb->editMode().setCurrentMulti (42);
     ASSERT_TRUE (connect());
-    EXPECT_EQ (device->getPortKind(), 5);
+    EXPECT_EQ (device->getPorts().getPortKind(), 5);
 
-    device->setDeviceMode (true);
-    EXPECT_EQ (device->getModeReplyNumber(), 42);
+    device->getModeCommand().setDeviceMode (true);
+    EXPECT_EQ (device->getModeCommand().getModeReplyNumber(), 42);
 
     const auto before = usb->editMode().countOf (Heard::hand);
     ASSERT_TRUE (usb->editMode().waitFor (Heard::hand, before + 3, 30s));
-    EXPECT_TRUE (device->isConnected());
+    EXPECT_TRUE (device->getPorts().isConnected());
     // Nothing but keep-alives after the mode command (which a busy machine may send again).
     EXPECT_THAT (usb->editMode().logWithout ("hand"), testing::AllOf (testing::Not (testing::IsEmpty()), testing::Each ("edit")));
 }
@@ -125,8 +125,8 @@ TEST_F (ThroughUsbMidi, UnpluggedMidTransferTheTransferIsLostAndThePlugInAgainCo
         ASSERT_TRUE (pumpMessagesUntil ([&] { return outputIndex (usbPort) >= 0; }, 20000));
         keyboard.setCurrentMulti (11);
         ASSERT_TRUE (connectAgain());
-        device->setDeviceMode (true);
-        EXPECT_EQ (device->getModeReplyNumber(), 11);
+        device->getModeCommand().setDeviceMode (true);
+        EXPECT_EQ (device->getModeCommand().getModeReplyNumber(), 11);
         reports.receiveMulti (*device, 9, false);
         EXPECT_EQ (reports.results().back().status, "ok");
         EXPECT_EQ (reports.results().back().data, keyboard.multi (9));

@@ -86,26 +86,26 @@ TEST_F (ThroughUsbHid, SwitchedToUpdateModeTheEditorLosesItAndKeyflashUpdatesIt)
     auto device = std::make_unique<QZ61ADevice> (ports, notifier, GuestTimings::link());
 
     int index = -1;
-    for (int i = 0; i < device->outputCount(); ++i)
-        if (device->portEntry (i, false)->portInfo.name == "QZ61 MIDI 1")
+    for (int i = 0; i < device->getPorts().outputCount(); ++i)
+        if (device->getPorts().portEntry (i, false)->portInfo.name == "QZ61 MIDI 1")
             index = i;
 
     ASSERT_GE (index, 0);
     device->connectOutput (index);
-    ASSERT_TRUE (device->isConnected());
+    ASSERT_TRUE (device->getPorts().isConnected());
     usb->editMode().setCurrentMulti (3);
-    device->setDeviceMode (true);
-    ASSERT_EQ (device->getModeReplyNumber(), 3);
+    device->getModeCommand().setDeviceMode (true);
+    ASSERT_EQ (device->getModeCommand().getModeReplyNumber(), 3);
 
     // Restarted in update mode: the MIDI device leaves, the HID device comes.
     ASSERT_TRUE (usb->plugInUpdateMode (switchCeiling));
     EXPECT_LT (usb->hostClient(), 0);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! device->isConnected(); }, 20000)) << "the editor still holds the keyboard";
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! device->getPorts().isConnected(); }, 20000)) << "the editor still holds the keyboard";
     reports.receiveMulti (*device, 5, false);
     ASSERT_EQ (reports.results().size(), 1u);
     EXPECT_EQ (reports.results()[0].status, LinkText::lost);
-    device->sendPlayEvent (0, 39, 100);
-    device->Send ({ 0xF0, 0x7E, 0xF7 });
+    device->getPlayEvents().sendPlayEvent (0, 39, 100);
+    device->getOutbox().send ({ 0xF0, 0x7E, 0xF7 });
     EXPECT_TRUE (notifier.warnings().contains (LinkText::lost)) << notifier.warnings().joinIntoString (", ");
     device.reset();
 

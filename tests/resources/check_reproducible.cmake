@@ -1,5 +1,5 @@
 # Runs every resource generator twice and compares the outputs byte for byte.
-# Expects ART_TOOL, DECODED_TOOL, PAD_TOOL, PYTHON, MANUAL_TOOL, MANUAL_TEXT, FACTORY_TOOL and WORK;
+# Expects ART_TOOL, DECODED_TOOL, WINDOW_ICON_TOOL, PAD_TOOL, PYTHON, MANUAL_TOOL, MANUAL_TEXT, FACTORY_TOOL and WORK;
 # ICON_TOOL when the programs' icons are built too.
 file(REMOVE_RECURSE "${WORK}")
 
@@ -10,6 +10,10 @@ foreach(run IN ITEMS first second)
     file(GLOB pictures "${out}/art/*.png")
     list(REMOVE_ITEM pictures "${out}/art/BG.png" "${out}/art/icon.png")
     execute_process(COMMAND "${DECODED_TOOL}" "${out}/DecodedArtPictures.cpp" "${out}/art/BG.png" ${pictures}
+                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND "${WINDOW_ICON_TOOL}" "${out}/EditorIcon.cpp" "icon.h" "editorIcon" "png:${out}/art/icon.png"
+                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND "${WINDOW_ICON_TOOL}" "${out}/KeyflashIcon.cpp" "icon.h" "keyflashIcon" "art:keyflash"
                     COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND "${PAD_TOOL}" "${out}/PadPositionTable.cpp" COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND "${PYTHON}" "${MANUAL_TOOL}" "${MANUAL_TEXT}" "${out}/manual.pdf" COMMAND_ERROR_IS_FATAL ANY)

@@ -28,6 +28,12 @@ using namespace std::chrono_literals;
 
 namespace KeyboardTesting
 {
+    // The parts of a link that the transfers take, as the window hands them over.
+    inline TransferLink transferLinkOf (QZ61ADevice& link)
+    {
+        return { link.getTransfers(), link.getModeCommand(), link.getPorts(), link.getClaim(), link.getOutbox() };
+    }
+
     inline MidiBytes bytesOf (const MultiBlock& multi)
     {
         const auto* bytes = multiBytes (&multi);
@@ -173,15 +179,6 @@ protected:
     ClosingWatch closing;
     int stallMs = 3000;
     LinkTimings linkTimings = quickLinkTimings();
-    ShellTimings portTimings = quickPortTimings();
-
-    static ShellTimings quickPortTimings()
-    {
-        ShellTimings t;
-        t.portListRefreshMs = 40;
-        t.connectDialogTickMs = 20;
-        return t;
-    }
 
     static LinkTimings quickLinkTimings()
     {
@@ -238,9 +235,6 @@ protected:
     void useTestTimings (ShellPlatform& p) const
     {
         p.timings.progressStallMs = stallMs;
-        p.timings.portListRefreshMs = portTimings.portListRefreshMs;
-        p.timings.connectDialogTickMs = portTimings.connectDialogTickMs;
-        p.timings.modeChangeJobWaitMs = portTimings.modeChangeJobWaitMs;
         p.linkTimings = linkTimings;
         p.sequencerDevice = sequencerDevice;
     }

@@ -95,18 +95,6 @@ TEST_F (BlockWriter, LoadChecksTheSettings)
     }
 }
 
-TEST_F (BlockWriter, FilesBehindALinkAreNotRead)
-{
-    const auto real = folder.file ("real.bin").getFullPathName().toStdString();
-    writeFileBytes (real, patternImage (100));
-    ASSERT_NE (load (settingsWith (""), patternImage (100)), nullptr);
-
-    ASSERT_TRUE (juce::File (dataPath).deleteFile());
-    ASSERT_TRUE (juce::File (real).createSymbolicLink (juce::File (dataPath), false));
-    A1Update driver (cnfgPath, dataPath, link);
-    EXPECT_FALSE (driver.Load());
-}
-
 TEST_F (BlockWriter, ALongSettingsLineIsReadInPieces)
 {
     // A 99-byte comment piece, then the rest of the line stands on its own.

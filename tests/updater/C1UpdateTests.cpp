@@ -207,8 +207,7 @@ TEST_F (SerialFlash, TheConfigurationHasTheAttemptsTheHandshakeLeft)
         EXPECT_EQ (packetsOf (faulty.packets(), 0x0B, 7).size(), c.configurations) << c.what;
     }
 
-    const std::string none;
-    C1Update unloaded (none, none, link, sleeper, timing);
+    C1Update unloaded ({}, link, sleeper, timing);
     EXPECT_FALSE (unloaded.Connect (0));
     EXPECT_TRUE (keyboard.packets().empty());
 }

@@ -7,7 +7,7 @@
 using namespace keyflash;
 using namespace std::chrono_literals;
 
-TEST_P (ChipFamilyDriver, AMissingSettingsFileOrAnEmptyImageFailsTheLoad)
+TEST_P (ChipFamilyDriver, AMissingSettingsTextOrAnEmptyImageFailsTheLoad)
 {
     const auto& family = GetParam();
     writePack (family.settings, family.image);
@@ -16,8 +16,7 @@ TEST_P (ChipFamilyDriver, AMissingSettingsFileOrAnEmptyImageFailsTheLoad)
     writePack (family.settings, {});
     EXPECT_FALSE (driverOn (link)->Load());
 
-    writePack (family.settings, family.image);
-    cnfgPath = folder.file ("absent.ini").getFullPathName().toStdString();
+    writePack ({}, family.image);
     EXPECT_FALSE (driverOn (link)->Load());
 }
 

@@ -1,7 +1,5 @@
 #include "core/A1Update.h"
-#include "core/FileBytes.h"
 #include "core/UpdateProtocol.h"
-#include "support/ScratchFolder.h"
 #include "support/updater/SimulatedUpdateKeyboard.h"
 #include "support/updater/UpdateFileBuilder.h"
 
@@ -45,10 +43,9 @@ TEST (Sums, WordsLeaveTheOddByteOutAndBytesWrapAt16Bits)
 
 namespace
 {
-// An "A1" driver loaded from files made here, on a simulated keyboard.
+// An "A1" driver loaded from its pack, on a simulated keyboard.
 struct DriverBase : testing::Test
 {
-    ScratchFolder folder;
     SimulatedUpdateKeyboard keyboard;
     HidDevice link { keyboard, 20ms };
     std::vector<std::uint8_t> image = patternImage (100);
@@ -57,11 +54,7 @@ struct DriverBase : testing::Test
     void SetUp() override
     {
         const auto settings = a1Settings (0x10000, 0, 64);
-        const auto cnfg = folder.file ("a.ini").getFullPathName().toStdString();
-        const auto data = folder.file ("a.bin").getFullPathName().toStdString();
-        writeFileBytes (cnfg, std::vector<std::uint8_t> (settings.begin(), settings.end()));
-        writeFileBytes (data, image);
-        driver = std::make_unique<A1Update> (cnfg, data, link);
+        driver = std::make_unique<A1Update> (PackSections { { settings.begin(), settings.end() }, image }, link);
         ASSERT_TRUE (driver->Load());
     }
 };
@@ -85,8 +78,7 @@ TEST_F (DriverBase, ConnectRetriesWithoutPauseAndGivesUpAfterItsAttempts)
 
     SimulatedUpdateKeyboard refusing;
     HidDevice refusingLink (refusing, 5ms);
-    const std::string none;
-    A1Update other (none, none, refusingLink);
+    A1Update other ({}, refusingLink);
     for (int reply = 1; reply <= 5; ++reply)
         refusing.changeReplyByte (reply, 0, 0x00);
 

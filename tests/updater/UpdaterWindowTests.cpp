@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "core/UpdaterTexts.h"
+#include "desktop/AlertBoxLook.h"
 #include "desktop/LegalNotice.h"
 #include "support/AlertPictures.h"
 #include "support/ComponentSearch.h"
@@ -9,7 +10,6 @@
 #include "support/X11Windows.h"
 #include "support/updater/SimulatedUpdateKeyboard.h"
 #include "support/updater/UpdateFileBuilder.h"
-#include "app/AlertBoxLook.h"
 
 #include <gtest/gtest.h>
 

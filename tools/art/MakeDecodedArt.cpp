@@ -5,6 +5,8 @@
 // background, the others follow it in the table. Same input, same bytes.
 #include <juce_graphics/juce_graphics.h>
 
+#include "PixelArray.h"
+
 #include <iostream>
 
 namespace
@@ -62,31 +64,6 @@ namespace
         return image;
     }
 
-    void writePixels (juce::MemoryOutputStream& out, const juce::Image& image, const juce::String& array)
-    {
-        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-        const auto rowBytes = (size_t) (image.getWidth() * pixels.pixelStride);
-
-        out << "    const unsigned char " << array << "[] = {\n";
-
-        for (int y = 0; y < image.getHeight(); ++y)
-        {
-            const auto* row = pixels.getLinePointer (y);
-
-            for (size_t x = 0; x < rowBytes; x += 32)
-            {
-                out << "       ";
-
-                for (size_t i = x; i < juce::jmin (rowBytes, x + 32); ++i)
-                    out << " " << (int) row[i] << ",";
-
-                out << "\n";
-            }
-        }
-
-        out << "    };\n\n";
-    }
-
     juce::String pictureOf (const juce::Image& image, const juce::String& resource, const juce::String& array)
     {
         return "BinaryData::" + resource + ", " + juce::String (image.getWidth()) + ", " + juce::String (image.getHeight()) + ", "
@@ -127,7 +104,8 @@ int main (int argc, char** argv)
         const auto picture = pictureOf (image, resourceNameOf (png.getFileName()), array);
 
         out << "    // " << png.getFileName() << "\n";
-        writePixels (out, image, array);
+        writePixelArray (out, image, array);
+        out << "\n";
 
         if (i == 2)
         {

@@ -5,7 +5,7 @@
 // so flat stretches of the curve (dead zone, centre) map to steady places.
 // The output is the same byte for byte on every run.
 
-#include "shell/surface/PitchPadValue.h"
+#include "pitchpad/PitchPadValue.h"
 
 #include <cmath>
 #include <cstdio>

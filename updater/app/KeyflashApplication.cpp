@@ -1,9 +1,9 @@
-#include "app/AlertBoxLook.h"
-#include "app/DisplayCheck.h"
 #include "app/MainWindow.h"
 #include "core/CommandLine.h"
 #include "core/ConfigFileSearch.h"
 #include "core/HidapiTransport.h"
+#include "desktop/AlertBoxLook.h"
+#include "desktop/DisplayCheck.h"
 #include "desktop/FollowDesktopScale.h"
 
 #include <cstdlib>
@@ -15,6 +15,13 @@ namespace keyflash
 // Keyflash's version, set once in the top CMakeLists.txt: the framework and --version read it.
 constexpr const char* applicationVersion = KEYFLASH_VERSION;
 
+// The one line told when no window can be opened.
+void tellNoDisplay()
+{
+    std::cerr << DisplayCheck::noDisplayLine ("keyflash", std::getenv ("DISPLAY"))
+              << "; Keyflash needs an X display or Xwayland.\n";
+}
+
 class KeyflashApplication final : public juce::JUCEApplication
 {
 public:
@@ -23,6 +30,16 @@ public:
 
     void initialise (const juce::String&) override
     {
+        // The framework's own connection, not a second one opened only to see
+        // whether it opens.
+        if (! DisplayCheck::frameworkDisplayOpened())
+        {
+            tellNoDisplay();
+            setApplicationReturnValue (EXIT_FAILURE);
+            quit();
+            return;
+        }
+
         const auto configFile = ConfigFileSearch (ConfigFileSearch::placesOfThisProcess (KEYFLASH_INSTALLED_CONFIG_FOLDER)).find();
 
         // The window at the desktop's scale.
@@ -63,8 +80,8 @@ private:
 
 } // namespace keyflash
 
-// The command line is answered, and the display looked for, before the
-// framework starts: it needs neither a window nor a display to say so.
+// The command line is answered, and the display named, before the framework
+// starts: it needs neither a window nor a display to say so.
 int main (int argc, char* argv[])
 {
     using keyflash::CommandLine;
@@ -78,9 +95,9 @@ int main (int argc, char* argv[])
         case CommandLine::Action::openWindow:  break;
     }
 
-    if (const auto problem = keyflash::whyNoDisplay())
+    if (! DisplayCheck::displayNamed())
     {
-        std::cerr << *problem << "\n";
+        keyflash::tellNoDisplay();
         return EXIT_FAILURE;
     }
 

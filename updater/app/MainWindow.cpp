@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 
-#include "app/FixedWindowSize.h"
-#include "app/WindowIcon.h"
+#include "app/KeyflashIcon.h"
 #include "core/UpdaterTexts.h"
+#include "desktop/FixedWindowSize.h"
 
 #include <utility>
 
@@ -29,8 +29,7 @@ MainWindow::MainWindow (HidDevice& link, Sleeper& sleeper, UpdaterTiming timing)
     // shown only with its size hints in place.
     addToDesktop();
 
-    if (auto* peer = getPeer())
-        peer->setIcon (windowIcon());
+    WindowIcon::giveTo (*this, windowIcon);
 
     centreWithSize (getWidth(), getHeight());
     holdWindowAtItsSize (*this);

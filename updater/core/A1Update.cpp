@@ -11,12 +11,6 @@
 namespace keyflash
 {
 
-A1Update::A1Update (std::string cnfg, std::string data, HidDevice& link)
-    : AXUpdate (std::move (cnfg), std::move (data), link)
-{
-    chipType = defaultChipType;
-}
-
 A1Update::A1Update (PackSections pack, HidDevice& link)
     : AXUpdate (std::move (pack), link)
 {
@@ -38,13 +32,7 @@ bool A1Update::Load()
 
 bool A1Update::ReadSettings()
 {
-    const auto text = ReadSettingsFile();
-
-    // A file that cannot be read leaves the defaults, which CheckConfig refuses.
-    if (! text)
-        return true;
-
-    return ChipSettingsReader::read (*text, "--", [this] (const std::string& section, const std::string& line)
+    return ChipSettingsReader::read (SettingsText(), "--", [this] (const std::string& section, const std::string& line)
                                      { return ApplySetting (section, line); });
 }
 

@@ -15,7 +15,6 @@ public:
     static constexpr std::uint32_t largestBlock = 65536;   // the header's length field has 16 bits
     static constexpr std::uint32_t dataPacketSize = 64;
 
-    A1Update (std::string cnfgPath, std::string dataPath, HidDevice& link);
     A1Update (PackSections pack, HidDevice& link);
 
     bool Load() override;

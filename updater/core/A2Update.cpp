@@ -61,12 +61,6 @@ bool appendNumber (const std::string& text, std::vector<std::uint32_t>& list)
 }
 } // namespace
 
-A2Update::A2Update (std::string cnfg, std::string data, HidDevice& link, Sleeper& s, FlashTiming t)
-    : AXUpdate (std::move (cnfg), std::move (data), link), sleeper (s), timing (t)
-{
-    chipType = defaultChipType;
-}
-
 A2Update::A2Update (PackSections pack, HidDevice& link, Sleeper& s, FlashTiming t)
     : AXUpdate (std::move (pack), link), sleeper (s), timing (t)
 {
@@ -82,13 +76,8 @@ bool A2Update::Load()
 //==============================================================================
 bool A2Update::ReadSettings()
 {
-    const auto text = ReadSettingsFile();
-
-    if (! text)
-        return false;
-
     return ChipSettingsReader::read (
-        *text, "//",
+        SettingsText(), "//",
         [this] (const std::string& section, const std::string& line) { return ApplySetting (section, line); },
         [this] (const std::string&) { StartSection(); });
 }
@@ -374,7 +363,7 @@ bool A2Update::Erase (std::int32_t sector, int& reErases)
 
         std::array<std::uint8_t, 7> reply {};
 
-        if (! SendPacket (packet.data(), packet.size(), timing.commandReply)
+        if (! SendPacket (packet.data(), packet.size())
             || ! ReceiveReply (reply.data(), reply.size(), timing.commandReply) || reply != packet)
             return false;
     }
@@ -420,7 +409,7 @@ bool A2Update::SendStatusQuery (std::uint32_t address)
 {
     std::array<std::uint8_t, 5> query { protocol::statusCommand };
     writeLE32 (query.data() + 1, address);
-    return SendPacket (query.data(), query.size(), timing.commandReply);
+    return SendPacket (query.data(), query.size());
 }
 
 bool A2Update::ReceiveStatus (std::uint16_t& status)
@@ -458,7 +447,7 @@ bool A2Update::SendCycles (const std::vector<std::uint8_t>& packet, int resends)
 {
     const auto size = static_cast<std::uint32_t> (packet.size());
 
-    if (! SendPacket (packet.data(), size, timing.cycleReply))
+    if (! SendPacket (packet.data(), size))
         return false;
 
     std::vector<std::uint8_t> reply (packet.size());
@@ -473,7 +462,7 @@ bool A2Update::SendCycles (const std::vector<std::uint8_t>& packet, int resends)
         if (*length == size && reply == packet)
             return true;
 
-        if (resent == resends || ! SendPacket (packet.data(), size, timing.cycleReply))
+        if (resent == resends || ! SendPacket (packet.data(), size))
             return false;
     }
 }
@@ -512,8 +501,6 @@ bool A2Update::ProgramSector (std::int32_t sector)
     if (! ImageHolds (bytes))
         return false;
 
-    const auto dataTimeout = packets == 1 ? timing.singleDataPacket : timing.multipleDataPackets;
-
     for (std::uint64_t sent = 0; sent < words; sent += blockSize)
     {
         const auto count = static_cast<std::uint32_t> (std::min<std::uint64_t> (blockSize, words - sent));
@@ -527,12 +514,12 @@ bool A2Update::ProgramSector (std::int32_t sector)
 
         std::array<std::uint8_t, 12> reply {};
 
-        if (! SendPacket (header.data(), header.size(), timing.commandReply)
+        if (! SendPacket (header.data(), header.size())
             || ! ReceiveReply (reply.data(), reply.size(), timing.commandReply)
             || ! std::equal (header.begin(), header.begin() + 9, reply.begin()))
             return false;
 
-        if (! SendPacket (data, 2 * count, dataTimeout)
+        if (! SendPacket (data, 2 * count)
             || ! ReceiveByte (protocol::dataReceived, timing.cycleReply)
             || ! ReceiveByte (protocol::dataWritten, timing.cycleReply))
             return false;

@@ -19,7 +19,6 @@ public:
     static constexpr std::uint32_t defaultChipType = 1;
     static constexpr std::uint32_t largestBlockSize = 0x10000;   // words; the header's count has 16 bits
 
-    A2Update (std::string cnfgPath, std::string dataPath, HidDevice& link, Sleeper& sleeper, FlashTiming timing = {});
     A2Update (PackSections pack, HidDevice& link, Sleeper& sleeper, FlashTiming timing = {});
 
     bool Load() override;

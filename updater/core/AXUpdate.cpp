@@ -1,7 +1,6 @@
 #include "core/AXUpdate.h"
 
 #include "core/ByteOrder.h"
-#include "core/FileBytes.h"
 #include "core/Text.h"
 #include "core/UpdateProtocol.h"
 
@@ -11,13 +10,8 @@
 namespace keyflash
 {
 
-AXUpdate::AXUpdate (std::string cnfg, std::string data, HidDevice& link)
-    : cnfgPath (std::move (cnfg)), dataPath (std::move (data)), hidDevice (link)
-{
-}
-
 AXUpdate::AXUpdate (PackSections pack, HidDevice& link)
-    : sections (std::move (pack)), hidDevice (link)
+    : settingsText (std::move (pack.settings)), dataBuffer (std::move (pack.image)), hidDevice (link)
 {
 }
 
@@ -197,33 +191,13 @@ std::uint16_t AXUpdate::ImageWordSum16() const noexcept
 }
 
 //==============================================================================
-std::optional<std::vector<std::uint8_t>> AXUpdate::ReadSettingsFile() const
-{
-    if (sections)
-        return sections->settings;
-
-    return readFileBytes (cnfgPath, FollowLinks::no);
-}
-
 bool AXUpdate::ReadImage()
 {
-    auto image = sections ? std::optional<std::vector<std::uint8_t>> (sections->image)
-                          : readFileBytes (dataPath, FollowLinks::no);
-
-    if (! image || image->empty())
-        return false;
-
-    dataBuffer = std::move (*image);
     dataSize = static_cast<std::int64_t> (dataBuffer.size());
-    return true;
+    return ! dataBuffer.empty();
 }
 
 bool AXUpdate::SendPacket (const std::uint8_t* packet, std::uint32_t length)
-{
-    return hidDevice.Write (packet, length);
-}
-
-bool AXUpdate::SendPacket (const std::uint8_t* packet, std::uint32_t length, std::chrono::milliseconds)
 {
     return hidDevice.Write (packet, length);
 }

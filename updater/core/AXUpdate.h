@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,13 +15,12 @@ namespace keyflash
 
 // The flash driver of one data pack of an update file. Its update runs as
 // steps: 0 the handshake, 1 to n the blocks 0 to n - 1, n + 1 the check.
-// The base holds what every chip family shares: the pack's settings and
-// image (read from two files, or handed over in memory), the handshake, the
-// checksum query, the closing command, the number parser and the sums.
+// The base holds what every chip family shares: the pack's settings text and
+// image, the handshake, the checksum query, the closing command, the number
+// parser and the sums.
 class AXUpdate
 {
 public:
-    AXUpdate (std::string cnfgPath, std::string dataPath, HidDevice& link);
     AXUpdate (PackSections pack, HidDevice& link);
     virtual ~AXUpdate() = default;
 
@@ -57,17 +55,19 @@ protected:
     virtual bool CheckConfig() = 0;
     virtual bool PrepareData() = 0;
 
-    // The settings text, or nothing when its file cannot be read.
-    std::optional<std::vector<std::uint8_t>> ReadSettingsFile() const;
+    // The pack's settings text.
+    const std::vector<std::uint8_t>& SettingsText() const noexcept { return settingsText; }
 
-    // Reads the image into `dataBuffer`; false when its file cannot be read or it is empty.
+    // Takes the pack's image as the one to write; false when it is empty.
     bool ReadImage();
 
     // The handshake with the chip code.
     std::array<std::uint8_t, 4> HandshakePacket() const noexcept;
 
+    // Sends one packet. A write is bounded by the system's own time-out of
+    // the report's transfer, not by the caller: what the drivers wait for is
+    // the reply, which each bounds when it receives.
     bool SendPacket (const std::uint8_t* packet, std::uint32_t length);
-    bool SendPacket (const std::uint8_t* packet, std::uint32_t length, std::chrono::milliseconds timeout);
 
     // One complete reply of at most `capacity` bytes: its length, or nothing.
     std::optional<std::uint32_t> ReceivePacket (std::uint8_t* buffer, std::uint32_t capacity);
@@ -80,9 +80,7 @@ protected:
     // Receives one byte and compares it.
     bool ReceiveByte (std::uint8_t expected, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
-    std::string cnfgPath;
-    std::string dataPath;
-    std::optional<PackSections> sections;   // set: the pack is in memory, no file is read
+    const std::vector<std::uint8_t> settingsText;
     std::vector<std::uint8_t> dataBuffer;
     std::int64_t dataSize = 0;
     std::uint16_t checkSum = 0;

@@ -32,12 +32,6 @@ constexpr int maxStatusReads = (1981 + 19) / 20 + 5 + 1;
 constexpr std::uint64_t addressSpace = std::uint64_t (1) << 32;
 } // namespace
 
-C1Update::C1Update (std::string cnfg, std::string data, HidDevice& link, Sleeper& s, FlashTiming t)
-    : AXUpdate (std::move (cnfg), std::move (data), link), sleeper (s), timing (t)
-{
-    chipType = defaultChipType;
-}
-
 C1Update::C1Update (PackSections pack, HidDevice& link, Sleeper& s, FlashTiming t)
     : AXUpdate (std::move (pack), link), sleeper (s), timing (t)
 {
@@ -53,12 +47,7 @@ bool C1Update::Load()
 //==============================================================================
 bool C1Update::ReadSettings()
 {
-    const auto text = ReadSettingsFile();
-
-    if (! text)
-        return false;
-
-    return ChipSettingsReader::read (*text, "//", [this] (const std::string& section, const std::string& line)
+    return ChipSettingsReader::read (SettingsText(), "//", [this] (const std::string& section, const std::string& line)
                                      { return ApplySetting (section, line); });
 }
 
@@ -189,7 +178,7 @@ bool C1Update::Connect (std::int32_t attempts)
     const auto handshake = HandshakePacket();
     std::int32_t failed = 0;
 
-    while (! (SendPacket (handshake.data(), handshake.size(), timing.commandReply)
+    while (! (SendPacket (handshake.data(), handshake.size())
               && ReceiveByte (protocol::accepted, timing.commandReply)))
         if (++failed == attempts)
             return false;
@@ -216,7 +205,7 @@ std::uint32_t C1Update::SendSpiConfig (std::int32_t attempts)
     {
         std::array<std::uint8_t, 5> reply {};
 
-        if (SendPacket (packet.data(), packet.size(), timing.commandReply)
+        if (SendPacket (packet.data(), packet.size())
             && ReceiveReply (reply.data(), reply.size(), timing.commandReply)
             && reply[0] == protocol::accepted)
             return readLE32 (reply.data() + 1);
@@ -255,14 +244,14 @@ bool C1Update::EraseSector (std::uint64_t sector)
     writeLE32 (erase.data() + 1, GetSectorAddress (sector));
     std::array<std::uint8_t, 5> echo {};
 
-    if (! SendPacket (erase.data(), erase.size(), timing.commandReply)
+    if (! SendPacket (erase.data(), erase.size())
         || ! ReceiveReply (echo.data(), echo.size(), timing.commandReply) || echo != erase)
         return false;
 
     auto query = erase;
     query[0] = protocol::statusCommand;
 
-    if (! SendPacket (query.data(), query.size(), timing.commandReply))
+    if (! SendPacket (query.data(), query.size()))
         return false;
 
     for (int read = 1;; ++read)
@@ -277,7 +266,7 @@ bool C1Update::EraseSector (std::uint64_t sector)
         if (readLE16 (status.data() + 5) == erasedStatus)
             return true;
 
-        if (read == maxStatusReads || ! SendPacket (query.data(), query.size(), timing.commandReply))
+        if (read == maxStatusReads || ! SendPacket (query.data(), query.size()))
             return false;
     }
 }
@@ -295,7 +284,6 @@ bool C1Update::ProgramSector (std::uint64_t sector, std::uint32_t block)
         return false;
 
     auto address = GetSectorAddress (sector);
-    const auto dataTimeout = length <= chunkSize ? timing.singleDataPacket : timing.multipleDataPackets;
 
     for (std::uint64_t sent = 0; sent < length; sent += chunkSize)
     {
@@ -310,12 +298,12 @@ bool C1Update::ProgramSector (std::uint64_t sector, std::uint32_t block)
 
         std::array<std::uint8_t, 12> reply {};
 
-        if (! SendPacket (header.data(), header.size(), timing.commandReply)
+        if (! SendPacket (header.data(), header.size())
             || ! ReceiveReply (reply.data(), reply.size(), timing.commandReply)
             || ! std::equal (header.begin(), header.begin() + 11, reply.begin()))
             return false;
 
-        if (! SendPacket (data, count, dataTimeout) || ! ReceiveByte (protocol::dataReceived, timing.cycleReply))
+        if (! SendPacket (data, count) || ! ReceiveByte (protocol::dataReceived, timing.cycleReply))
             return false;
 
         address += count;

@@ -19,7 +19,6 @@ public:
     static constexpr std::uint32_t chunkSize = 8192;
     static constexpr std::uint32_t sectorSizeLimit = 1u << 24;   // the configuration carries 24 bits
 
-    C1Update (std::string cnfgPath, std::string dataPath, HidDevice& link, Sleeper& sleeper, FlashTiming timing = {});
     C1Update (PackSections pack, HidDevice& link, Sleeper& sleeper, FlashTiming timing = {});
 
     bool Load() override;

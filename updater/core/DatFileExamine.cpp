@@ -44,7 +44,7 @@ bool DatFileExamine::LoadFile (const std::string& path)
     isFileReady = false;
     filePath = path;
 
-    auto bytes = readFileBytes (path, FollowLinks::yes, &fileKind);
+    auto bytes = readFileBytes (path, &fileKind);
 
     if (! bytes || bytes->empty())
         return false;

@@ -34,7 +34,7 @@ FileKind kindOf (mode_t mode)
 }
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> readFileBytes (const std::string& path, FollowLinks follow, FileKind* kind)
+std::optional<std::vector<std::uint8_t>> readFileBytes (const std::string& path, FileKind* kind)
 {
     FileKind unused = FileKind::unknown;
     auto& found = kind != nullptr ? *kind : unused;
@@ -43,7 +43,7 @@ std::optional<std::vector<std::uint8_t>> readFileBytes (const std::string& path,
     // Non-blocking, so that a named pipe without a writer does not hold the
     // open; the descriptor, not the name, is then looked at, so nothing can
     // be swapped in between.
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow == FollowLinks::no ? O_NOFOLLOW : 0);
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     FileHandle file (::open (path.c_str(), flags));
 
     if (file.get() < 0)

@@ -11,7 +11,7 @@ namespace keyflash
 
 IniConfig IniConfig::fromFile (const std::string& path)
 {
-    const auto bytes = readFileBytes (path, FollowLinks::yes);
+    const auto bytes = readFileBytes (path);
 
     if (! bytes)
         return {};

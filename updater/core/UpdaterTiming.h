@@ -6,8 +6,8 @@ namespace keyflash
 {
 
 // What the drivers that erase and program sectors themselves wait for: the
-// bound of each reply, the pauses of the status polling (through the
-// sleeper), and the time-outs handed along with the data packets.
+// bound of each reply and the pauses of the status polling (through the
+// sleeper).
 struct FlashTiming
 {
     // Erase cycles, status queries and replies, data headers, handshake and
@@ -16,10 +16,6 @@ struct FlashTiming
 
     // Program-cycle echoes and the acknowledgements of the data.
     std::chrono::milliseconds cycleReply { 200 };
-
-    // Data of a block that goes in one packet, or in several.
-    std::chrono::milliseconds singleDataPacket { 1000 };
-    std::chrono::milliseconds multipleDataPackets { 3000 };
 
     // Before the first status read of a parallel flash erase, and between reads.
     std::chrono::milliseconds firstStatusPause { 700 };

@@ -1,5 +1,7 @@
 #include "shell/app/CommandLine.h"
 
+#include "desktop/DisplayCheck.h"
+
 namespace
 {
     const char* const commandName = "qz61-editor";
@@ -93,8 +95,5 @@ std::optional<std::string> settingsFileNamed (const std::vector<std::string>& ar
 
 std::string noDisplayMessage (const char* displayVariable)
 {
-    const std::string display = displayVariable != nullptr ? displayVariable : "";
-
-    return std::string (commandName) + ": no X display could be opened"
-         + (display.empty() ? std::string (" (DISPLAY is not set)") : " (DISPLAY is \"" + display + "\")") + "\n";
+    return DisplayCheck::noDisplayLine (commandName, displayVariable) + "\n";
 }

@@ -1,7 +1,7 @@
+#include "desktop/DisplayCheck.h"
 #include "shell/app/CommandLine.h"
 #include "shell/app/QZ61AApplication.h"
 #include "shell/app/QuitSignals.h"
-#include "shell/app/XDisplayCheck.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +19,7 @@ int main (int argc, char* argv[])
         return answer->exitStatus;
     }
 
-    if (! xDisplayNamed())
+    if (! DisplayCheck::displayNamed())
     {
         std::fputs (noDisplayMessage (std::getenv ("DISPLAY")).c_str(), stderr);
         return 1;

@@ -1,16 +1,15 @@
 #include "shell/app/QZ61AApplication.h"
 
+#include "desktop/DisplayCheck.h"
+#include "desktop/FixedWindowSize.h"
 #include "desktop/FollowDesktopScale.h"
 #include "desktop/LegalNotice.h"
 #include "resources/EmbeddedResources.h"
 #include "shell/app/CommandLine.h"
 #include "shell/app/EmbeddedTypeface.h"
-#include "shell/window/FixedWindowSize.h"
 #include "shell/MainComponent.h"
 #include "shell/app/MyVersionWindow.h"
 #include "shell/app/QuitNotice.h"
-#include "shell/app/WindowIcon.h"
-#include "shell/app/XDisplayCheck.h"
 #include "store/DataFolder.h"
 
 #include <cstdio>
@@ -28,7 +27,7 @@ void QZ61AApplication::initialise (const juce::String&)
 
     // The framework's own connection, not a second one opened only to see
     // whether it opens.
-    if (! frameworkDisplayOpened())
+    if (! DisplayCheck::frameworkDisplayOpened())
     {
         std::fputs (noDisplayMessage (std::getenv ("DISPLAY")).c_str(), stderr);
         setApplicationReturnValue (1);
@@ -180,8 +179,8 @@ void QZ61AApplication::MainWindow::paintOverChildren (juce::Graphics&)
     juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
     {
         // The window system's icon, not the framework's title bar's, which is hidden.
-        if (auto* peer = window != nullptr ? window->getPeer() : nullptr)
-            peer->setIcon (WindowIcon::editorIcon());
+        if (window != nullptr)
+            WindowIcon::giveTo (*window, EmbeddedResources::windowIcon);
     });
 }
 

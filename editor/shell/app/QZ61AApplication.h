@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "desktop/AlertBoxLook.h"
 #include "shell/platform/ShellPlatform.h"
-#include "shell/app/AlertBoxLook.h"
 #include "shell/app/DisplayLossWatch.h"
 #include "shell/app/QuitSignals.h"
 #include "shell/overlay/FocusKeeper.h"

@@ -3,7 +3,7 @@
 #include "store/FileProblem.h"
 
 juce::String quitNotice (const juce::String& applicationName, const juce::String& why,
-                         const FileControl::KeptEdits& kept, const juce::File& workingCopy)
+                         const EditKeeping::KeptEdits& kept, const juce::File& workingCopy)
 {
     const auto where = FileProblem::pathForUser (workingCopy);
     auto line = applicationName + ": " + why;

@@ -22,7 +22,7 @@ namespace
 }
 
 ConnectComponent::ConnectComponent (const PortCandidateList* candidates, Outlets owner,
-                                    const juce::String& connectedIdentifier, Dialogs& alerts, Reason reason, int tickMs)
+                                    const juce::String& connectedIdentifier, Dialogs& alerts, Reason reason)
     : connectedId (connectedIdentifier), source (candidates), outlets (std::move (owner)), dialogs (alerts),
       whyEmpty (std::move (reason))
 {
@@ -46,7 +46,6 @@ ConnectComponent::ConnectComponent (const PortCandidateList* candidates, Outlets
 
     setWantsKeyboardFocus (true);
     copyCandidates();
-    startTimer (tickMs);
 }
 
 bool ConnectComponent::keyPressed (const juce::KeyPress& key)
@@ -70,7 +69,8 @@ bool ConnectComponent::keyPressed (const juce::KeyPress& key)
 
 ConnectComponent::~ConnectComponent()
 {
-    stopTimer();
+    if (openList != nullptr)
+        openList->removeComponentListener (this);
 
     // The worker only posts its result, and only to a dialog that still exists.
     if (worker.joinable())
@@ -102,9 +102,31 @@ void ConnectComponent::resized()
     dialogCloseButton.setBounds (16, 10, 14, 14);
 }
 
-void ConnectComponent::timerCallback()
+void ConnectComponent::candidatesChanged()
 {
+    if (! following)
+        return;
+
+    if (auto* list = deviceBox.getItemList(); list != nullptr && deviceBox.isListShown())
+    {
+        openList = list;
+        list->addComponentListener (this);
+        return;
+    }
+
     copyCandidates();
+}
+
+void ConnectComponent::componentVisibilityChanged (juce::Component& list)
+{
+    if (list.isVisible())
+        return;
+
+    list.removeComponentListener (this);
+    openList = nullptr;
+
+    if (following)
+        copyCandidates();
 }
 
 void ConnectComponent::copyCandidates()
@@ -192,9 +214,9 @@ void ConnectComponent::connectFinished (bool connected)
 
 void ConnectComponent::closeOverlay()
 {
-    // A closed dialog stays allocated until the next one: it looks at the
+    // A closed dialog stays allocated until the next one: it follows the
     // candidates no more.
-    stopTimer();
+    following = false;
 
     // The box's list lies on the main component, outside the overlay.
     deviceBox.closeItemList();

@@ -8,7 +8,6 @@
 #include "controls/ItemListHost.h"
 #include "shell/platform/Dialogs.h"
 #include "shell/connect/PortCandidates.h"
-#include "shell/ShellTimings.h"
 
 #include <functional>
 #include <thread>
@@ -17,13 +16,14 @@
 // which connects on a worker thread and closes the dialog. A connection is
 // confirmed by an alert, which stays while the keyboard changes to Edit Mode;
 // a failure is told in the editor's message box. While nothing is chosen the
-// list follows the candidates; the port connected when the dialog opened is
-// chosen at once. Without candidates the dialog says why, in place of the
-// list, and "Connect" is disabled.
+// list follows the candidates (its owner tells it of a change; a change that
+// comes while the list is open is shown once it closes); the port connected
+// when the dialog opened is chosen at once. Without candidates the dialog
+// says why, in place of the list, and "Connect" is disabled.
 // Message thread, but for the connect outlet, which runs on its worker.
 class ConnectComponent : public juce::Component,
                          public ItemListHost,
-                         private juce::Timer
+                         private juce::ComponentListener
 {
 public:
     static constexpr int width = 400;
@@ -44,10 +44,13 @@ public:
     // The source and what the outlets reach must outlive the dialog. The
     // reason is asked whenever the candidates run out.
     ConnectComponent (const PortCandidateList* source, Outlets outlets, const juce::String& connectedIdentifier,
-                      Dialogs& alerts, Reason whyEmpty, int tickMs = ShellTimings{}.connectDialogTickMs);
+                      Dialogs& alerts, Reason whyEmpty);
 
     // Waits for a connect still under way.
     ~ConnectComponent() override;
+
+    // The source's candidates changed.
+    void candidatesChanged();
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -61,7 +64,8 @@ public:
     const juce::String& getEmptyListText() const noexcept { return emptyText; }
 
 private:
-    void timerCallback() override;
+    // The open list closed.
+    void componentVisibilityChanged (juce::Component& list) override;
     void copyCandidates();
     void connectPressed();
     void connectFinished (bool connected);
@@ -78,6 +82,8 @@ private:
     Dialogs& dialogs;
     Reason whyEmpty;
     juce::String emptyText;
+    bool following = true;                                  // until the dialog closes
+    juce::Component::SafePointer<juce::Component> openList;  // watched until it closes
     bool connecting = false;
     std::thread worker;
 

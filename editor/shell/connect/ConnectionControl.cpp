@@ -2,9 +2,11 @@
 
 #include "shell/connect/EmptyListReason.h"
 
-ConnectionControl::ConnectionControl (QZ61ADevice& link, Dialogs& shownDialogs, juce::File sequencerDevice, int dialogTickMs)
-    : device (link), dialogs (shownDialogs), sequencer (std::move (sequencerDevice)), tickMs (dialogTickMs)
+ConnectionControl::ConnectionControl (LinkPorts& linkPorts, Dialogs& shownDialogs, juce::File sequencerDevice)
+    : ports (linkPorts), dialogs (shownDialogs), sequencer (std::move (sequencerDevice))
 {
+    readCandidates();
+    ports.addChangeListener (this);
 }
 
 ConnectionControl::~ConnectionControl()
@@ -15,20 +17,21 @@ ConnectionControl::~ConnectionControl()
 void ConnectionControl::stop()
 {
     stopped = true;
+    ports.removeChangeListener (this);
     dialog.reset();
 }
 
-void ConnectionControl::refreshPortList()
+void ConnectionControl::readCandidates()
 {
-    if (stopped || device.isSendingBusy())
+    if (stopped)
         return;
 
-    const auto outputCount = device.outputCount();
+    const auto outputCount = ports.outputCount();
     juce::Array<juce::MidiDeviceInfo> outputs;
 
     for (int i = 0; i < outputCount; ++i)
     {
-        const auto entry = device.portEntry (i, false);
+        const auto entry = ports.portEntry (i, false);
 
         if (entry == nullptr)
             break;
@@ -37,7 +40,15 @@ void ConnectionControl::refreshPortList()
     }
 
     // No outputs left: no candidates either.
-    portList = keyboardPortCandidates (outputs);
+    auto candidates = keyboardPortCandidates (outputs);
+
+    if (candidates == portList)
+        return;
+
+    portList = std::move (candidates);
+
+    if (dialog != nullptr)
+        dialog->candidatesChanged();
 }
 
 void ConnectionControl::showDialog (juce::Component& window)
@@ -46,10 +57,10 @@ void ConnectionControl::showDialog (juce::Component& window)
     dialog.reset();
 
     // The connected port is found again by its identifier.
-    const auto connectedId = device.getOutIndex() >= 0 ? device.getConnectedOutputId() : juce::String();
+    const auto connectedId = ports.getOutIndex() >= 0 ? ports.getConnectedOutputId() : juce::String();
 
     const auto whyEmpty = [sequencerDevice = sequencer] { return emptyListReason (checkSequencer (sequencerDevice), sequencerDevice); };
-    dialog = std::make_unique<ConnectComponent> (&portList, outlets, connectedId, dialogs, whyEmpty, tickMs);
+    dialog = std::make_unique<ConnectComponent> (&portList, outlets, connectedId, dialogs, whyEmpty);
     overlay = std::make_unique<MyWindow>();
 
     overlay->setVisible (true);

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "device/QZ61ADevice.h"
+#include "device/LinkPorts.h"
 #include "shell/connect/ConnectComponent.h"
 #include "shell/connect/PortCandidates.h"
 #include "shell/overlay/MyWindow.h"
@@ -10,21 +10,21 @@
 
 #include <memory>
 
-// The keyboard's candidate ports, refreshed from the link's outputs, and the
-// connect dialog in an overlay of its own, which lists them and connects
-// through the outlets. It reads the owner's link, which outlives it.
-// Message thread only; the dialog's worker thread calls only the connect outlet.
-class ConnectionControl
+// The keyboard's candidate ports, read from the link's outputs whenever the
+// link reports that its port lists changed, and the connect dialog in an
+// overlay of its own, which lists them and connects through the outlets. It
+// reads the owner's link ports, which outlive it. Message thread only; the
+// dialog's worker thread calls only the connect outlet.
+class ConnectionControl final : private juce::ChangeListener
 {
 public:
     // The sequencer's device is looked at when there is no candidate to list.
-    ConnectionControl (QZ61ADevice& device, Dialogs& dialogs, juce::File sequencerDevice, int dialogTickMs);
+    ConnectionControl (LinkPorts& ports, Dialogs& dialogs, juce::File sequencerDevice);
     // Waits for a connect still under way.
-    ~ConnectionControl();
+    ~ConnectionControl() override;
 
-    // The candidates again, unless refreshing has stopped or the link is sending.
-    void refreshPortList();
-    // For shut-down: no more refreshing, and the dialog goes, once its connect has ended.
+    // For shut-down: the candidates are read no more, and the dialog goes,
+    // once its connect has ended.
     void stop();
 
     // A fresh dialog over the window, the connected port chosen.
@@ -38,10 +38,13 @@ public:
     MyWindow* getOverlay() const noexcept                    { return overlay.get(); }
 
 private:
-    QZ61ADevice& device;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override     { readCandidates(); }
+    // The candidates from the link's outputs now; the dialog follows a change.
+    void readCandidates();
+
+    LinkPorts& ports;
     Dialogs& dialogs;
     const juce::File sequencer;
-    const int tickMs;
     bool stopped = false;
 
     PortCandidateList portList;

@@ -14,10 +14,10 @@ namespace
     }
 }
 
-ModeSwitch::ModeSwitch (QZ61ADevice& link, Dialogs& shownDialogs, OverlayHost& overlayHost, TransferControl& transferControl,
-                        int longestTransferWaitMs)
-    : device (link), dialogs (shownDialogs), overlays (overlayHost), transfers (transferControl),
-      longestWait (longestTransferWaitMs)
+ModeSwitch::ModeSwitch (ModeCommand& modeCommand, LinkPorts& linkPorts, const BusyClaim& linkClaim, Dialogs& shownDialogs,
+                        OverlayHost& overlayHost, TransferControl& transferControl, int longestTransferWaitMs)
+    : command (modeCommand), ports (linkPorts), claim (linkClaim), dialogs (shownDialogs), overlays (overlayHost),
+      transfers (transferControl), longestWait (longestTransferWaitMs)
 {
 }
 
@@ -45,7 +45,7 @@ void ModeSwitch::holdClosing()
 
 void ModeSwitch::asked (bool toPlay)
 {
-    if (toPlay && ! device.isConnected())
+    if (toPlay && ! ports.isConnected())
     {
         overlays.showMessage (ModeText::warning, ModeText::notReady);
         return;
@@ -71,7 +71,7 @@ void ModeSwitch::asked (bool toPlay)
 
 void ModeSwitch::sendSettingsBeforePlay (Clock::time_point giveUpAt)
 {
-    if (! device.isConnected())
+    if (! ports.isConnected())
     {
         overlays.showMessage (ModeText::warning, ModeText::notReady);
         return end();
@@ -92,7 +92,7 @@ void ModeSwitch::sendSettingsBeforePlay (Clock::time_point giveUpAt)
             const auto isStopping = [this] { return stopping.load(); };
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (giveUpAt - Clock::now());
             transfers.getJobWatch().waitUntilIdle (std::max (left, std::chrono::milliseconds (0)));
-            device.waitUntilFree (giveUpAt, isStopping);
+            claim.waitUntil (giveUpAt, [&] { return ! claim.isHeld() || ! ports.isConnected() || isStopping(); });
 
             if (! isStopping())
                 post ([giveUpAt] (ModeSwitch& modes) { modes.sendSettingsBeforePlay (giveUpAt); });
@@ -139,7 +139,7 @@ void ModeSwitch::afterWait (bool toPlay)
     overlays.showWait (ModeText::changing);
     waitOverlay = overlays.current();
 
-    if (device.isConnected())
+    if (ports.isConnected())
     {
         outlets.setPlayMode (toPlay);
         startThread ([this, toPlay] { runCommand (toPlay); });
@@ -179,8 +179,8 @@ void ModeSwitch::runCommand (bool toPlay)
                 shown->setAlwaysOnTop (false);
         });
 
-        device.setDeviceMode (! toPlay);
-        reported = device.getModeReplyNumber();
+        command.setDeviceMode (! toPlay);
+        reported = command.getModeReplyNumber();
     }
 
     commandRunning = false;
@@ -220,11 +220,11 @@ void ModeSwitch::stop()
 {
     stopping = true;
     transfers.getJobWatch().interrupt();
-    device.wakeWaiters();
+    claim.wakeAll();
 
     // A command waiting for the keyboard's answer ends once the link is down.
     if (commandRunning)
-        device.connectOutput (-1);
+        ports.disconnect();
 
     if (thread.joinable())
         thread.join();

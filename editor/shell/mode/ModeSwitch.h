@@ -2,7 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "device/QZ61ADevice.h"
+#include "device/BusyClaim.h"
+#include "device/LinkPorts.h"
+#include "device/ModeCommand.h"
 #include "shell/overlay/OverlayHost.h"
 #include "shell/platform/Dialogs.h"
 #include "shell/platform/WhileAlive.h"
@@ -18,8 +20,8 @@
 // to send the edited settings first, waits for the running transfer, sends
 // the mode command on a thread of its own and has the owner switch the
 // panels, buttons and surface. One change at a time; one asked for
-// meanwhile follows. It uses the owner's link, dialogs, overlays and
-// transfers, which outlive it. Message thread only; its thread only waits,
+// meanwhile follows. It uses the owner's link (its mode command, ports and
+// claim), dialogs, overlays and transfers, which outlive it. Message thread only; its thread only waits,
 // sends the command and posts the next step.
 class ModeSwitch
 {
@@ -39,8 +41,8 @@ public:
         std::function<void (bool interactive)> setSurfaceInteractive;
     };
 
-    ModeSwitch (QZ61ADevice& device, Dialogs& dialogs, OverlayHost& overlays, TransferControl& transfers,
-                int longestTransferWaitMs);
+    ModeSwitch (ModeCommand& command, LinkPorts& ports, const BusyClaim& claim, Dialogs& dialogs, OverlayHost& overlays,
+                TransferControl& transfers, int longestTransferWaitMs);
     // Ends the thread; see stop().
     ~ModeSwitch();
 
@@ -73,7 +75,9 @@ private:
     template <typename Work>
     void post (Work work) const                 { postWhileAlive (self, std::move (work)); }
 
-    QZ61ADevice& device;
+    ModeCommand& command;
+    LinkPorts& ports;
+    const BusyClaim& claim;
     Dialogs& dialogs;
     OverlayHost& overlays;
     TransferControl& transfers;

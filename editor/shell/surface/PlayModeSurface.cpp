@@ -1,9 +1,9 @@
 #include "shell/surface/PlayModeSurface.h"
 
 #include "device/PlayModeMessage.h"
+#include "pitchpad/PitchPadValue.h"
 #include "resources/EmbeddedResources.h"
 #include "shell/surface/ControlIds.h"
-#include "shell/surface/PitchPadValue.h"
 
 namespace
 {
@@ -74,13 +74,13 @@ PlayModeSurface::PaintedArt PlayModeSurface::PaintedArt::load()
              embeddedImage (BinaryData::light_slider_png, BinaryData::light_slider_pngSize) };
 }
 
-PlayModeSurface::PlayModeSurface (Link deviceLink, const std::atomic<bool>& playModeFlag)
-    : link (std::move (deviceLink)),
+PlayModeSurface::PlayModeSurface (PlayEvents& linkEvents, const std::atomic<bool>& playModeFlag)
+    : events (linkEvents),
       playMode (playModeFlag),
-      // The events go out from the sender's thread, through the link.
-      sender ([this] (int kind, int param, int value) { link.sendPlayEvent (kind, param, value); },
+      // The throttled events go out from the sender's thread.
+      sender ([this] (int kind, int param, int value) { events.sendPlayEvent (kind, param, value); },
               [this] { return playMode.load(); },
-              [this] { return link.isConnected(); })
+              [this] { return events.isConnected(); })
 {
     // Transparent: the window's background shows through, and a click on the
     // art goes to the window underneath. Its art stays inside it, so it is
@@ -329,7 +329,7 @@ void PlayModeSurface::keyDown (int key)
 
     if (playMode)
     {
-        link.sendPlayEvent ((int) PlayEventKind::key, key, PlayMode::keyPressVelocity);
+        events.sendPlayEvent ((int) PlayEventKind::key, key, PlayMode::keyPressVelocity);
         return;
     }
 
@@ -343,7 +343,7 @@ void PlayModeSurface::keyUp (int key)
         return;
 
     if (playMode)
-        link.sendPlayEvent ((int) PlayEventKind::key, key, 0);
+        events.sendPlayEvent ((int) PlayEventKind::key, key, 0);
 }
 
 void PlayModeSurface::padMoved (juce::Point<int> knobTopLeft)

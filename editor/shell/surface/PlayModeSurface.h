@@ -10,6 +10,7 @@
 #include "controls/TSlider.h"
 #include "controls/VSlider.h"
 #include "device/MidiBytes.h"
+#include "device/PlayEvents.h"
 #include "shell/surface/IncomingPlayIntake.h"
 #include "shell/surface/PitchPanel.h"
 #include "shell/surface/PlayEventSender.h"
@@ -25,12 +26,14 @@
 // volume fader with their value boxes, nine switches, the six buttons, the
 // pitch pad and the on-screen keyboard, which it owns and lays out, with the
 // art it paints under them. It shows the play table's row of the current
-// zone. In Play Mode its controls play the keyboard through the link,
-// throttled by the sender's thread, and it shows the keyboard's own keys,
-// volume and joystick, taken in by its intake; in Edit Mode a touched
-// control opens its page and is lit. It is transparent: the owner paints
-// the background underneath. The owner's link and mode flag outlive it.
-// Message thread, but for handleIncoming (the MIDI input thread) and the
+// zone. In Play Mode its controls play the keyboard through the link's Play
+// Mode events: the knobs, faders, switches, buttons and the pad throttled by
+// the sender's thread, the keys of the on-screen keyboard unthrottled, on the
+// message thread as they are pressed and released. It shows the keyboard's
+// own keys, volume and joystick, taken in by its intake; in Edit Mode a
+// touched control opens its page and is lit. It is transparent: the owner
+// paints the background underneath. The owner's link and mode flag outlive
+// it. Message thread, but for handleIncoming (the MIDI input thread) and the
 // sender's thread, which only reads the mode and sends.
 //
 // Each control's component ID names it: "knob 1" to "knob 9", "fader 1" to
@@ -46,14 +49,6 @@ public:
     // and art are given in the window's coordinates, as is the pad's knob.
     static juce::Rectangle<int> areaInWindow() noexcept     { return { 0, 370, 1280, 310 }; }
 
-    // What the surface needs of the device link; both are called from the
-    // message thread and from the sender's thread.
-    struct Link
-    {
-        std::function<void (int kind, int param, int value)> sendPlayEvent;
-        std::function<bool()> isConnected;
-    };
-
     struct Outlets
     {
         // Edit Mode: the page and entry of a control, by controlId.
@@ -63,7 +58,7 @@ public:
     };
 
     // Every control made, placed and at 0, the play table all 0.
-    PlayModeSurface (Link link, const std::atomic<bool>& playMode);
+    PlayModeSurface (PlayEvents& events, const std::atomic<bool>& playMode);
     ~PlayModeSurface() override;
 
     void paint (juce::Graphics& g) override;
@@ -72,7 +67,9 @@ public:
     // fader moved to 0 to 127; a button or switch pressed 127 or released 0).
     void controlMoved (int controlId, int value);
     void controlPressed (int controlId, int value);
-    // The on-screen keyboard, by key index 0 to 87.
+    // The on-screen keyboard, by key index 0 to 87: in Play Mode the key's
+    // event goes out now, on this thread, and is dropped while the link is
+    // in an exchange.
     void keyDown (int key);
     void keyUp (int key);
 
@@ -140,7 +137,7 @@ private:
     static juce::Rectangle<int> highlightArea (int controlId) noexcept;
     static void paintLabels (juce::Graphics& g);
 
-    const Link link;
+    PlayEvents& events;
     const std::atomic<bool>& playMode;
 
     bool controlsReady = false;                 // the controls' reports count

@@ -25,9 +25,9 @@ namespace
     constexpr auto shutDownWait = std::chrono::milliseconds (100);
 }
 
-TransferControl::TransferControl (QZ61ADevice& link, SettingsImage& image, OverlayHost& overlayHost, Dialogs& shownDialogs,
-                                  bool sendFactoryMultis)
-    : device (link), current (image), overlays (overlayHost), dialogs (shownDialogs), sendFactoryMulti (sendFactoryMultis)
+TransferControl::TransferControl (TransferLink keyboardLink, SettingsImage& image, OverlayHost& overlayHost,
+                                  Dialogs& shownDialogs, bool sendFactoryMultis)
+    : link (keyboardLink), current (image), overlays (overlayHost), dialogs (shownDialogs), sendFactoryMulti (sendFactoryMultis)
 {
 }
 
@@ -39,14 +39,14 @@ TransferControl::~TransferControl()
 //==============================================================================
 void TransferControl::openDeviceMenu (juce::Component& button)
 {
-    if (device.isSendingBusy())
+    if (link.outbox.isDraining())
     {
         overlays.showMessage (LinkText::warningTitle, LinkText::restart);
         return;
     }
 
     const auto playMode = outlets.isPlayMode != nullptr && outlets.isPlayMode();
-    const auto items = DeviceMenu::items (device.isConnected(), playMode);
+    const auto items = DeviceMenu::items (link.ports.isConnected(), playMode);
     const auto itemCount = static_cast<int> (items.size());
 
     dialogs.showItemMenu (items, button, [alive = self, itemCount] (int index)
@@ -103,7 +103,7 @@ void TransferControl::pushData (bool global, int count)
 
 bool TransferControl::pushGlobalandcurrentMulti()
 {
-    if (isRefused() || ! device.isConnected())
+    if (isRefused() || ! link.ports.isConnected())
         return false;
 
     if (! portsListed())
@@ -147,12 +147,12 @@ void TransferControl::popData (bool global, int count)
 
 bool TransferControl::isRefused() const
 {
-    return running || device.isBusy();
+    return running || link.claim.isHeld();
 }
 
 bool TransferControl::portsListed() const
 {
-    return device.inputCount() > 0 && device.outputCount() > 0;
+    return link.ports.inputCount() > 0 && link.ports.outputCount() > 0;
 }
 
 void TransferControl::showProgress (const juce::String& title)
@@ -223,7 +223,7 @@ TransferJob::Outlets TransferControl::jobOutlets()
 void TransferControl::queue (TransferRequest request)
 {
     running = true;
-    job = std::make_shared<TransferJob> (device, std::move (request), jobOutlets());
+    job = std::make_shared<TransferJob> (link, std::move (request), jobOutlets());
     jobWatch.jobQueued();
 
     // The job's end is counted after it has posted its result, so a mode
@@ -244,7 +244,7 @@ void TransferControl::finishedByUser (bool stalled)
         job->cancel (stalled);
 
     // Also when the link no longer counts as connected: a transfer may still wait.
-    device.requestCancel();
+    link.blocks.requestCancel();
 }
 
 void TransferControl::stop()
@@ -252,7 +252,7 @@ void TransferControl::stop()
     if (job != nullptr)
         job->stopForShutDown();
 
-    endJobsWithin (pool, shutDownWait, [this] { device.requestCancel(); }, [this] { device.connectOutput (-1); });
+    endJobsWithin (pool, shutDownWait, [this] { link.blocks.requestCancel(); }, [this] { link.ports.disconnect(); });
 }
 
 //==============================================================================
@@ -329,5 +329,5 @@ void TransferControl::showPackageProgress()
         return;
 
     const double value = progressValue;
-    box->setProgress (-1.0, progressReceiving ? value / 100.0 : value / device.getPackageCount());
+    box->setProgress (-1.0, progressReceiving ? value / 100.0 : value / link.blocks.getPackageCount());
 }

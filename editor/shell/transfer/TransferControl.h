@@ -2,13 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "device/QZ61ADevice.h"
 #include "shell/overlay/OverlayHost.h"
 #include "shell/platform/WhileAlive.h"
 #include "shell/platform/Dialogs.h"
 #include "shell/transfer/DeviceMenu.h"
 #include "shell/transfer/TransferJob.h"
 #include "shell/transfer/TransferJobWatch.h"
+#include "shell/transfer/TransferLink.h"
 
 #include <atomic>
 #include <functional>
@@ -36,7 +36,7 @@ public:
         std::function<void()> imageReceived;
     };
 
-    TransferControl (QZ61ADevice& device, SettingsImage& current, OverlayHost& overlays, Dialogs& dialogs,
+    TransferControl (TransferLink link, SettingsImage& current, OverlayHost& overlays, Dialogs& dialogs,
                      bool sendFactoryMulti);
     ~TransferControl();
 
@@ -81,7 +81,7 @@ private:
     template <typename Work>
     void post (Work work) const                 { postWhileAlive (self, std::move (work)); }
 
-    QZ61ADevice& device;
+    const TransferLink link;
     SettingsImage& current;
     OverlayHost& overlays;
     Dialogs& dialogs;

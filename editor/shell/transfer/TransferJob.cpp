@@ -20,8 +20,8 @@ namespace
 
 }
 
-TransferJob::TransferJob (QZ61ADevice& link, TransferRequest toRun, Outlets reports)
-    : device (link),
+TransferJob::TransferJob (TransferLink keyboardLink, TransferRequest toRun, Outlets reports)
+    : link (keyboardLink),
       request (std::move (toRun)),
       outlets (std::move (reports)),
       globalMessageSuppressed (request.kind == TransferKind::pushBoth)
@@ -45,7 +45,7 @@ void TransferJob::stopForShutDown()
 TransferEnd TransferJob::run()
 {
     // Nothing of an earlier job decides this one's result.
-    device.clearCancelRequest();
+    link.blocks.clearCancelRequest();
     return runTransfers();
 }
 
@@ -53,7 +53,7 @@ void TransferJob::putBackAfterStall()
 {
     // Here rather than on the message thread: the command waits for its answer.
     if (stalled && ! shuttingDown)
-        device.setDeviceMode (! request.playMode);
+        link.modeCommand.setDeviceMode (! request.playMode);
 }
 
 TransferEnd TransferJob::runTransfers()
@@ -67,7 +67,7 @@ TransferEnd TransferJob::runTransfers()
             if (cancelled)
                 return endOf (TransferKind::pushGlobal, true);
 
-            globalSent (device.sendGlobal (globalBytes (*request.image), 0, progressOf (false)));
+            globalSent (link.blocks.sendGlobal (globalBytes (*request.image), 0, progressOf (false)));
 
             if (request.kind == TransferKind::pushGlobal || cancelReported || transferError)
                 return endOf (TransferKind::pushGlobal, false);
@@ -97,7 +97,7 @@ TransferEnd TransferJob::runTransfers()
             if (cancelled)
                 return endOf (TransferKind::popGlobal, true);
 
-            globalReceived (device.receiveGlobal (progressOf (true)));
+            globalReceived (link.blocks.receiveGlobal (progressOf (true)));
             return endOf (TransferKind::popGlobal, false);
 
         case TransferKind::popMultis:
@@ -121,7 +121,7 @@ bool TransferJob::sendMultiOf (int index, bool current, bool& stoppedByCancel)
 {
     return transferMulti (stoppedByCancel, [&]
     {
-        multiSent (device.sendMulti (multiBytes (multiAt (request.image->bank, index)), index, current, progressOf (false)));
+        multiSent (link.blocks.sendMulti (multiBytes (multiAt (request.image->bank, index)), index, current, progressOf (false)));
     });
 }
 
@@ -130,7 +130,7 @@ bool TransferJob::receiveMultiInto (int index, bool current, bool& stoppedByCanc
     return transferMulti (stoppedByCancel, [&]
     {
         multiBeingReceived = index;
-        multiReceived (device.receiveMulti (index, current, progressOf (true)));
+        multiReceived (link.blocks.receiveMulti (index, current, progressOf (true)));
     });
 }
 
@@ -142,7 +142,7 @@ bool TransferJob::transferMulti (bool& stoppedByCancel, const std::function<void
         return false;
     }
 
-    if (! device.isConnected())
+    if (! link.ports.isConnected())
     {
         transferError = true;
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/QZ61ADevice.h"
+#include "shell/transfer/TransferLink.h"
 #include "shell/transfer/TransferRequest.h"
 
 #include <array>
@@ -27,7 +27,7 @@ public:
         std::function<void (int packages, bool receiving)> progress;
     };
 
-    TransferJob (QZ61ADevice& device, TransferRequest request, Outlets outlets);
+    TransferJob (TransferLink link, TransferRequest request, Outlets outlets);
 
     TransferEnd run();
     // After a stall, once the end is on its way: the keyboard back into the
@@ -57,7 +57,7 @@ private:
     bool transferMulti (bool& stoppedByCancel, const std::function<void()>& transfer);
     TransferEnd endOf (TransferKind kind, bool stoppedByCancel) const;
 
-    QZ61ADevice& device;
+    const TransferLink link;
     const TransferRequest request;
     const Outlets outlets;
 

@@ -5,7 +5,7 @@
 #include "resources/EmbeddedResources.h"
 #include "shell/MainComponent.h"
 #include "shell/app/EmbeddedTypeface.h"
-#include "shell/files/FileControl.h"
+#include "shell/files/FileParts.h"
 #include "shell/files/ManualExport.h"
 #include "shell/files/StartupImages.h"
 #include "store/DataFolder.h"
@@ -145,12 +145,12 @@ TEST_F (Startup, TheFileCommandsStartBothImagesFromTheWorkingCopy)
 
     ScriptedDialogs dialogs;
     RecordingOpener opener;
-    FileControl files (*current, *clean, dialogs, opener, false);
+    FileParts files (*current, *clean, dialogs, opener, false);
     files.startUp();
 
     EXPECT_TRUE (sameImage (*current, *saved));
     EXPECT_TRUE (sameImage (*clean, *saved));
-    EXPECT_EQ (files.getManualPath(), DataFolder::manual().getFullPathName());
+    EXPECT_EQ (files.help.getManualPath(), DataFolder::manual().getFullPathName());
     EXPECT_TRUE (DataFolder::manual().existsAsFile());
 }
 

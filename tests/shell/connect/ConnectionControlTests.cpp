@@ -9,18 +9,6 @@
 
 namespace
 {
-    // The candidates read again every tick, as the window does.
-    class Refresh final : private juce::Timer
-    {
-    public:
-        Refresh (ConnectionControl& control, int everyMs) : connection (control)    { startTimer (everyMs); }
-        ~Refresh() override                                                         { stopTimer(); }
-
-    private:
-        void timerCallback() override   { connection.refreshPortList(); }
-        ConnectionControl& connection;
-    };
-
     class ConnectionControlTest : public testing::Test
     {
     protected:
@@ -42,11 +30,9 @@ namespace
             OverlayHost overlays { window, 3000 };
             MessageBoxes boxes { window };
             std::unique_ptr<ConnectionControl> connection;
-            std::unique_ptr<Refresh> refresh;
 
             ~Parts()
             {
-                refresh.reset();
                 connection.reset();
                 EXPECT_THAT (rig.keyboard.surprises(), testing::IsEmpty());
             }
@@ -70,20 +56,18 @@ namespace
             auto timings = KeyboardRig::quickTimings();
             timings.portRefresh = std::chrono::milliseconds (40);
             parts->rig.device = std::make_unique<QZ61ADevice> (parts->rig.ports, parts->rig.notifier, timings);
-            parts->connection = std::make_unique<ConnectionControl> (*parts->rig.device, parts->dialogs, sequencerDevice, 20);
+            parts->connection = std::make_unique<ConnectionControl> (parts->rig.device->getPorts(), parts->dialogs, sequencerDevice);
 
             // What the dialog asks of the window: the link connects, the window's own message box shows.
             parts->connection->outlets.connectDevice = [&link = *parts->rig.device] (int outputIndex)
             {
                 link.connectOutput (outputIndex);
-                return link.isConnected();
+                return link.getPorts().isConnected();
             };
             parts->connection->outlets.showMessageWindow = [&overlays = parts->overlays] (const juce::String& title, const juce::String& message)
             {
                 overlays.showMessage (title, message);
             };
-            parts->connection->refreshPortList();
-            parts->refresh = std::make_unique<Refresh> (*parts->connection, 40);
         }
 
         ConnectComponent& openDialog()
@@ -190,7 +174,7 @@ TEST_F (ConnectionControlTest, AFailedConnectIsToldAndDoesNotBringTheDialogBack)
         EXPECT_TRUE (parts->dialogs.alerts().isEmpty());
         EXPECT_FALSE (dialogShown());
         EXPECT_EQ (dialog.getConnectButton().getText(), "Connect");
-        EXPECT_FALSE (parts->rig.device->isConnected());
+        EXPECT_FALSE (parts->rig.device->getPorts().isConnected());
 
         // The box's "OK" leaves the editor bare.
         auto& ok = parts->overlays.current()->getContent()->getOkButton();
@@ -225,6 +209,27 @@ TEST_F (ConnectionControlTest, ThePortListFollowsThePortsUntilOneIsChosen)
     ASSERT_TRUE (portsListed (2));
     pumpMessages (100);
     EXPECT_EQ (listed (dialog), juce::StringArray ("QZ61 Bluetooth #1"));
+}
+
+// The open list is left as it is while the candidates change; it shows them
+// once it closes without a choice.
+TEST_F (ConnectionControlTest, AChangeWhileTheListIsOpenShowsOnceItCloses)
+{
+    start();
+    auto& dialog = openDialog();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return listed (dialog).size() == 1; }));
+    auto& box = dialog.getDeviceBox();
+    box.mouseDown (SyntheticMouse::at (box, { 10.0f, 10.0f }));
+    ASSERT_TRUE (box.isListShown());
+
+    ports().addOutput ("QZ61 Bluetooth");
+    ASSERT_TRUE (portsListed (2));
+    ASSERT_TRUE (deliverPostedMessages());
+    EXPECT_EQ (listed (dialog), juce::StringArray ("QZ61_Editor OUT #1"));
+
+    box.closeItemList();
+    EXPECT_EQ (listed (dialog), juce::StringArray ({ "QZ61_Editor OUT #1", "QZ61 Bluetooth #2" }));
+    EXPECT_EQ (box.getSelectedItemIndex(), -1);
 }
 
 // A closed dialog is kept until the next Connect, and wakes nothing meanwhile.

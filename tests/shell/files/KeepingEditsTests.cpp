@@ -1,6 +1,6 @@
 // Edits that the disk refuses: the exit waits for the user's word, a
 // damaged working copy is kept and what of it is whole can be taken back.
-#include "FileControlTesting.h"
+#include "FilePartsTesting.h"
 
 #include "shell/overlay/MyWindow.h"
 #include "store/AtomicFile.h"
@@ -18,7 +18,7 @@ namespace
     const char* const unkeptQuestion = "The edited settings could not be kept for the next start.";
     const char* const unkeptButtons = " | Save As|Quit Anyway|Stay";
 
-    class KeepingEdits : public FileControlFixture
+    class KeepingEdits : public FilePartsFixture
     {
     protected:
         juce::File dataFolder() const   { return dataHome.folder().getChildFile ("qz61"); }
@@ -44,7 +44,7 @@ namespace
                 { "a write-protected working copy",
                   [] (KeepingEdits& t)
                   {
-                      ASSERT_TRUE (t.control->saveTempConfig());
+                      ASSERT_TRUE (t.parts->keeping.saveTempConfig());
                       ::chmod (t.workingCopy().getFullPathName().toRawUTF8(), 0444);
                   },
                   "The file is write-protected: " + copy },
@@ -84,7 +84,7 @@ TEST_F (KeepingEdits, AnExitWhoseEditsCannotBeKeptWaitsForTheUsersWord)
             {
                 way.answer();
                 answerTheQuestion();
-                control->confirmExit ([this] { ++quitCalls; });
+                parts->keeping.confirmExit ([this] { ++quitCalls; });
             };
             quitCalls = 0;
             dataHome.folder().getChildFile ("qz61").deleteRecursively();
@@ -99,7 +99,7 @@ TEST_F (KeepingEdits, AnExitWhoseEditsCannotBeKeptWaitsForTheUsersWord)
             close ([&] { dialogs->press ("Stay"); });
             EXPECT_EQ (dialogs->takeAsked(), expected);
             EXPECT_EQ (quitCalls, 0);
-            EXPECT_TRUE (control->hasEdits());
+            EXPECT_TRUE (parts->keeping.hasEdits());
 
             // Save As to a place that refuses: its message stays on show, nothing quits.
             close ([&] { dialogs->press ("Save As").pick (files.file ("no-such-folder/x.qz6")); });
@@ -154,18 +154,18 @@ TEST_F (KeepingEdits, ASaveThatFailsOnTheWayOutKeepsTheEditorOpenWithItsMessage)
 
     start();
     dialogs->pick (file);
-    control->loadFile();
+    parts->commands.loadFile();
     edit (+4);
     gone.folder().deleteRecursively();
     dialogs->takeAsked();
 
     dialogs->answer (true);
-    control->confirmExit ([this] { ++quitCalls; });
+    parts->keeping.confirmExit ([this] { ++quitCalls; });
 
     EXPECT_EQ (quitCalls, 0);
     EXPECT_EQ (shownMessage(), "Info / Save file failed.\n" + file.getFullPathName() + "\nThe folder "
                                + gone.folder().getFullPathName() + " does not exist.");
-    EXPECT_TRUE (control->hasEdits());
+    EXPECT_TRUE (parts->keeping.hasEdits());
     EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> {
         "prompt:Info:Would you like to save the edited Multi and Global settings?" });
 }
@@ -178,15 +178,15 @@ TEST_F (KeepingEdits, AnUnwritableDataFolderIsToldOnceAtStartAndViewHelpSaysWhy)
     const auto expected = "Warning / The editor cannot keep its files in " + dataFolder().getFullPathName() + ".\n"
                         + dataFolder().getFullPathName() + " is a file, not a folder.\n"
                         + "Edits last only until the editor closes: save them to a settings file.";
-    control->tellStartupProblems();
+    parts->recovery.tellStartupProblems();
     EXPECT_EQ (shownMessage(), expected);
 
-    control->viewHelp();
+    parts->help.viewHelp();
     EXPECT_EQ (shownMessage(), "Info / The manual could not be opened:\n" + DataFolder::manual().getFullPathName() + "\n"
                                + dataFolder().getFullPathName() + " is a file, not a folder.");
 
     // Once: the start's message does not come back.
-    control->tellStartupProblems();
+    parts->recovery.tellStartupProblems();
     EXPECT_TRUE (shownMessage().startsWith ("Info / The manual"));
 }
 
@@ -253,7 +253,7 @@ TEST_F (KeepingEdits, ADamagedWorkingCopyIsKeptToldAndWhatIsWholeComesBack)
         start();
 
         // Kept under a name that says what and when; the editor on factory settings.
-        const auto& report = control->getStartupReport();
+        const auto& report = parts->recovery.getStartupReport();
         EXPECT_EQ (report.refusedBecause, c.refused);
         EXPECT_FALSE (workingCopy().exists());
         EXPECT_TRUE (report.keptAs.getFileName().startsWith ("Temp_Config.damaged-")) << report.keptAs.getFullPathName();
@@ -269,14 +269,14 @@ TEST_F (KeepingEdits, ADamagedWorkingCopyIsKeptToldAndWhatIsWholeComesBack)
 
         if (c.wholeMultis.empty())
         {
-            control->tellStartupProblems();
+            parts->recovery.tellStartupProblems();
             EXPECT_EQ (shownMessage(), told.replace ("Warning:", "Warning / "));
-            EXPECT_FALSE (control->hasEdits());
+            EXPECT_FALSE (parts->keeping.hasEdits());
             continue;
         }
 
         dialogs->press ("Recover");
-        control->tellStartupProblems();
+        parts->recovery.tellStartupProblems();
         EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { "choice:" + told + " | Recover|Factory Settings" });
 
         // Whole blocks back, the rest factory; an edit to save, kept in the working copy.
@@ -288,12 +288,12 @@ TEST_F (KeepingEdits, ADamagedWorkingCopyIsKeptToldAndWhatIsWholeComesBack)
             const auto& expected = whole ? saved->bank.multis[m] : factory->bank.multis[m];
             EXPECT_EQ (std::memcmp (&current().bank.multis[m], &expected, MultiBlock::size), 0) << "multi " << m;
         }
-        EXPECT_TRUE (control->hasEdits());
+        EXPECT_TRUE (parts->keeping.hasEdits());
         ASSERT_NE (imageFromFile (workingCopy()), nullptr);
         EXPECT_TRUE (sameSettings (*imageFromFile (workingCopy()), current()));
 
         // Told once.
-        control->tellStartupProblems();
+        parts->recovery.tellStartupProblems();
         EXPECT_TRUE (dialogs->takeAsked().empty());
     }
 }
@@ -329,7 +329,7 @@ TEST_F (KeepingEdits, TheWorkingCopyFollowsTheEditsWithoutAnExit)
 
     // Saved: what the working copy holds is in a file now.
     dialogs->pick (files.file ("kept.qz6"));
-    control->saveFile();
+    parts->saving.saveFile();
     EXPECT_FALSE (marker.exists());
 
     // Taken back to what was saved: nothing unsaved, and the copy says so.
@@ -357,12 +357,12 @@ TEST_F (KeepingEdits, ASecondEditorOnAFolderInUseIsToldAndKeepsNoWorkingCopy)
     ASSERT_EQ (first.holder(), DataFolderLock::Holder::us);
 
     start();
-    EXPECT_TRUE (control->dataFolderInUse());
+    EXPECT_TRUE (parts->keeping.dataFolderInUse());
     EXPECT_TRUE (sameSettings (current(), *firstsSettings)) << "it starts where the first one is";
-    EXPECT_FALSE (control->hasEdits()) << "the first one's edits are its own to offer";
+    EXPECT_FALSE (parts->keeping.hasEdits()) << "the first one's edits are its own to offer";
     EXPECT_TRUE (saveUnderWay.exists());
 
-    control->tellStartupProblems();
+    parts->recovery.tellStartupProblems();
     EXPECT_EQ (shownMessage(), "Warning / Another editor is already open on " + dataFolder().getFullPathName()
                                + " and keeps the working copy there.\nThis one keeps none: its edits last only until "
                                  "it closes. Save them to a settings file to keep them.");
@@ -371,9 +371,9 @@ TEST_F (KeepingEdits, ASecondEditorOnAFolderInUseIsToldAndKeepsNoWorkingCopy)
     edit (+3);
     pumpMessages (50);
     const auto because = "Another editor is open on " + dataFolder().getFullPathName() + " and keeps its working copy there.";
-    EXPECT_EQ (control->saveTempConfig().getErrorMessage(), because);
+    EXPECT_EQ (parts->keeping.saveTempConfig().getErrorMessage(), because);
     dialogs->answer (false).press ("Quit Anyway");
-    control->confirmExit ([this] { ++quitCalls; });
+    parts->keeping.confirmExit ([this] { ++quitCalls; });
     EXPECT_EQ (dialogs->takeAsked(), (std::vector<juce::String> {
         "prompt:Info:Would you like to save the edited Multi and Global settings?", choiceAsked (because) }));
     EXPECT_EQ (quitCalls, 1);
@@ -386,7 +386,7 @@ TEST_F (KeepingEdits, ASecondEditorOnAFolderInUseIsToldAndKeepsNoWorkingCopy)
     // The first one gone: the next start keeps the folder.
     first = DataFolderLock();
     start();
-    EXPECT_FALSE (control->dataFolderInUse());
-    EXPECT_TRUE (control->hasEdits());
+    EXPECT_FALSE (parts->keeping.dataFolderInUse());
+    EXPECT_TRUE (parts->keeping.hasEdits());
     EXPECT_FALSE (saveUnderWay.exists());
 }

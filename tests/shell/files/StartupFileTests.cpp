@@ -1,7 +1,7 @@
 // The settings file named on the command line: loaded as File > Load loads a
 // chosen file, with its message, once the start's own problems are told and
 // answered.
-#include "FileControlTesting.h"
+#include "FilePartsTesting.h"
 
 #include "SyntheticMouse.h"
 #include "shell/overlay/MyWindow.h"
@@ -11,28 +11,17 @@ using namespace ShellTesting;
 
 namespace
 {
-    class StartupFile : public FileControlFixture
+    class StartupFile : public FilePartsFixture
     {
     protected:
         juce::File dataFolder() const   { return dataHome.folder().getChildFile ("qz61"); }
-
-        juce::File settingsFile (const juce::String& name, int markerValue)
-        {
-            auto image = builtInImage();
-            image->bank.multis[30].zones[2].bytes[50] = static_cast<uint8_t> (markerValue);
-            const auto file = files.file (name);
-            EXPECT_TRUE (saveSettingsFile (*image, file.getFullPathName()));
-            return file;
-        }
-
-        static int marker (const SettingsImage& image)   { return image.bank.multis[30].zones[2].bytes[50]; }
 
         // A start on a working copy whose marker is that value.
         void startOnWorkingCopy (int markerValue)
         {
             start();
             current().bank.multis[30].zones[2].bytes[50] = static_cast<uint8_t> (markerValue);
-            ASSERT_TRUE (control->saveTempConfig());
+            ASSERT_TRUE (parts->keeping.saveTempConfig());
             start();
             ASSERT_EQ (marker (current()), markerValue);
         }
@@ -60,9 +49,9 @@ TEST_F (StartupFile, IsLoadedAsLoadLoadsAChosenFile)
 
         const auto shownBefore = loadedShown;
         dialogs->press (answer);
-        control->loadAtStart (file);
+        parts->recovery.loadAtStart (file);
         EXPECT_EQ (marker (current()), 7) << "loaded before the start's problems were told";
-        control->tellStartupProblems();
+        parts->recovery.tellStartupProblems();
 
         EXPECT_EQ (dialogs->takeAsked(), std::vector<juce::String> { question }) << "no chooser for a named file";
 
@@ -71,17 +60,17 @@ TEST_F (StartupFile, IsLoadedAsLoadLoadsAChosenFile)
             EXPECT_EQ (shownMessage(), "Info / Load file completed.");
             EXPECT_EQ (marker (current()), 91);
             EXPECT_EQ (loadedShown, shownBefore + 1);
-            EXPECT_FALSE (control->hasEdits());
-            ASSERT_TRUE (control->getRememberedFile().has_value());
-            EXPECT_EQ (*control->getRememberedFile(), file);
+            EXPECT_FALSE (parts->keeping.hasEdits());
+            ASSERT_TRUE (parts->saving.getRememberedFile().has_value());
+            EXPECT_EQ (*parts->saving.getRememberedFile(), file);
             EXPECT_EQ (marker (*imageFromFile (workingCopy())), 91);
         }
         else
         {
             EXPECT_EQ (marker (current()), 7);
             EXPECT_EQ (loadedShown, shownBefore);
-            EXPECT_TRUE (control->hasEdits());
-            EXPECT_FALSE (control->getRememberedFile().has_value());
+            EXPECT_TRUE (parts->keeping.hasEdits());
+            EXPECT_FALSE (parts->saving.getRememberedFile().has_value());
             EXPECT_EQ (marker (*imageFromFile (workingCopy())), 7);
         }
     }
@@ -94,14 +83,14 @@ TEST_F (StartupFile, ARefusedFileIsToldAndTheWorkingCopyStays)
     file.replaceWithText ("not a settings file");
 
     dialogs->press ("Discard");
-    control->loadAtStart (file);
-    control->tellStartupProblems();
+    parts->recovery.loadAtStart (file);
+    parts->recovery.tellStartupProblems();
 
     EXPECT_EQ (shownMessage(), "Info / Load file failed.\n" + file.getFullPathName()
                                + "\nThe file is shorter than 1052672 bytes: it is not a whole settings file.");
     EXPECT_EQ (marker (current()), 7);
     EXPECT_EQ (marker (*imageFromFile (workingCopy())), 7);
-    EXPECT_FALSE (control->getRememberedFile().has_value());
+    EXPECT_FALSE (parts->saving.getRememberedFile().has_value());
 }
 
 // The start's warning is not replaced by the load's message: the file is
@@ -112,8 +101,8 @@ TEST_F (StartupFile, WaitsForTheStartsWarningToBeClosed)
     start();
     const auto file = settingsFile ("named.qz6", 91);
 
-    control->loadAtStart (file);
-    control->tellStartupProblems();
+    parts->recovery.loadAtStart (file);
+    parts->recovery.tellStartupProblems();
     ASSERT_TRUE (shownMessage().startsWith ("Warning / The editor cannot keep its files in ")) << shownMessage();
     ASSERT_TRUE (deliverPostedMessages());
     EXPECT_NE (marker (current()), 91);
@@ -141,12 +130,12 @@ TEST_F (StartupFile, FollowsTheAnswerAboutADamagedWorkingCopy)
         }
 
         start();
-        ASSERT_TRUE (control->getStartupReport().refused());
+        ASSERT_TRUE (parts->recovery.getStartupReport().refused());
         const auto file = settingsFile ("named.qz6", 91);
 
         dialogs->press (answer);
-        control->loadAtStart (file);
-        control->tellStartupProblems();
+        parts->recovery.loadAtStart (file);
+        parts->recovery.tellStartupProblems();
 
         const auto asked = dialogs->takeAsked();
         ASSERT_EQ (asked.size(), 1u);

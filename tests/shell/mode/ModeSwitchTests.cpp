@@ -43,8 +43,8 @@ namespace
         struct Parts
         {
             Parts (QZ61ADevice& link, SettingsImage& image, OverlayHost& overlays, Dialogs& dialogs, int longestWaitMs)
-                : transfers (link, image, overlays, dialogs, false),
-                  modes (link, dialogs, overlays, transfers, longestWaitMs)
+                : transfers (transferLinkOf (link), image, overlays, dialogs, false),
+                  modes (link.getModeCommand(), link.getPorts(), link.getClaim(), dialogs, overlays, transfers, longestWaitMs)
             {
             }
 
@@ -152,8 +152,8 @@ namespace
         void holdTheLink()
         {
             rig.keyboard.addFault ({ Heard::edit, 1, 1 << 10, FaultKind::held });
-            exchange = std::thread ([this] { rig.device->setDeviceMode (true); });
-            ASSERT_TRUE (pollUntil ([this] { return rig.device->isBusy(); }, 20s));
+            exchange = std::thread ([this] { rig.device->getModeCommand().setDeviceMode (true); });
+            ASSERT_TRUE (pollUntil ([this] { return rig.device->getClaim().isHeld(); }, 20s));
         }
 
         void releaseTheLink()
@@ -198,7 +198,7 @@ TEST_F (ModeSwitchTest, PlayModeWaitsForTheLinkThenSendsTheSettings)
 {
     const int before = changeToPlayWithTheLinkHeld();
     ASSERT_TRUE (dialogs.exhausted()) << "the confirmation was not asked";
-    EXPECT_TRUE (rig.device->isBusy()) << "the link was free at the moment of OK";
+    EXPECT_TRUE (rig.device->getClaim().isHeld()) << "the link was free at the moment of OK";
 
     releaseTheLink();
     ASSERT_TRUE (waitForChanges (before + 1));
@@ -239,7 +239,7 @@ TEST_F (ModeSwitchTest, EditModeWithoutTheKeyboardSendsNoCommand)
     start();
     enterPlayMode();
     rig.device->connectOutput (-1);
-    ASSERT_FALSE (rig.device->isConnected());
+    ASSERT_FALSE (rig.device->getPorts().isConnected());
     markHeard();
 
     changeTo (false);

@@ -23,18 +23,16 @@ namespace
 
     // The device link as the surface sees it; sends come from the message
     // thread and from the sender's thread.
-    class RecordingLink
+    class RecordingLink final : public PlayEvents
     {
     public:
-        PlayModeSurface::Link link()
+        void sendPlayEvent (int kind, int param, int value) override
         {
-            return { [this] (int kind, int param, int value)
-                     {
-                         const std::lock_guard<std::mutex> guard (lock);
-                         sent.emplace_back (kind, param, value);
-                     },
-                     [this] { return connected.load(); } };
+            const std::lock_guard<std::mutex> guard (lock);
+            sent.emplace_back (kind, param, value);
         }
+
+        bool isConnected() const override   { return connected.load(); }
 
         std::vector<Event> events() const
         {
@@ -58,7 +56,7 @@ namespace
         std::atomic<bool> playMode { false };
         std::vector<std::pair<int, int>> shownControls;
         std::vector<int> multis;
-        PlayModeSurface surface { link.link(), playMode };
+        PlayModeSurface surface { link, playMode };
         MultiBlock multi {};
 
         SurfaceAlone()

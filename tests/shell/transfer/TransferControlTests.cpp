@@ -41,11 +41,11 @@ namespace
 
         void connect()
         {
-            for (int i = 0; i < rig.device->outputCount(); ++i)
-                if (rig.device->portEntry (i, false)->portInfo.name == "QZ61_Editor OUT")
+            for (int i = 0; i < rig.device->getPorts().outputCount(); ++i)
+                if (rig.device->getPorts().portEntry (i, false)->portInfo.name == "QZ61_Editor OUT")
                     rig.device->connectOutput (i);
 
-            ASSERT_TRUE (rig.device->isConnected());
+            ASSERT_TRUE (rig.device->getPorts().isConnected());
         }
 
         // The Device menu's item, as the user picks it.
@@ -126,7 +126,7 @@ namespace
         int workingCopyWrites = 0;
 
         // Last, so that it ends its job first.
-        TransferControl transfers { makeLink(), *image, overlays, dialogs, false };
+        TransferControl transfers { transferLinkOf (makeLink()), *image, overlays, dialogs, false };
 
     private:
         QZ61ADevice& makeLink()
@@ -226,9 +226,9 @@ TEST_F (TransferControlTest, ABusyLinkRefusesAStartWithoutAWord)
     connect();
     addFaults ({ { Heard::edit, 0, 10, FaultKind::noAnswer } });
 
-    std::thread mode ([&] { rig.device->setDeviceMode (true); });
+    std::thread mode ([&] { rig.device->getModeCommand().setDeviceMode (true); });
     ASSERT_TRUE (pumpUntilHeard (Heard::edit, 1));
-    ASSERT_TRUE (rig.device->isBusy());
+    ASSERT_TRUE (rig.device->getClaim().isHeld());
 
     transfers.pushData (false, 1);
     transfers.popData (true, 1);

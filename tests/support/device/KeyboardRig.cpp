@@ -28,9 +28,9 @@ bool KeyboardRig::connect (LinkTimings timings)
     device = std::make_unique<QZ61ADevice> (ports, notifier, timings);
     reports.listenTo (*device);
 
-    for (int i = 0; i < device->outputCount(); ++i)
-        if (device->portEntry (i, false)->portInfo.name == outputName)
+    for (int i = 0; i < device->getPorts().outputCount(); ++i)
+        if (device->getPorts().portEntry (i, false)->portInfo.name == outputName)
             device->connectOutput (i);
 
-    return device->isConnected();
+    return device->getPorts().isConnected();
 }

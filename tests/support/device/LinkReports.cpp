@@ -44,7 +44,7 @@ TransferProgress LinkReports::progressOutlet (bool receiving)
 
 void LinkReports::listenTo (QZ61ADevice& device)
 {
-    listening = device.subscribe ([this] (const MessageRecord& record)
+    listening = device.getMessagePump().subscribe ([this] (const MessageRecord& record)
     {
         Report report;
         report.kind = Kind::incoming;
@@ -58,28 +58,28 @@ void LinkReports::listenTo (QZ61ADevice& device)
 
 TransferOutcome LinkReports::sendGlobal (QZ61ADevice& device, const uint8_t* globalBlock, int number)
 {
-    auto outcome = device.sendGlobal (globalBlock, number, progressOutlet (false));
+    auto outcome = device.getTransfers().sendGlobal (globalBlock, number, progressOutlet (false));
     keepOutcome (Kind::globalPush, outcome);
     return outcome;
 }
 
 TransferOutcome LinkReports::sendMulti (QZ61ADevice& device, const uint8_t* multiBlock, int number, bool current)
 {
-    auto outcome = device.sendMulti (multiBlock, number, current, progressOutlet (false));
+    auto outcome = device.getTransfers().sendMulti (multiBlock, number, current, progressOutlet (false));
     keepOutcome (Kind::push, outcome);
     return outcome;
 }
 
 TransferOutcome LinkReports::receiveGlobal (QZ61ADevice& device)
 {
-    auto outcome = device.receiveGlobal (progressOutlet (true));
+    auto outcome = device.getTransfers().receiveGlobal (progressOutlet (true));
     keepOutcome (Kind::globalPop, outcome);
     return outcome;
 }
 
 TransferOutcome LinkReports::receiveMulti (QZ61ADevice& device, int number, bool current)
 {
-    auto outcome = device.receiveMulti (number, current, progressOutlet (true));
+    auto outcome = device.getTransfers().receiveMulti (number, current, progressOutlet (true));
     keepOutcome (Kind::pop, outcome);
     return outcome;
 }

@@ -27,8 +27,7 @@ struct ChipFamily
     struct TwoBlocks { std::string settings; Bytes image; Check afterTwoRuns; };
 
     std::string name;                   // in the tests' names
-    std::function<std::unique_ptr<keyflash::AXUpdate> (const std::string& cnfgPath, const std::string& dataPath,
-                                                        keyflash::HidDevice&, keyflash::Sleeper&,
+    std::function<std::unique_ptr<keyflash::AXUpdate> (keyflash::PackSections, keyflash::HidDevice&, keyflash::Sleeper&,
                                                         const keyflash::FlashTiming&)> makeDriver;
     Fault attachChip;                   // the flash the settings describe
     std::string settings;               // a pack of one block for that flash
@@ -55,19 +54,19 @@ inline std::string familyName (const testing::TestParamInfo<ChipFamily>& row)
 template <typename Driver>
 auto driverMaker()
 {
-    return [] (const std::string& cnfgPath, const std::string& dataPath, keyflash::HidDevice& link,
-               keyflash::Sleeper& sleeper, const keyflash::FlashTiming& timing) -> std::unique_ptr<keyflash::AXUpdate>
+    return [] (keyflash::PackSections pack, keyflash::HidDevice& link, keyflash::Sleeper& sleeper,
+               const keyflash::FlashTiming& timing) -> std::unique_ptr<keyflash::AXUpdate>
     {
-        return makeDriver<Driver> (cnfgPath, dataPath, link, sleeper, timing);
+        return makeDriver<Driver> (std::move (pack), link, sleeper, timing);
     };
 }
 
-// The pack files and the simulated keyboard of FlashPackFixture, for one family.
+// The pack and the simulated keyboard of FlashPackFixture, for one family.
 struct ChipFamilyDriver : FlashPackFixture, testing::WithParamInterface<ChipFamily>
 {
     std::unique_ptr<keyflash::AXUpdate> driverOn (keyflash::HidDevice& on)
     {
-        return GetParam().makeDriver (cnfgPath, dataPath, on, sleeper, timing);
+        return GetParam().makeDriver (pack, on, sleeper, timing);
     }
 };
 

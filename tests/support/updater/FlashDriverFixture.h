@@ -2,7 +2,6 @@
 
 #include "core/HidDevice.h"
 #include "core/UpdaterTiming.h"
-#include "support/ScratchFolder.h"
 #include "support/updater/DriverSteps.h"
 #include "support/updater/RecordingSleeper.h"
 #include "support/updater/SimulatedUpdateKeyboard.h"
@@ -13,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -32,35 +32,33 @@ struct KeyboardOnLink
     keyflash::HidDevice link { keyboard, std::chrono::milliseconds (5) };
 };
 
-// A driver of the pack in these files, not loaded yet. Drivers that poll the
-// flash's status take the sleeper and the time-outs; the others only the link.
+// A driver of this pack, not loaded yet. Drivers that poll the flash's
+// status take the sleeper and the time-outs; the others only the link.
 template <typename Driver>
-std::unique_ptr<Driver> makeDriver (const std::string& cnfgPath, const std::string& dataPath, keyflash::HidDevice& link,
+std::unique_ptr<Driver> makeDriver (keyflash::PackSections pack, keyflash::HidDevice& link,
                                     keyflash::Sleeper& sleeper, const keyflash::FlashTiming& timing)
 {
-    if constexpr (std::is_constructible_v<Driver, std::string, std::string, keyflash::HidDevice&, keyflash::Sleeper&,
+    if constexpr (std::is_constructible_v<Driver, keyflash::PackSections, keyflash::HidDevice&, keyflash::Sleeper&,
                                           keyflash::FlashTiming>)
-        return std::make_unique<Driver> (cnfgPath, dataPath, link, sleeper, timing);
+        return std::make_unique<Driver> (std::move (pack), link, sleeper, timing);
     else
-        return std::make_unique<Driver> (cnfgPath, dataPath, link);
+        return std::make_unique<Driver> (std::move (pack), link);
 }
 
-// A pack's settings text and image written to files here, for drivers on a
-// simulated keyboard. The status polling's pauses are recorded, not slept.
+// A pack's settings text and image, as an update file hands them to its
+// driver, for drivers on a simulated keyboard. The status polling's pauses
+// are recorded, not slept.
 struct FlashPackFixture : testing::Test
 {
-    ScratchFolder folder;
     SimulatedUpdateKeyboard keyboard;
     keyflash::HidDevice link { keyboard, std::chrono::milliseconds (20) };
     RecordingSleeper sleeper;
     keyflash::FlashTiming timing = quickFlashTiming();
-    std::string cnfgPath = folder.file ("pack.ini").getFullPathName().toStdString();
-    std::string dataPath = folder.file ("pack.bin").getFullPathName().toStdString();
+    keyflash::PackSections pack;
 
     void writePack (const std::string& settings, const std::vector<std::uint8_t>& image)
     {
-        writeFileBytes (cnfgPath, textBytes (settings));
-        writeFileBytes (dataPath, image);
+        pack = { textBytes (settings), image };
     }
 };
 
@@ -71,7 +69,7 @@ struct FlashDriverFixture : FlashPackFixture
     // A driver of the pack last written, not loaded yet.
     std::unique_ptr<Driver> driverOn (keyflash::HidDevice& on)
     {
-        return makeDriver<Driver> (cnfgPath, dataPath, on, sleeper, timing);
+        return makeDriver<Driver> (pack, on, sleeper, timing);
     }
 
     // The driver of this pack once it loaded, or nothing.

@@ -2,20 +2,20 @@
 
 #include "ShellTesting.h"
 
-#include "shell/files/FileControl.h"
+#include "shell/files/FileParts.h"
 #include "shell/overlay/MyWindow.h"
 #include "shell/overlay/OverlayHost.h"
 
 #include <memory>
 
-// The file commands on their own, as the main component holds them: its two
+// The file parts on their own, as the main component holds them: its two
 // images, scripted dialogs and a recording opener, in a data folder of their
 // own; their messages in the overlays of a plain window of the editor's size.
 // Each start is a fresh start of the editor on the same data folder.
-class FileControlFixture : public testing::Test
+class FilePartsFixture : public testing::Test
 {
 private:
-    // What the file commands use outlives them.
+    // What the file parts use outlive them.
     juce::Component window;
     std::unique_ptr<ScriptedDialogs> ownDialogs;
     std::unique_ptr<RecordingOpener> ownOpener;
@@ -27,7 +27,7 @@ protected:
     ScratchFolder files { "qz61-shell-files" };
     ScriptedDialogs* dialogs = nullptr;
     RecordingOpener* opener = nullptr;
-    std::unique_ptr<FileControl> control;
+    std::unique_ptr<FileParts> parts;
     std::unique_ptr<OverlayHost> overlays;
     int quitCalls = 0;
     int loadedShown = 0;
@@ -43,7 +43,7 @@ protected:
         stop();
     }
 
-    FileControl& start (bool developMode = false)
+    FileParts& start (bool developMode = false)
     {
         stop();
 
@@ -54,29 +54,31 @@ protected:
         currentImage = std::make_unique<SettingsImage>();
         cleanImage = std::make_unique<SettingsImage>();
         overlays = std::make_unique<OverlayHost> (window, 150);
-        control = std::make_unique<FileControl> (*currentImage, *cleanImage, *dialogs, *opener, developMode);
+        parts = std::make_unique<FileParts> (*currentImage, *cleanImage, *dialogs, *opener, developMode);
 
-        control->outlets.showMessage = [this] (const juce::String& title, const juce::String& message)
+        auto& messages = parts->messages.outlets;
+        messages.showMessage = [this] (const juce::String& title, const juce::String& message)
         {
             overlays->showMessage (title, message);
         };
-        control->outlets.showMessageThen = [this] (const juce::String& title, const juce::String& message,
-                                                   std::function<void()> afterwards)
+        messages.showMessageThen = [this] (const juce::String& title, const juce::String& message,
+                                           std::function<void()> afterwards)
         {
             overlays->showMessage (title, message, std::move (afterwards));
         };
-        control->outlets.nothingShown = [this] { return overlays->isClosed(); };
-        control->outlets.showLoadedSettings = [this] { ++loadedShown; };
-        control->outlets.exit = [this] { control->confirmExit ([this] { ++quitCalls; }); };
+        messages.nothingShown = [this] { return overlays->isClosed(); };
+        parts->commands.outlets.showLoadedSettings = [this] { ++loadedShown; };
+        parts->recovery.outlets.showLoadedSettings = [this] { ++loadedShown; };
+        parts->commands.outlets.exit = [this] { parts->keeping.confirmExit ([this] { ++quitCalls; }); };
 
-        control->startUp();
-        return *control;
+        parts->startUp();
+        return *parts;
     }
 
-    // The editor gone: the file commands, their overlays and dialogs.
+    // The editor gone: the file parts, their overlays and dialogs.
     void stop()
     {
-        control.reset();
+        parts.reset();
         overlays.reset();
         dialogs = nullptr;
         opener = nullptr;
@@ -89,9 +91,9 @@ protected:
 
     // An end that asks nothing, as on a signal: the edits kept as far as
     // they can be, then the application ends.
-    FileControl::KeptEdits quitWithoutPrompt()
+    EditKeeping::KeptEdits quitWithoutPrompt()
     {
-        const auto kept = control->keepEditsForNextStart();
+        const auto kept = parts->keeping.keepEditsForNextStart();
         ++quitCalls;
         return kept;
     }
@@ -108,6 +110,18 @@ protected:
 
         return overlay->getContent()->getTitle() + " / " + overlay->getContent()->getMessage();
     }
+
+    // A settings file whose marker byte holds markerValue.
+    juce::File settingsFile (const juce::String& name, int markerValue)
+    {
+        auto image = ShellTesting::builtInImage();
+        image->bank.multis[30].zones[2].bytes[50] = static_cast<uint8_t> (markerValue);
+        const auto file = files.file (name);
+        EXPECT_TRUE (saveSettingsFile (*image, file.getFullPathName()));
+        return file;
+    }
+
+    static int marker (const SettingsImage& image)   { return image.bank.multis[30].zones[2].bytes[50]; }
 
     // One byte of a user multi's zone settings, changed as a page would.
     void edit (int delta, int multi = 20, size_t byte = 40)

@@ -2,7 +2,7 @@
  #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #endif
 
-#include "shell/window/FixedWindowSize.h"
+#include "desktop/FixedWindowSize.h"
 
 void holdWindowAtItsSize (juce::Component& window)
 {

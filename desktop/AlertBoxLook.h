@@ -2,12 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace keyflash
-{
-
 // The framework's look, but an alert box draws its icon whole, in the column
 // the box leaves free left of its text, rather than as a large mark that runs
-// off the box's corner and under the text. Keyflash makes it its default
+// off the box's corner and under the text. Each program makes it its default
 // look-and-feel, so every alert, its own and the framework's, is drawn this way.
 class AlertBoxLook : public juce::LookAndFeel_V4
 {
@@ -27,5 +24,3 @@ public:
     // the buttons and fields. Empty for an alert without an icon.
     static juce::Rectangle<int> iconArea (const juce::AlertWindow& alert);
 };
-
-} // namespace keyflash

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "desktop/WindowIcon.h"
 
 namespace keyflash
 {
 
 // Keyflash's icon as the desktop's icon theme has it (drawn by the same
-// routine), at the size the window hands to the window manager.
-juce::Image windowIcon();
+// routine), at the window icon's size: made by the build.
+extern const WindowIcon::Pixels windowIcon;
 
 } // namespace keyflash

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "desktop/AlertBoxLook.h"
 #include "support/AlertPictures.h"
-#include "shell/app/AlertBoxLook.h"
 
 #include <memory>
 
 namespace
 {
-    struct Case
+    struct AlertCase
     {
         juce::MessageBoxIconType type;
         const char* message;
@@ -18,7 +18,7 @@ namespace
     const char* const longPath = "Checksum or file format error: /home/someone/Downloads/firmware/QZ61 update files/"
                                  "2024-03 release candidate/QZ61_V2.0.4_full_image_with_bootloader.dat";
 
-    std::unique_ptr<juce::AlertWindow> makeAlert (AlertBoxLook& look, const Case& c)
+    std::unique_ptr<juce::AlertWindow> makeAlert (AlertBoxLook& look, const AlertCase& c)
     {
         std::unique_ptr<juce::AlertWindow> alert (look.createAlertWindow ("Error", c.message, "OK", "Cancel", "Retry",
                                                                           c.type, c.buttons, nullptr));
@@ -35,7 +35,7 @@ namespace
 // and fields; only an alert without an icon draws none.
 TEST (AlertBoxLook, DrawsTheIconWholeBesideTheText)
 {
-    const Case cases[] = {
+    const AlertCase cases[] = {
         { juce::MessageBoxIconType::WarningIcon, "Checksum or file format error: /tmp/x.dat", 1, false },
         { juce::MessageBoxIconType::WarningIcon, longPath, 1, false },
         { juce::MessageBoxIconType::InfoIcon, "Update completed, please use the QZ61 power switch to restart the keyboard.", 1, false },

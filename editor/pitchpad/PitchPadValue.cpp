@@ -1,6 +1,6 @@
-#include "shell/surface/PitchPadValue.h"
+#include "pitchpad/PitchPadValue.h"
 
-#include "shell/surface/PitchCurve.h"
+#include "pitchpad/PitchCurve.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "shell/app/AlertBoxLook.h"
+#include "desktop/AlertBoxLook.h"
 
 namespace
 {
