@@ -174,12 +174,14 @@ void MainComponent::connectLink()
     connection.outlets.connectDevice = [this] (int outputIndex) { return connectDevice (outputIndex); };
     connection.outlets.showMessageWindow = [this] (const juce::String& title, const juce::String& message) { showMessageWindow (title, message); };
 
-    // On the MIDI input thread.
-    incoming = device->getMessagePump().subscribe ([this] (const MessageRecord& record)
-    {
-        if (playMode)
-            surface.handleIncoming (record.bytes);
-    });
+    incoming = device->getMessagePump().subscribe ([this] (const MessageRecord& record) { messageArrived (record); });
+}
+
+// On the MIDI input thread: in Play Mode the surface follows the keyboard.
+void MainComponent::messageArrived (const MessageRecord& record)
+{
+    if (playMode)
+        surface.handleIncoming (record.bytes);
 }
 
 void MainComponent::setUiTypeface (juce::Typeface::Ptr typeface)

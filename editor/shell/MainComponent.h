@@ -180,6 +180,8 @@ private:
 
     // Runs on the connect worker after a successful connection.
     void deviceConnected();
+    // Each message the keyboard sends, on the MIDI input thread.
+    void messageArrived (const MessageRecord& record);
 
     // The panels, buttons and keyboard of the mode now set; resetSurface puts
     // the surface back to 0 in Edit Mode.
