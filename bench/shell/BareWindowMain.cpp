@@ -12,6 +12,14 @@ namespace
         void paint (juce::Graphics& g) override     { g.fillAll (juce::Colours::darkgrey); }
     };
 
+    // Without the framework's one-pixel border, as the editor's window.
+    class BareWindow final : public juce::DocumentWindow
+    {
+    public:
+        using DocumentWindow::DocumentWindow;
+        juce::BorderSize<int> getBorderThickness() override   { return {}; }
+    };
+
     class BareWindowApplication final : public juce::JUCEApplication
     {
     public:
@@ -21,8 +29,8 @@ namespace
 
         void initialise (const juce::String&) override
         {
-            window = std::make_unique<juce::DocumentWindow> (getApplicationName(), juce::Colours::white,
-                                                             juce::DocumentWindow::closeButton, false);
+            window = std::make_unique<BareWindow> (getApplicationName(), juce::Colours::white,
+                                                   juce::DocumentWindow::closeButton, false);
             window->setUsingNativeTitleBar (false);
             window->setTitleBarHeight (0);
             window->setContentOwned (new Empty(), true);
@@ -35,7 +43,7 @@ namespace
         void shutdown() override                              { window.reset(); }
 
     private:
-        std::unique_ptr<juce::DocumentWindow> window;
+        std::unique_ptr<BareWindow> window;
     };
 }
 

@@ -5,14 +5,14 @@
 #include "controls/ItemListHost.h"
 #include "device/AlertLinkNotifier.h"
 #include "device/QZ61ADevice.h"
-#include "pages/EditComponent.h"
-#include "pages/PlayComponent.h"
 #include "resources/EmbeddedImagePreload.h"
 #include "shell/connect/ConnectionControl.h"
+#include "shell/edit/EditCommands.h"
 #include "shell/files/FileParts.h"
 #include "shell/keys/ShortcutKeys.h"
 #include "shell/mode/ModeSwitch.h"
 #include "shell/overlay/OverlayHost.h"
+#include "shell/panels/PanelPair.h"
 #include "shell/platform/ShellPlatform.h"
 #include "shell/platform/XEventQueueWatch.h"
 #include "shell/surface/PlayModeSurface.h"
@@ -25,20 +25,18 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 
 // True on Windows 8, where the embedded typeface is not installed.
 bool isWindows8();
 
 // The content of the main window and the owner of everything the editor shows
-// and holds: the two settings images, the device link, the mode and the
-// current multi, the two panels, and one part per concern (the overlays, the
-// title strip, the Play Mode surface, the transfers, the mode switch, the
-// file commands, the connection and the shortcut keys), each of which reports through outlets
-// that the main component connects to its own glue; the panels and the
-// connect dialog report the same way. Its size is fixed: every child gets
-// its bounds once. Message thread, but for the incoming messages it hands
-// to the surface (the MIDI input thread) and the connect dialog's worker.
+// and holds: the two settings images, the device link and the mode, and one
+// part per concern (the panels, the overlays, the title strip, the Play Mode
+// surface, the transfers, the mode switch, the file and edit commands, the
+// connection and the shortcut keys), each of which reports through outlets
+// that the main component connects to its own glue. Its size is fixed: every
+// child gets its bounds once. Message thread, but for the incoming messages
+// it hands to the surface (the MIDI input thread) and the connect dialog's worker.
 class MainComponent : public juce::Component,
                       public ItemListHost
 {
@@ -85,8 +83,8 @@ public:
     // Takes back the last edit, or makes again the last one taken back, and
     // shows the multi and page where it was made. Only in Edit Mode, and not
     // while a transfer or a mode change runs.
-    void undoEdit();
-    void redoEdit();
+    void undoEdit()                                 { editCommands.undo(); }
+    void redoEdit()                                 { editCommands.redo(); }
 
     // The desktop's close of the window: as the title strip's close button,
     // through the exit prompt when something was edited.
@@ -96,12 +94,12 @@ public:
     // any, go to the working copy now.
     EditKeeping::KeptEdits keepEditsForNextStart()  { return files.keeping.keepEditsForNextStart(); }
 
-    // Hooks the main window installs.
-    std::function<void (int x, int y)> moveWindow;
-    std::function<void (bool allowed)> setCloseAllowed;
-    std::function<void()> showAbout;
+    // Hooks the main window installs; until then they do nothing.
+    std::function<void (int x, int y)> moveWindow = [] (int, int) {};
+    std::function<void (bool allowed)> setCloseAllowed = [] (bool) {};
+    std::function<void()> showAbout = [] {};
     // Ends the application after the exit prompt.
-    std::function<void()> quitApplication;
+    std::function<void()> quitApplication = [] {};
 
     // The main window, not owned.
     juce::DocumentWindow* mainWindow = nullptr;
@@ -123,6 +121,7 @@ private:
     EditHistory edits { *currentImage };
 
     ShellPlatform platform;
+    EditCommands editCommands { edits, *platform.dialogs };
 
     std::unique_ptr<AlertLinkNotifier> linkNotifier;
     std::unique_ptr<QZ61ADevice> device;
@@ -133,13 +132,10 @@ private:
 
     // Written on the message thread only; the mode thread and the surface's
     // threads read the mode.
-    std::atomic<int> currentMulti { 0 };
     std::atomic<bool> playMode { false };      // the window is in Play Mode: no transfers from the menu
 
-    // The upper half of the window: one panel per mode, both bound to the current image.
-    std::unique_ptr<EditComponent> editPanel;
-    std::unique_ptr<PlayComponent> playPanel;
-    bool playPanelPosted = false;
+    // The upper half of the window: one panel per mode, both on the current multi.
+    PanelPair panels { *currentImage, edits, playMode, platform.developMode };
 
     TitleStrip titleStrip { platform.timings.menuOpenDelayMs };
     // Sends through the link, from the message thread and its sender's thread.
@@ -168,73 +164,47 @@ private:
     // Copied into work posted from other threads; made on the message thread.
     const juce::Component::SafePointer<MainComponent> asyncSelf { this };
 
-    // The parts' outlets, to the owner's glue.
+    // Each part's outlets, to the owner's glue below.
     void connectParts();
+    void connectFiles();
+    void connectTransfers();
+    void connectTitleStrip();
+    void connectPanelsAndSurface();
+    void connectModes();
+    void connectLink();
+
     void openMenu (TitleStrip::Menu menu, juce::Component& button);
-    void openEditMenu (juce::Component& button);
     void runShortcut (Shortcuts::Command command);
+    void modeButtonPressed (bool toPlay);
+    void minimiseWindow();
 
     // Runs on the connect worker after a successful connection.
     void deviceConnected();
+    // Each message the keyboard sends, on the MIDI input thread.
+    void messageArrived (const MessageRecord& record);
 
     // The panels, buttons and keyboard of the mode now set; resetSurface puts
     // the surface back to 0 in Edit Mode.
     void showMode (bool resetSurface);
+    void setPlayMode (bool play);
     // The play table from the current multi's zones (a fill below 0), else
     // every entry the fill; the surface shows the current zone's row.
     void reloadPlayTable (int fill);
     bool exitRefused() const noexcept;
-    void exitAfterPrompt();
-
-    void addPanels();
-    PlayComponent& playPanelNow();
-    // A panel's outlets, to the glue below.
-    void connectPanel (ModePanel& panel);
-
-    // The panels' reports, on the message thread.
-    void multiSelected (int index);
-    void setMultiName (juce::String name);
-    uint8_t* getMultiName();
-    void viewChanged (bool global, bool buttons, int zone, int page);
-    void zoneSelected (int zone);
-
-    ModePanel& visiblePanel();
-    ModePanel& hiddenPanel();
-    int currentMultiOfVisiblePanel();
-    // The page shown reads the image again, after loads and transfers.
-    void refreshVisiblePage();
     // Undo and redo only in Edit Mode, and not while a transfer or a mode change runs.
     bool canEdit() const noexcept;
-    // Where the user edits now: the current multi and the view of the panel shown.
-    EditPlace placeShown();
+    void exitAfterPrompt();
+
+    // Multi index becomes current: both panels, the surface and, in Play
+    // Mode, the keyboard. On the message thread, as the panels report it.
+    void multiSelected (int index);
+    void keyboardChangedMulti (int multi);
+    void settingsArrived (bool multis);
     // Shows where a step was made: its multi, as the selector would, and its
     // tab, zone and page on both panels; then the page reads the bytes again.
     void showEditPlace (const EditPlace& place);
     // Both panels show the image's contents again after a load.
     void showLoadedSettings();
-
-    // Runs work on the message thread unless this component has gone by then. Any thread.
-    template <typename Work>
-    void post (Work work)
-    {
-        juce::MessageManager::callAsync ([self = asyncSelf, work = std::move (work)]
-        {
-            if (auto* main = self.getComponent())
-                work (*main);
-        });
-    }
-
-    // The continuation of a dialog: runs work with this component and the
-    // answer, unless the component has gone by the time the answer comes.
-    template <typename Work>
-    auto whileAlive (Work work) const
-    {
-        return [self = asyncSelf, work = std::move (work)] (auto&&... answer)
-        {
-            if (auto* main = self.getComponent())
-                work (*main, std::forward<decltype (answer)> (answer)...);
-        };
-    }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -156,6 +156,18 @@ void QZ61AApplication::MainWindow::moved()
     holdWindowAtItsSize (*this);
 }
 
+// Called as the window is shown, and when it is raised. The framework would
+// paint the first frame at its next frame tick, up to a frame later; it is
+// painted at once instead. Where the window system has not shown the window
+// yet, the framework paints it again when the window is exposed.
+void QZ61AApplication::MainWindow::broughtToFront()
+{
+    DocumentWindow::broughtToFront();
+
+    if (auto* peer = getPeer(); peer != nullptr && ! painted)
+        peer->performAnyPendingRepaintsNow();
+}
+
 void QZ61AApplication::MainWindow::paintOverChildren (juce::Graphics&)
 {
     if (std::exchange (painted, true))

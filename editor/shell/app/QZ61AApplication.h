@@ -63,6 +63,8 @@ public:
         // strip's close button, unless closing is refused.
         void closeButtonPressed() override;
         void moved() override;
+        // The first frame goes up as the window is shown.
+        void broughtToFront() override;
         void paintOverChildren (juce::Graphics&) override;
 
         MainComponent& getMainComponent() const noexcept { return *content; }
